@@ -1,0 +1,5 @@
+#pragma once
+
+#include <windef.h>
+
+#define SW_SHOWDEFAULT 10

@@ -1,0 +1,17 @@
+// The process entry point of every program: starts Qt and hands over to WinMain.
+#include <windows.h>
+
+#include <QApplication>
+
+#include <string>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    return WinMain(GetModuleHandleA(NULL), NULL, commandLine.data(), SW_SHOWDEFAULT);
+}
