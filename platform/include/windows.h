@@ -7,3 +7,4 @@
 #include <winuser.h>
 #include <windlg.h>
 #include <winbase.h>
+#include <winctl.h>
