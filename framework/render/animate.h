@@ -1,0 +1,16 @@
+// The animation tick. Every timer tick the game calls RedrawMoving first: it
+// paints what changed since the last frame, records that frame as the cards'
+// drawn state and moves every gliding card one step (AdvanceMotions). A card
+// whose glide has ended and that carries CardArriving has its pile sorted and
+// laid out in place in that same tick; the result shows on the next one.
+#pragma once
+
+#include <windows.h>
+
+struct Card;
+
+void RedrawMoving(HDC dc);
+void AdvanceMotions(void);
+// Commits the card's drawn state and takes one step towards its target; an
+// axis stops, exactly on the target, on the first step that would pass it.
+void StepCardMotion(Card* card);
