@@ -1,0 +1,139 @@
+// The contract between the shell and the one game module linked into a
+// program.
+//
+// The shell is the same in every program; the game module defines every
+// Game... hook below and the four per-program constants, and the linker binds
+// them (there is no registration). The shell calls the hooks from WinMain and
+// from the frame and table window procedures; the game calls back into the
+// services at the end of this header.
+//
+// Results: 0 means success, not handled or go on; nonzero means failure,
+// handled, yes or "offer the next candidate", as each hook says.
+// Pointer positions are packed as a mouse message's lParam: client coordinates
+// of the table window, signed 16-bit x in the low and y in the high half.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+struct Card;
+struct Pile;
+
+// The description of the application. The shell fills in the defaults,
+// GameInitApp completes it before any window exists.
+struct AppInfo {
+    HICON icon;          // class icon of the frame and table windows (icon 1004)
+    LPCSTR menu;         // menu resource of the frame class (menu 1000)
+    LPCSTR tableClass;   // class name of the table window, "KWTChild"
+    LPCSTR title;        // caption text; none: GameTitle
+    DWORD frameStyle;    // WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_MAXIMIZE
+    DWORD tableStyle;    // WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_MAXIMIZE
+    int x, y;            // 0, 0
+    int width, height;   // the screen's size
+};
+
+// Resource numbers every program carries.
+enum {
+    MenuResourceId = 1000,
+    SplashBitmapId = 1001,
+    IconResourceId = 1004,
+    OptionsDialogId = 1005,
+    AboutDialogId = 3000,
+};
+
+// Menu commands 100 to 103 belong to the shell, 104 and up to the game.
+enum {
+    CommandExit = 100,
+    CommandSearch = 101,
+    CommandContents = 102,
+    CommandAbout = 103,
+    FirstGameCommand = 104,
+};
+
+// ---- Per-program constants, defined by the game module ----
+
+extern const char GameTitle[];         // "Brambles Solitaire"; caption and message boxes
+extern const char SettingsFileName[];  // "BRAMBLES.INI", in the current directory
+extern const char HelpFileName[];      // "BRAMBLES.HLP", handed to WinHelp by bare name
+extern const DWORD VersionWord;        // program number, major, minor, revision (version.h)
+
+// ---- Hooks, defined by the game module ----
+
+// Once, before any window exists: set info->menu and info->icon, read the
+// saved placement (BuildSettingsPath, LoadWindowPlacement). Nonzero aborts the
+// start without a message.
+int GameInitApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement);
+
+// Table window creation, after the card images are loaded and before the
+// colour scheme is applied and the timer started: LoadSettings, then build the
+// piles, labels and layout. Nonzero refuses the table window.
+int GameCreate(HWND table);
+
+// Table window destruction, after the timer was stopped and before the card
+// images are released: stop the card show, SaveSettings (frame), remove the
+// section "Module". Not called for a table window that refused its creation.
+void GameDestroy(HWND frame);
+
+// Every move or resize of the table window, after clientRect was updated.
+void GameSize(HWND table);
+
+// Every animation tick while the frame is the active window: RedrawMoving(dc)
+// first, then the game's timed work. The shell releases dc afterwards.
+void GameTimer(HWND table, HDC dc);
+
+// Mouse hooks. card is CardFromPoint(point), and none while the card show runs.
+void GameLButtonDown(HWND table, Card* card, LPARAM point);
+void GameDoubleClick(HWND table, Card* card, LPARAM point);
+void GameRButtonDown(HWND table, Card* card, LPARAM point);
+
+// Called by EndCardDrag / EndRunDrag once per candidate pile, best first, and
+// after the last refusal once more with none. Nonzero asks for the next
+// candidate; 0 ends the drop. For a run, card is its bottom card.
+int GameDropCard(HWND table, Card* card, Pile* pile);
+int GameDropRun(HWND table, Card* card, Pile* pile);
+
+// WM_SETCURSOR with the pointer inside the table's client rectangle. Nonzero
+// when the hook set the pointer shape.
+int GameSetCursor(HWND table, LPARAM point);
+
+// Frame WM_CLOSE and the game's own New and Quit. Nonzero when the current
+// game may be abandoned. window is any window of the program.
+int GameConfirmQuit(HWND window);
+
+// Frame WM_INITMENUPOPUP for a popup of the menu bar (not the window menu).
+void GameInitMenu(HWND frame, HMENU popup, int position);
+
+// Every WM_COMMAND that reaches the frame, before the shell's own commands.
+// Nonzero when the command was handled.
+int GameCommand(HWND frame, WPARAM command);
+
+// ---- Services of the shell ----
+
+// The table window; valid from the start of its creation.
+HWND GetTableWindow(void);
+
+// The full path of the settings file fileName in the current directory: the
+// directory, a backslash unless it already ends in one or a slash, the name.
+// Any length of directory works. When the directory cannot be read the path is
+// the bare file name, which names the same file.
+void BuildSettingsPath(const char* fileName, std::string& path);
+
+// Reads "Window" of "Configuration" into placement. Sets placement->length to
+// sizeof(WINDOWPLACEMENT) only for a complete and usable record (ten numbers,
+// a visible show state, a normal rectangle that is not empty and lies on the
+// screen); otherwise leaves it 0, meaning "no saved placement". Nothing for none.
+void LoadWindowPlacement(const char* path, WINDOWPLACEMENT* placement);
+
+// Reads "Flags", "Speed" and "Colors" of "Configuration" into the Table's
+// optionFlags, speed and colourScheme; a missing key keeps the field's value.
+// The speed is kept within the options dialog's range, 50 to 200.
+void LoadSettings(const char* path);
+
+// Rewrites the section "Configuration" (Flags, Speed, Colors, and Window from
+// the frame's placement when frame is given) and the section "Version".
+void SaveSettings(const char* path, HWND frame);
+
+// Runs the options dialog (1005) modally, owned by window, and repaints window
+// afterwards whether the player chose OK or Cancel.
+void ShowOptions(HWND window);
