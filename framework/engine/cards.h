@@ -52,8 +52,6 @@ constexpr DWORD MovingOnTop = 0x8;      // moving cards are drawn above resting 
 constexpr DWORD ShowStateMask = 0xff00; // non-zero while the idle card show runs
 constexpr DWORD ShowRunning = 0x100;    // the one show state used
 
-constexpr int CardBitmapCount = 53;     // 52 faces by id, then the back
-
 struct Table {
     int speed;                  // largest step per tick; 200 = cards jump
     DWORD optionFlags;          // game options from the settings file
@@ -71,7 +69,7 @@ struct Table {
     UINT timerId;               // animation timer, 0 when none
     UINT timerPeriod;           // milliseconds
     HBITMAP maskBitmap;         // card outline mask
-    HBITMAP cardBitmaps[CardBitmapCount];
+    HBITMAP cardBitmaps[53];    // the faces by id, then the back
     int backIndex;              // entry of cardBitmaps drawn for face-down cards
     int cardWidth;
     int cardHeight;
