@@ -1,0 +1,105 @@
+// The software GDI's seam for the rest of the platform layer (windows, resources,
+// icons, tests). Nothing here is Win32; code above platform/linux never sees it.
+//
+// Pixels. Every surface is rows of 32-bit pixels in QImage::Format_RGB32 layout:
+// 0xffRRGGBB, the top byte always 0xff. Monochrome bitmaps use the same layout
+// and hold only 0xff000000 (bit 0, black) and 0xffffffff (bit 1, white), so a
+// QImage can wrap any surface and raster operations stay bitwise.
+//
+// Window DCs. The window system owns a backing surface per window and makes a
+// DC on it with CreateSurfaceDC: `origin` is where the DC's (0,0) lies on the
+// surface (the client area's corner), `baseClip` (DC coordinates, copied; NULL
+// means the whole surface) is the system clip that SelectClipRgn never widens,
+// e.g. the update region for BeginPaint. The surface must outlive the DC, or be
+// replaced with SetSurfaceDCTarget. Release such a DC with DeleteSurfaceDC (or
+// DeleteDC). Every drawing call on a DC grows its changed rectangle (surface
+// coordinates); TakeSurfaceDCChanges hands it out and starts afresh.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kwt::gdi {
+
+// A view of pixel rows owned by someone else. `stride` is in pixels.
+struct Surface {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
+constexpr uint32_t kOpaque = 0xff000000u;
+constexpr uint32_t kMonoBlack = 0xff000000u;
+constexpr uint32_t kMonoWhite = 0xffffffffu;
+
+inline uint32_t PixelFromColour(COLORREF c)
+{
+    return kOpaque | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+inline COLORREF ColourFromPixel(uint32_t p)
+{
+    return RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+}
+
+// --- DCs on surfaces owned by the window system -------------------------------
+
+HDC CreateSurfaceDC(const Surface& surface, POINT origin, HRGN baseClip);
+BOOL SetSurfaceDCTarget(HDC dc, const Surface& surface, POINT origin, HRGN baseClip);
+BOOL DeleteSurfaceDC(HDC dc);
+// The changed rectangle since the last call, in surface coordinates; FALSE
+// (and an empty rectangle) when nothing was drawn.
+BOOL TakeSurfaceDCChanges(HDC dc, RECT* changed);
+
+// The screen DC behind GetDC(NULL): a DC in the screen's format on a surface
+// of the primary screen's size that GDI owns. Each call makes a new DC on the
+// same surface; release it with ReleaseScreenDC.
+HDC CreateScreenDC();
+BOOL ReleaseScreenDC(HDC dc);
+
+// --- Bitmaps from pixel data ----------------------------------------------------
+
+// 32-bit colour rows (0x00RRGGBB or 0xffRRGGBB, the top byte is ignored),
+// `stride` in pixels, top-down.
+HBITMAP CreateColourBitmap(int width, int height, const uint32_t* pixels, int stride);
+// 1-bit rows, most significant bit leftmost, 1 = white; `rowBytes` per row, top-down.
+HBITMAP CreateMonoBitmap(int width, int height, const uint8_t* bits, int rowBytes);
+
+// A decoded device-independent bitmap, top-down. `monochrome` is set for 1-bit
+// pictures whose two colours are black and white: they become monochrome bitmaps.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    bool monochrome = false;
+    std::vector<uint32_t> pixels;   // 0xffRRGGBB, width * height
+};
+
+// Decodes a packed DIB (BITMAPINFOHEADER or BITMAPCOREHEADER, colour table,
+// then the bits) of 1, 4, 8, 24 or 32 bits per pixel, BI_RGB, bottom-up or
+// top-down. `bitsOffset` is where the bits start counted from `dib` (0: right
+// after the colour table). `rows` overrides the header's height when nonzero
+// (icons store two pictures in one DIB). False on any malformed input.
+bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, DecodedImage* image);
+// Decodes a whole .bmp file (BITMAPFILEHEADER first).
+bool DecodeBmpFile(const uint8_t* file, size_t size, DecodedImage* image);
+HBITMAP CreateBitmapFromImage(const DecodedImage& image);
+// A .bmp file in memory as a bitmap, as LoadBitmap makes it; NULL if malformed.
+HBITMAP CreateBitmapFromBmpFile(const uint8_t* file, size_t size);
+
+// --- Reading bitmaps and regions ---------------------------------------------------
+
+// The pixels of a bitmap (a view that stays valid until the bitmap is deleted);
+// an empty surface for anything that is not a bitmap.
+Surface BitmapSurface(HBITMAP bitmap);
+bool IsMonochromeBitmap(HBITMAP bitmap);
+
+// A region's rectangles, sorted in bands top to bottom, left to right.
+std::vector<RECT> RegionRects(HRGN region);
+// A region made of the union of the rectangles.
+HRGN CreateRegionFromRects(const RECT* rects, size_t count);
+
+}   // namespace kwt::gdi
