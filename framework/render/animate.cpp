@@ -1,0 +1,70 @@
+// The animation tick: paint the frame, commit it as drawn, step every glide.
+#include "render/animate.h"
+
+#include "engine/cards.h"
+#include "engine/layout.h"
+#include "engine/piles.h"
+#include "render/paint.h"
+
+void RedrawMoving(HDC dc)
+{
+    // Without a region nothing is collected and the frame repaints everything.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (region) CollectDirtyRegion(region);
+    PaintTable(dc, region);
+    SelectClipRgn(dc, NULL);
+    SelectClipRgn(table.drawDC, NULL);
+    if (region) DeleteObject(region);
+    AdvanceMotions();
+}
+
+static bool IsMoving(const Card& card)
+{
+    return card.stepX != 0 || card.stepY != 0;
+}
+
+void AdvanceMotions(void)
+{
+    for (int i = 0; i < table.cardCount && table.cards; ++i) StepCardMotion(&table.cards[i]);
+
+    table.stateFlags &= ~MotionsRunning;
+    for (int i = 0; i < table.cardCount && table.cards; ++i) {
+        Card& card = table.cards[i];
+        if (IsMoving(card)) {
+            table.stateFlags |= MotionsRunning;
+        } else if (card.flags & CardArriving) {
+            // Repaint it where it rests on the next frame, and settle its pile.
+            card.flags = (card.flags & ~CardArriving) | CardRedrawNew;
+            Pile* pile = GetCardPile(&card);
+            if (pile) {
+                SortPile(pile);
+                LayoutPile(pile, LayoutInPlace);
+            }
+        }
+    }
+
+    for (int i = 0; i < table.labelCount && table.labels; ++i) table.labels[i].flags &= ~LabelDirty;
+}
+
+// One axis of a glide: the step that would carry the card past its target
+// puts it on the target and ends that axis. Reaching the target exactly keeps
+// the step for one more tick, which then ends it.
+static void StepAxis(int* position, int* step, int target)
+{
+    if (*step == 0) return;
+    *position += *step;
+    if ((*step > 0 && *position > target) || (*step < 0 && *position < target)) {
+        *position = target;
+        *step = 0;
+    }
+}
+
+void StepCardMotion(Card* card)
+{
+    card->flags &= ~(CardRedrawNew | CardRedrawOld);
+    card->drawnFlags = card->flags;
+    card->drawnX = card->x;
+    card->drawnY = card->y;
+    StepAxis(&card->x, &card->stepX, card->targetX);
+    StepAxis(&card->y, &card->stepY, card->targetY);
+}
