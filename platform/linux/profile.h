@@ -1,0 +1,30 @@
+// Private profile files, the layer's side: the parsed form of a file and the
+// atomic replacement of a file's contents, shared by the profile functions and
+// their tests.
+//
+// A profile file is kept as its lines, each with its own line ending, so that
+// everything a write does not touch is written back byte for byte. A file is
+// replaced through a temporary file in the same directory that is flushed to
+// disk and renamed over the old one: readers see either the old file or the
+// new one, never a mixture, and a failed write leaves the old file as it was.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kwt {
+
+// A Win32 file name as a Linux path: backslashes become slashes.
+std::string NativePath(const char* fileName);
+
+// Reads the whole file. A missing file is an empty text and not an error;
+// any other failure answers false with errno set.
+bool ReadWholeFile(const std::string& path, std::string& text, bool& exists);
+
+// Replaces the file's contents atomically. The new file keeps the old one's
+// permissions (new files get 0666 less the umask). A file without any write
+// permission counts as read-only and is not replaced, also for root, as a
+// read-only file on Win32. Answers false with errno set on any failure.
+bool ReplaceFileContents(const std::string& path, const std::string& text);
+
+}  // namespace kwt
