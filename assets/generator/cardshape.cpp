@@ -1,0 +1,59 @@
+#include "cardshape.h"
+
+#include <algorithm>
+#include <cmath>
+
+double CardOutlineDistance(int x, int y)
+{
+    // Distance to a rounded rectangle: fold the point into one quadrant and
+    // measure against the corner circle's centre.
+    const double halfWidth = kCardWidth / 2.0, halfHeight = kCardHeight / 2.0;
+    const double qx = std::fabs(x + 0.5 - halfWidth) - (halfWidth - kCornerRadius);
+    const double qy = std::fabs(y + 0.5 - halfHeight) - (halfHeight - kCornerRadius);
+    const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    return outside + std::min(std::max(qx, qy), 0.0) - kCornerRadius;
+}
+
+bool OnCard(int x, int y)
+{
+    return CardOutlineDistance(x, y) < 0.0;
+}
+
+QImage BlankCard()
+{
+    QImage card(kCardWidth, kCardHeight, QImage::Format_RGB32);
+    card.fill(Qt::white);
+    return card;
+}
+
+void FinishCard(QImage& card)
+{
+    const QRgb edge = kCardEdge.rgb();
+    for (int y = 0; y < kCardHeight; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(card.scanLine(y));
+        for (int x = 0; x < kCardWidth; ++x) {
+            const double distance = CardOutlineDistance(x, y);
+            if (distance >= 0.0) {
+                line[x] = qRgb(0, 0, 0);
+                continue;
+            }
+            // Straight edges come out exactly one pixel wide (centres at -0.5);
+            // along the corners the edge fades into the card over one pixel.
+            const double ink = std::clamp(1.5 + distance, 0.0, 1.0);
+            if (ink <= 0.0) continue;
+            const auto mix = [ink](int over, int under) {
+                return int(std::lround(over * ink + under * (1.0 - ink)));
+            };
+            line[x] = qRgb(mix(qRed(edge), qRed(line[x])), mix(qGreen(edge), qGreen(line[x])),
+                           mix(qBlue(edge), qBlue(line[x])));
+        }
+    }
+}
+
+std::vector<unsigned char> CardMaskBits()
+{
+    std::vector<unsigned char> bits(size_t(kCardWidth * kCardHeight));
+    for (int y = 0; y < kCardHeight; ++y)
+        for (int x = 0; x < kCardWidth; ++x) bits[size_t(y * kCardWidth + x)] = OnCard(x, y) ? 0 : 1;
+    return bits;
+}

@@ -1,0 +1,33 @@
+// The card's outline: a 72 x 100 rectangle with rounded corners. The mask,
+// the faces and the back are all cut from this one shape, pixel by pixel, so
+// the painter's composition (AND with the mask, then OR with the face) leaves
+// the table showing in exactly the corner pixels the mask marks.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <vector>
+
+constexpr int kCardWidth = 72;
+constexpr int kCardHeight = 100;
+constexpr double kCornerRadius = 5.0;
+
+// The ink of the thin edge round every card.
+const QColor kCardEdge(72, 72, 84);
+
+// Signed distance from the centre of pixel (x, y) to the card's outline:
+// negative inside the card, positive outside.
+double CardOutlineDistance(int x, int y);
+
+// True when pixel (x, y) belongs to the card (the mask is 0 there).
+bool OnCard(int x, int y);
+
+// A white 72 x 100 card, ready to be drawn on.
+QImage BlankCard();
+
+// Cuts a painted card to the outline: pixels off the card become black, and
+// the edge is drawn over the outermost pixels, antialiased along the corners.
+void FinishCard(QImage& card);
+
+// The mask as bits, row by row: 1 (white) off the card, 0 on it.
+std::vector<unsigned char> CardMaskBits();

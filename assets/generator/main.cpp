@@ -1,0 +1,57 @@
+// Draws every picture of the three programs into one folder:
+//   kwt_picture_generator <output folder> [--sheet <deck.png>]
+// Card faces, back and mask, the splash pictures, the icons and Lantern
+// Night's table picture. The output depends on nothing but this code and the
+// Liberation fonts, so every build draws the same bytes.
+#include "back.h"
+#include "cardshape.h"
+#include "faces.h"
+#include "picturefiles.h"
+#include "sheet.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+
+int Fail(const QString& what)
+{
+    std::fprintf(stderr, "kwt_picture_generator: %s\n", qPrintable(what));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Fonts need a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    QString outputDir, sheetPath;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--sheet" && i + 1 < arguments.size()) sheetPath = arguments[++i];
+        else if (outputDir.isEmpty()) outputDir = arguments[i];
+        else return Fail("usage: kwt_picture_generator <output folder> [--sheet <deck.png>]");
+    }
+    if (outputDir.isEmpty()) return Fail("usage: kwt_picture_generator <output folder> [--sheet <deck.png>]");
+    QDir dir(outputDir);
+    if (!dir.mkpath(".")) return Fail("cannot make " + outputDir);
+    const auto file = [&dir](const QString& name) { return dir.filePath(name); };
+
+    const std::vector<unsigned char> mask = CardMaskBits();
+    if (!WriteBmp1(mask, kCardWidth, kCardHeight, file("card_mask.bmp"))) return Fail("cannot write card_mask.bmp");
+    std::vector<QImage> cards;
+    for (int id = 0; id < 52; ++id) {
+        cards.push_back(DrawCardFace(id));
+        const QString name = QString("card_%1.bmp").arg(id, 2, 10, QChar('0'));
+        if (!WriteBmp24(cards.back(), file(name))) return Fail("cannot write " + name);
+    }
+    cards.push_back(DrawCardBack());
+    if (!WriteBmp24(cards.back(), file("card_back.bmp"))) return Fail("cannot write card_back.bmp");
+
+    if (!sheetPath.isEmpty() && !DrawDeckSheet(cards, mask, 2).save(sheetPath, "PNG"))
+        return Fail("cannot write " + sheetPath);
+    return 0;
+}
