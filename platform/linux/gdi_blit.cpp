@@ -1,0 +1,304 @@
+// Raster operations: BitBlt, PatBlt, FillRect, FrameRect, GetPixel, SetPixel.
+//
+// A ternary raster operation is a truth table over pattern, source and
+// destination bits. Split on the pattern bit, it is two functions of source
+// and destination; each of those is one of sixteen bitwise row kernels, picked
+// from the table once per call. With a solid brush whose colour is all ones or
+// all zeros (always so on monochrome surfaces) one kernel does the whole job;
+// other brush colours run both kernels and pick per bit.
+#include "gdi_objects.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace kwt::gdi {
+
+namespace {
+
+// Truth table index within a half: bit ((S << 1) | D).
+template <unsigned T>
+inline uint32_t Binary(uint32_t s, uint32_t d)
+{
+    if constexpr (T == 0x0) return 0;
+    else if constexpr (T == 0x1) return ~(s | d);
+    else if constexpr (T == 0x2) return ~s & d;
+    else if constexpr (T == 0x3) return ~s;
+    else if constexpr (T == 0x4) return s & ~d;
+    else if constexpr (T == 0x5) return ~d;
+    else if constexpr (T == 0x6) return s ^ d;
+    else if constexpr (T == 0x7) return ~(s & d);
+    else if constexpr (T == 0x8) return s & d;
+    else if constexpr (T == 0x9) return ~(s ^ d);
+    else if constexpr (T == 0xA) return d;
+    else if constexpr (T == 0xB) return ~s | d;
+    else if constexpr (T == 0xC) return s;
+    else if constexpr (T == 0xD) return s | ~d;
+    else if constexpr (T == 0xE) return s | d;
+    else return ~0u;
+}
+
+using RowOp = void (*)(uint32_t* dest, const uint32_t* source, int count);
+
+template <unsigned T>
+void RowKernel(uint32_t* dest, const uint32_t* source, int count)
+{
+    if constexpr (T == 0xA) {
+        return;   // the destination stays
+    } else if constexpr (T == 0xC) {
+        if (dest != source) std::memmove(dest, source, size_t(count) * sizeof(uint32_t));
+    } else {
+        for (int i = 0; i < count; ++i) dest[i] = Binary<T>(source[i], dest[i]) | kOpaque;
+    }
+}
+
+template <size_t... I>
+constexpr auto MakeKernels(std::index_sequence<I...>)
+{
+    return std::array<RowOp, sizeof...(I)>{&RowKernel<unsigned(I)>...};
+}
+
+constexpr auto kKernels = MakeKernels(std::make_index_sequence<16>{});
+
+struct RopPlan {
+    unsigned patternSet;     // the (S, D) table where the pattern bit is 1
+    unsigned patternClear;   // where it is 0
+    bool usesPattern;
+    bool usesSource;
+};
+
+RopPlan PlanRop(DWORD rop)
+{
+    unsigned table = (rop >> 16) & 0xFF;
+    RopPlan plan;
+    plan.patternSet = table >> 4;
+    plan.patternClear = table & 0xF;
+    plan.usesPattern = plan.patternSet != plan.patternClear;
+    plan.usesSource = ((table >> 2) & 0x33) != (table & 0x33);
+    return plan;
+}
+
+enum class Conversion { None, MonoToColour, ColourToMono };
+
+// Where a blit reads: source pixel (x + dx, y + dy) for destination (x, y).
+struct SourceRows {
+    const uint32_t* pixels = nullptr;
+    int stride = 0;
+    int dx = 0, dy = 0;
+    Conversion conversion = Conversion::None;
+    uint32_t text = 0, bk = 0;   // MonoToColour: the destination's; ColourToMono: bk is the source's
+};
+
+void ConvertRow(const SourceRows& source, const uint32_t* in, uint32_t* out, int count)
+{
+    if (source.conversion == Conversion::MonoToColour) {
+        // 1 bits (all ones) take the background colour, 0 bits the text colour.
+        for (int i = 0; i < count; ++i) out[i] = (in[i] & source.bk) | (~in[i] & source.text);
+    } else {
+        for (int i = 0; i < count; ++i)
+            out[i] = ((in[i] ^ source.bk) & 0xFFFFFF) == 0 ? kMonoWhite : kMonoBlack;
+    }
+}
+
+std::vector<uint32_t>& Scratch(int which, size_t count)
+{
+    static std::vector<uint32_t> buffers[2];
+    if (buffers[which].size() < count) buffers[which].resize(count);
+    return buffers[which];
+}
+
+// Runs a planned raster operation over `area` (destination surface
+// coordinates) within the destination's clip.
+void Raster(DeviceContext& dc, const RECT& area, const RopPlan& plan, uint32_t pattern, const SourceRows* source)
+{
+    unsigned single = plan.patternClear;
+    bool mixed = false;
+    if (plan.usesPattern) {
+        uint32_t bits = pattern & 0xFFFFFF;
+        if (bits == 0xFFFFFF) single = plan.patternSet;
+        else if (bits == 0) single = plan.patternClear;
+        else mixed = true;
+    }
+    RowOp kernel = kKernels[single];
+    RowOp setKernel = kKernels[plan.patternSet];
+    RowOp clearKernel = kKernels[plan.patternClear];
+
+    ForEachClipped(dc, area, [&](const RECT& part) {
+        int count = part.right - part.left;
+        uint32_t* converted = nullptr;
+        uint32_t* alternative = nullptr;
+        if (source && source->conversion != Conversion::None) converted = Scratch(0, size_t(count)).data();
+        if (mixed) alternative = Scratch(1, size_t(count)).data();
+        for (int y = part.top; y < part.bottom; ++y) {
+            uint32_t* d = dc.surface.pixels + size_t(y) * size_t(dc.surface.stride) + part.left;
+            const uint32_t* s = d;
+            if (source) {
+                s = source->pixels + size_t(y + source->dy) * size_t(source->stride) + (part.left + source->dx);
+                if (converted) {
+                    ConvertRow(*source, s, converted, count);
+                    s = converted;
+                }
+            }
+            if (!mixed) {
+                kernel(d, s, count);
+                continue;
+            }
+            std::memcpy(alternative, d, size_t(count) * sizeof(uint32_t));
+            setKernel(alternative, s, count);
+            clearKernel(d, s, count);
+            for (int i = 0; i < count; ++i) d[i] = (pattern & alternative[i]) | (~pattern & d[i]) | kOpaque;
+        }
+    });
+}
+
+// The pattern of a DC's brush; false when the brush paints nothing.
+bool BrushPattern(const DeviceContext& dc, HGDIOBJ brush, uint32_t* pattern)
+{
+    BrushData* data = FindData<BrushData>(brush);
+    if (!data || data->hollow) return false;
+    *pattern = DevicePixel(dc, data->colour);
+    return true;
+}
+
+RECT SurfaceRect(const DeviceContext& dc, int left, int top, int right, int bottom)
+{
+    return RECT{left + dc.origin.x, top + dc.origin.y, right + dc.origin.x, bottom + dc.origin.y};
+}
+
+}   // namespace
+
+void FillClipped(DeviceContext& dc, const RECT& area, uint32_t pixel)
+{
+    ForEachClipped(dc, area, [&](const RECT& part) {
+        for (int y = part.top; y < part.bottom; ++y) {
+            uint32_t* d = dc.surface.pixels + size_t(y) * size_t(dc.surface.stride);
+            std::fill(d + part.left, d + part.right, pixel);
+        }
+    });
+}
+
+}   // namespace kwt::gdi
+
+using namespace kwt::gdi;
+
+BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop)
+{
+    DeviceContext* dc = FindDC(dest);
+    if (!dc) return FALSE;
+    RopPlan plan = PlanRop(rop);
+    DeviceContext* src = nullptr;
+    if (plan.usesSource) {
+        src = FindDC(source);
+        if (!src) return FALSE;
+    }
+    if (width <= 0 || height <= 0) return TRUE;
+    uint32_t pattern = 0;
+    if (plan.usesPattern && !BrushPattern(*dc, dc->brush, &pattern)) return TRUE;
+
+    RECT area = SurfaceRect(*dc, x, y, x + width, y + height);
+    if (!src) {
+        Raster(*dc, area, plan, pattern, nullptr);
+        return TRUE;
+    }
+
+    SourceRows rows;
+    rows.pixels = src->surface.pixels;
+    rows.stride = src->surface.stride;
+    rows.dx = (sourceX + src->origin.x) - area.left;
+    rows.dy = (sourceY + src->origin.y) - area.top;
+    // Only what the source surface has can be copied.
+    RECT readable{-rows.dx, -rows.dy, src->surface.width - rows.dx, src->surface.height - rows.dy};
+    area = IntersectRects(area, readable);
+    if (!RectHasArea(area)) return TRUE;
+
+    if (src->monochrome && !dc->monochrome) {
+        rows.conversion = Conversion::MonoToColour;
+        rows.text = PixelFromColour(dc->textColour);
+        rows.bk = PixelFromColour(dc->bkColour);
+    } else if (!src->monochrome && dc->monochrome) {
+        rows.conversion = Conversion::ColourToMono;
+        rows.bk = PixelFromColour(src->bkColour);
+    }
+
+    // Reading and writing overlapping parts of one surface: read a copy.
+    std::vector<uint32_t> copy;
+    if (src->surface.pixels == dc->surface.pixels) {
+        RECT read{area.left + rows.dx, area.top + rows.dy, area.right + rows.dx, area.bottom + rows.dy};
+        if (RectHasArea(IntersectRects(read, area))) {
+            int w = area.right - area.left, h = area.bottom - area.top;
+            copy.resize(size_t(w) * size_t(h));
+            for (int row = 0; row < h; ++row)
+                std::memcpy(copy.data() + size_t(row) * size_t(w),
+                            rows.pixels + size_t(read.top + row) * size_t(rows.stride) + read.left,
+                            size_t(w) * sizeof(uint32_t));
+            rows.pixels = copy.data();
+            rows.stride = w;
+            rows.dx = -area.left;
+            rows.dy = -area.top;
+        }
+    }
+    Raster(*dc, area, plan, pattern, &rows);
+    return TRUE;
+}
+
+BOOL WINAPI PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc) return FALSE;
+    RopPlan plan = PlanRop(rop);
+    if (plan.usesSource) return FALSE;
+    uint32_t pattern = 0;
+    if (plan.usesPattern && !BrushPattern(*dc, dc->brush, &pattern)) return TRUE;
+    // Negative extents reach left or up from the given corner.
+    if (width < 0) { x += width; width = -width; }
+    if (height < 0) { y += height; height = -height; }
+    Raster(*dc, SurfaceRect(*dc, x, y, x + width, y + height), plan, pattern, nullptr);
+    return TRUE;
+}
+
+int WINAPI FillRect(HDC handle, const RECT* rect, HBRUSH brush)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || !rect || !FindData<BrushData>(brush)) return FALSE;
+    uint32_t pattern = 0;
+    if (!BrushPattern(*dc, brush, &pattern)) return TRUE;
+    FillClipped(*dc, SurfaceRect(*dc, rect->left, rect->top, rect->right, rect->bottom), pattern);
+    return TRUE;
+}
+
+int WINAPI FrameRect(HDC handle, const RECT* rect, HBRUSH brush)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || !rect || !FindData<BrushData>(brush)) return FALSE;
+    uint32_t pattern = 0;
+    if (!BrushPattern(*dc, brush, &pattern)) return TRUE;
+    const RECT& r = *rect;
+    if (r.right <= r.left || r.bottom <= r.top) return TRUE;
+    FillClipped(*dc, SurfaceRect(*dc, r.left, r.top, r.right, r.top + 1), pattern);
+    FillClipped(*dc, SurfaceRect(*dc, r.left, r.bottom - 1, r.right, r.bottom), pattern);
+    FillClipped(*dc, SurfaceRect(*dc, r.left, r.top + 1, r.left + 1, r.bottom - 1), pattern);
+    FillClipped(*dc, SurfaceRect(*dc, r.right - 1, r.top + 1, r.right, r.bottom - 1), pattern);
+    return TRUE;
+}
+
+COLORREF WINAPI GetPixel(HDC handle, int x, int y)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc) return CLR_INVALID;
+    int sx = x + dc->origin.x, sy = y + dc->origin.y;
+    if (!ClipContains(*dc, sx, sy)) return CLR_INVALID;
+    return ColourFromPixel(dc->surface.pixels[size_t(sy) * size_t(dc->surface.stride) + sx]);
+}
+
+COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF colour)
+{
+    DeviceContext* dc = FindDC(handle);
+    if (!dc) return CLR_INVALID;
+    int sx = x + dc->origin.x, sy = y + dc->origin.y;
+    if (!ClipContains(*dc, sx, sy)) return CLR_INVALID;
+    uint32_t pixel = DevicePixel(*dc, colour);
+    dc->surface.pixels[size_t(sy) * size_t(dc->surface.stride) + sx] = pixel;
+    NoteChange(*dc, RECT{sx, sy, sx + 1, sy + 1});
+    return ColourFromPixel(pixel);
+}

@@ -1,0 +1,149 @@
+// The records behind GDI handles, and the table that maps handles to them.
+//
+// Every handle (objects and DCs alike) is a number from one counter, so a
+// handle of one kind is never mistaken for another and a deleted handle is
+// never valid again. Stock objects live for the whole run; deleting them is a
+// harmless no-op, as in Win32.
+#pragma once
+
+#include <QFont>
+
+#include <windows.h>
+
+#include "gdi_internal.h"
+#include "gdi_region.h"
+
+#include <memory>
+#include <variant>
+
+namespace kwt::gdi {
+
+struct BitmapData {
+    int width = 0;
+    int height = 0;
+    bool monochrome = false;
+    std::vector<uint32_t> pixels;   // width * height, see gdi_internal.h
+    HDC selectedInto = nullptr;     // the one DC holding it (not for the stock bitmap)
+};
+
+struct BrushData {
+    bool hollow = false;
+    COLORREF colour = 0;
+};
+
+struct PenData {
+    int style = PS_SOLID;
+    int width = 0;
+    COLORREF colour = 0;
+};
+
+// The Qt font and its metrics are resolved on first use (they need the
+// application's font database).
+struct FontData {
+    LOGFONTA logFont{};
+    bool resolved = false;
+    QFont font;
+};
+
+struct RegionData {
+    RectList rects;
+};
+
+struct GdiObject {
+    DWORD type = 0;             // OBJ_BITMAP, OBJ_BRUSH, OBJ_PEN, OBJ_FONT, OBJ_REGION
+    bool stock = false;
+    int selections = 0;         // DCs holding this object
+    std::variant<BitmapData, BrushData, PenData, FontData, RegionData> data;
+};
+
+struct DeviceContext {
+    bool memory = false;        // a memory DC (its surface is the selected bitmap)
+    Surface surface;
+    bool monochrome = false;
+    POINT origin{0, 0};         // where the DC's (0,0) lies on the surface
+    RectList systemClip;        // DC coordinates: the most the DC may ever touch
+    bool hasClip = false;
+    RectList userClip;          // DC coordinates, from SelectClipRgn
+    RectList clip;              // surface coordinates: systemClip and userClip, within the surface
+    RECT clipBox{0, 0, 0, 0};   // surface coordinates
+
+    HGDIOBJ bitmap = nullptr;
+    HGDIOBJ brush = nullptr;
+    HGDIOBJ pen = nullptr;
+    HGDIOBJ font = nullptr;
+
+    COLORREF textColour = RGB(0, 0, 0);
+    COLORREF bkColour = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    POINT position{0, 0};
+
+    RECT changed{0, 0, 0, 0};   // surface coordinates
+};
+
+// --- The handle table ------------------------------------------------------------
+
+HGDIOBJ AddObject(DWORD type, decltype(GdiObject::data) data);
+GdiObject* FindObject(HGDIOBJ handle);
+void RemoveObject(HGDIOBJ handle);
+
+template <class T>
+T* FindData(HGDIOBJ handle)
+{
+    GdiObject* object = FindObject(handle);
+    return object ? std::get_if<T>(&object->data) : nullptr;
+}
+
+HDC AddDC(std::unique_ptr<DeviceContext> dc);
+DeviceContext* FindDC(HDC handle);
+void RemoveDC(HDC handle);
+
+HGDIOBJ StockObject(int index);
+HBITMAP StockBitmap();   // the 1x1 monochrome bitmap every memory DC starts with
+
+// --- DC helpers shared by the drawing files ------------------------------------------
+
+// Sets up a new DC's defaults (stock pen, brush and font, default colours).
+void InitialiseDC(DeviceContext& dc);
+// Rebuilds `clip` and `clipBox` after the surface, origin or a clip changed.
+void UpdateClip(DeviceContext& dc);
+// Points a memory DC at the bitmap's pixels.
+void AttachBitmap(DeviceContext& dc, HGDIOBJ bitmap);
+// Drops every selection of a DC that is going away.
+void ReleaseSelections(DeviceContext& dc, HDC handle);
+
+// The device pixel for a colour: exact on colour surfaces, the nearer of
+// black and white on monochrome ones.
+uint32_t DevicePixel(const DeviceContext& dc, COLORREF colour);
+uint32_t NearestMonoPixel(COLORREF colour);
+
+inline void NoteChange(DeviceContext& dc, const RECT& surfaceRect)
+{
+    dc.changed = UniteRects(dc.changed, surfaceRect);
+}
+
+// Calls f(rect) for each part of `area` (surface coordinates) inside the clip,
+// and records the parts as changed.
+template <class F>
+void ForEachClipped(DeviceContext& dc, const RECT& area, F&& f)
+{
+    RECT limited = IntersectRects(area, dc.clipBox);
+    if (!RectHasArea(limited)) return;
+    for (const RECT& c : dc.clip) {
+        if (c.top >= limited.bottom) break;
+        if (c.bottom <= limited.top) continue;
+        RECT part = IntersectRects(limited, c);
+        if (!RectHasArea(part)) continue;
+        NoteChange(dc, part);
+        f(part);
+    }
+}
+
+// Paints `area` (surface coordinates) with one device pixel, within the clip.
+void FillClipped(DeviceContext& dc, const RECT& area, uint32_t pixel);
+
+inline bool ClipContains(const DeviceContext& dc, int x, int y)
+{
+    return RectListContains(dc.clip, x, y);
+}
+
+}   // namespace kwt::gdi
