@@ -37,6 +37,7 @@ Card* GetPileTopBelowDrag(const Pile* pile)
 {
     if (!pile) return nullptr;
     Card* r = pile->first;
+    if (r == table.dragCard) return r;   // the whole pile is dragged: nothing lies below
     while (r && r->next && r->next != table.dragCard) r = r->next;
     return r;
 }

@@ -57,7 +57,8 @@ Pile* GetCardPile(const Card* card);          // none when pileIndex is negative
 int GetPileIndex(const Pile* pile);           // -1 for none
 Card* GetPileTop(const Pile* pile);           // none when empty
 // The highest card below table.dragCard; the top card when the dragged card
-// is not in the pile; none when empty.
+// is not in the pile; none when empty. When the bottom card itself is dragged
+// it is the answer, so that sorting leaves such a pile alone.
 Card* GetPileTopBelowDrag(const Pile* pile);
 
 // Takes the card out of its chain (pile: the card's pile or none). The card's
