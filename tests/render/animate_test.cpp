@@ -225,8 +225,10 @@ TEST_F(AnimateTest, FramePaintsTheChangedPlacesThenStepsTheGlides)
     RECT box;
     EXPECT_NE(GetClipBox(window_, &box), NULLREGION);
     EXPECT_EQ(box.right - box.left, kTableWidth) << "clipping removed from the window DC";
+    HGDIOBJ previous = SelectObject(table.drawDC, table.offscreenBitmap);
     EXPECT_EQ(GetClipBox(table.drawDC, &box), SIMPLEREGION);
     EXPECT_EQ(box.right - box.left, kTableWidth) << "and from drawDC";
+    SelectObject(table.drawDC, previous);
 }
 
 TEST_F(AnimateTest, ChangedLabelIsRepaintedOnceOnTheNextTick)
