@@ -1,0 +1,55 @@
+# kwt_add_resources(<target> <script.rc> [SEARCH_PATHS dir...] [DEPENDS target...] [TABLE name])
+#
+# Compiles a resource script with kwt_rc and links the resulting table into
+# <target>. The script's #include directives see platform/include (for
+# <windows.h>), framework/ (for "shell/...") and the SEARCH_PATHS; the files
+# its BITMAP and ICON statements name are found beside the script, then in the
+# SEARCH_PATHS. DEPENDS names targets that make those files (kwt_pictures);
+# they are built first, and the table is rebuilt whenever the script, an
+# included file or a named file changes.
+#
+# Without TABLE the table is the program's own, the one its HINSTANCE names:
+# one script per program. With TABLE it is the global constant <name> of type
+# kwt::ResourceTable, for tests that load from several scripts.
+
+function(kwt_add_resources target script)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "TABLE" "SEARCH_PATHS;DEPENDS")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "kwt_add_resources: unexpected arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "kwt_add_resources: ${target} is not a target")
+  endif()
+
+  get_filename_component(script_path "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_filename_component(script_name "${script}" NAME_WE)
+  set(root "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..")
+  set(name "${target}_${script_name}_rc")
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${name}/${script_name}_rc.cpp")
+  set(depfile "${CMAKE_CURRENT_BINARY_DIR}/${name}/${script_name}_rc.d")
+
+  set(options -I "${root}/platform/include" -I "${root}/framework")
+  foreach(directory IN LISTS arg_SEARCH_PATHS)
+    get_filename_component(directory "${directory}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND options -I "${directory}" --search "${directory}")
+  endforeach()
+  if(arg_TABLE)
+    list(APPEND options --table "${arg_TABLE}")
+  endif()
+
+  file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND kwt_rc ${options} --depfile "${depfile}" -o "${output}" "${script_path}"
+    DEPENDS kwt_rc "${script_path}" ${arg_DEPENDS}
+    DEPFILE "${depfile}"
+    COMMENT "Compiling the resource script ${script}"
+    VERBATIM)
+
+  add_library(${name} OBJECT "${output}")
+  target_include_directories(${name} PRIVATE "${root}/platform/linux" "${root}/platform/include")
+  if(arg_DEPENDS)
+    add_dependencies(${name} ${arg_DEPENDS})
+  endif()
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${name}>)
+endfunction()

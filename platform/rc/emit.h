@@ -1,0 +1,20 @@
+// Writing a parsed script out as C++: the records of
+// platform/linux/resources.h, linked into the program that carries them.
+#pragma once
+
+#include "model.h"
+
+#include <string>
+#include <vector>
+
+namespace rc {
+
+// The source of one ResourceTable. With an empty tableName the table is the
+// program's own (it defines kwt::ProgramResources()); otherwise it is the
+// global constant tableName, of type kwt::ResourceTable.
+std::string EmitTable(const Script& script, const std::string& scriptPath, const std::string& tableName);
+
+// A make-style dependency file: output depends on every file given.
+std::string EmitDepfile(const std::string& output, const std::vector<std::string>& files);
+
+}  // namespace rc
