@@ -57,3 +57,12 @@ std::vector<unsigned char> CardMaskBits()
         for (int x = 0; x < kCardWidth; ++x) bits[size_t(y * kCardWidth + x)] = OnCard(x, y) ? 0 : 1;
     return bits;
 }
+
+QImage CardWithAlpha(const QImage& card)
+{
+    QImage result = card.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < kCardHeight; ++y)
+        for (int x = 0; x < kCardWidth; ++x)
+            if (!OnCard(x, y)) result.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}

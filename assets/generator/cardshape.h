@@ -31,3 +31,7 @@ void FinishCard(QImage& card);
 
 // The mask as bits, row by row: 1 (white) off the card, 0 on it.
 std::vector<unsigned char> CardMaskBits();
+
+// The card with the pixels off the card transparent, for drawing cards
+// into other pictures (the splash pictures, the icons).
+QImage CardWithAlpha(const QImage& card);

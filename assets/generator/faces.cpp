@@ -85,8 +85,17 @@ void DrawAce(QPainter& painter, int suit)
     painter.restore();
 }
 
-void DrawIndex(QPainter& painter, int suit, int face)
+// The corner index, drawn once and turned for the opposite corner pixel for
+// pixel, so both corners read exactly alike.
+constexpr int kIndexWidth = 14, kIndexHeight = 27;
+
+QImage DrawIndex(int suit, int face)
 {
+    QImage index(kIndexWidth, kIndexHeight, QImage::Format_ARGB32_Premultiplied);
+    index.fill(Qt::transparent);
+    QPainter painter(&index);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     const QString rank = RankText(face);
     QFont font(face == Ten ? "Liberation Sans Narrow" : "Liberation Sans");
     font.setBold(true);
@@ -99,6 +108,7 @@ void DrawIndex(QPainter& painter, int suit, int face)
     painter.setPen(SuitInk(suit));
     painter.drawText(QPointF(centre - metrics.horizontalAdvance(rank) / 2, baseline), rank);
     DrawSuit(painter, suit, QRectF(centre - 4, baseline + 2.5, 8, 8.5), SuitInk(suit));
+    return index;
 }
 
 } // namespace
@@ -120,10 +130,9 @@ QImage DrawCardFace(int id)
         if (face == Ace) DrawAce(painter, suit);
         else if (face >= Jack) DrawCourt(painter, suit, face);
         else DrawPips(painter, suit, face);
-        DrawIndex(painter, suit, face);
-        painter.translate(kCardWidth, kCardHeight);
-        painter.rotate(180);
-        DrawIndex(painter, suit, face);
+        const QImage index = DrawIndex(suit, face);
+        painter.drawImage(0, 0, index);
+        painter.drawImage(kCardWidth - kIndexWidth, kCardHeight - kIndexHeight, index.mirrored(true, true));
     }
     FinishCard(card);
     return card;

@@ -6,8 +6,12 @@
 #include "back.h"
 #include "cardshape.h"
 #include "faces.h"
+#include "games.h"
+#include "icons.h"
 #include "picturefiles.h"
 #include "sheet.h"
+#include "splash.h"
+#include "tablepicture.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -50,6 +54,14 @@ int main(int argc, char** argv)
     }
     cards.push_back(DrawCardBack());
     if (!WriteBmp24(cards.back(), file("card_back.bmp"))) return Fail("cannot write card_back.bmp");
+
+    for (Game game : kGames) {
+        const QString splash = "splash_" + GameStem(game) + ".bmp";
+        if (!WriteBmp24(DrawSplash(game, cards), file(splash))) return Fail("cannot write " + splash);
+        const QString icon = "icon_" + GameStem(game) + ".ico";
+        if (!WriteIco({DrawIcon(game, 32), DrawIcon(game, 16)}, file(icon))) return Fail("cannot write " + icon);
+    }
+    if (!WriteBmp24(DrawTablePicture(), file("lantern_picture.bmp"))) return Fail("cannot write lantern_picture.bmp");
 
     if (!sheetPath.isEmpty() && !DrawDeckSheet(cards, mask, 2).save(sheetPath, "PNG"))
         return Fail("cannot write " + sheetPath);
