@@ -1,0 +1,201 @@
+// The settings file: the path, the saved placement, the options and what an
+// exit leaves in the file.
+#include "program.h"
+
+#include "engine/cards.h"
+#include "shell/game.h"
+#include "shell/version.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string SettingsPath()
+{
+    std::string path;
+    BuildSettingsPath(SettingsFileName, path);
+    return path;
+}
+
+// ---- The path ----
+
+TEST(SettingsPath, IsTheFileNameInTheCurrentDirectory)
+{
+    TemporaryDirectory directory;
+    EXPECT_EQ(directory.Path() + "\\" + SettingsFileName, SettingsPath());
+}
+
+TEST(SettingsPath, AnyLengthOfDirectoryWorks)
+{
+    TemporaryDirectory directory;
+    std::string deep = directory.MakeSubdirectories(12, "a-folder-name-of-twenty");  // well over 128 characters
+    ASSERT_GT(deep.size(), 200u);
+    ChangeDirectory(deep);
+    std::string path = SettingsPath();
+    EXPECT_EQ(deep + "\\" + SettingsFileName, path);
+
+    WritePrivateProfileStringA("Configuration", "Speed", "77", path.c_str());
+    EXPECT_EQ("[Configuration]\nSpeed=77\n", ReadFile(deep + "/" + SettingsFileName));
+}
+
+// ---- The saved placement ----
+
+struct PlacementCase {
+    const char* value;  // "Window" as the file holds it; NULL: no key
+    bool usable;
+    WINDOWPLACEMENT expected;  // the fields when usable (length aside)
+};
+
+WINDOWPLACEMENT Placement(UINT flags, UINT show, LONG minX, LONG minY, LONG maxX, LONG maxY, LONG left, LONG top,
+                          LONG right, LONG bottom)
+{
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    placement.flags = flags;
+    placement.showCmd = show;
+    placement.ptMinPosition = {minX, minY};
+    placement.ptMaxPosition = {maxX, maxY};
+    placement.rcNormalPosition = {left, top, right, bottom};
+    return placement;
+}
+
+const WINDOWPLACEMENT kNormal = Placement(0, 1, -1, -1, -1, -1, 40, 30, 440, 330);
+
+const PlacementCase kPlacementCases[] = {
+    {"0 1 -1 -1 -1 -1 40 30 440 330", true, kNormal},
+    {"2 3 -32000 -32000 -4 -4 10 20 310 220", true, Placement(2, 3, -32000, -32000, -4, -4, 10, 20, 310, 220)},
+    {"0 2 -1 -1 -1 -1 40 30 440 330", true, Placement(0, 2, -1, -1, -1, -1, 40, 30, 440, 330)},
+    {"\t0  1\t-1 -1 -1 -1 +40 30 440 330", true, kNormal},             // blanks, tabs and a plus sign
+    {"0 1 -1 -1 -1 -1 40 30 440 330 99", true, kNormal},               // eleven numbers: the first ten
+    {"0 1 -1 -1 -1 -1 40 30 440 330 and more", true, kNormal},         // anything after the tenth is ignored
+    {"0 1 -1 -1 -1 -1 40 30 440", false, {}},                          // nine numbers
+    {"", false, {}},
+    {NULL, false, {}},
+    {"0 1 -1 -1 -1 -1 40 x 440 330", false, {}},                       // a field that is not a number
+    {"0 1 -1 -1 -1 -1 40 30x 440 330", false, {}},
+    {"0 1 -1 -1 -1 -1 40 - 440 330", false, {}},
+    {"0 1 -1 -1 -1 -1 40 30 440 99999999999", false, {}},              // does not fit a LONG
+    {"0 0 -1 -1 -1 -1 40 30 440 330", false, {}},                      // hidden
+    {"0 12 -1 -1 -1 -1 40 30 440 330", false, {}},                     // no such show state
+    {"0 1 -1 -1 -1 -1 40 30 40 330", false, {}},                       // empty normal rectangle
+    {"0 1 -1 -1 -1 -1 440 30 40 330", false, {}},
+    {"0 1 -1 -1 -1 -1 5000 5000 5400 5300", false, {}},                // off every screen
+    {"0 1 -1 -1 -1 -1 -900 -900 -500 -600", false, {}},
+    {"0 1 -1 -1 -1 -1 -300 -200 100 100", true, Placement(0, 1, -1, -1, -1, -1, -300, -200, 100, 100)},  // partly on it
+};
+
+TEST(LoadWindowPlacement, ReadsTenNumbersAndRejectsUnusableRecords)
+{
+    TemporaryDirectory directory;
+    std::string path = SettingsPath();
+    for (const PlacementCase& c : kPlacementCases) {
+        WritePrivateProfileStringA("Configuration", NULL, NULL, path.c_str());
+        if (c.value) WritePrivateProfileStringA("Configuration", "Window", c.value, path.c_str());
+        WINDOWPLACEMENT placement;
+        memset(&placement, 0x55, sizeof placement);
+        LoadWindowPlacement(path.c_str(), &placement);
+        SCOPED_TRACE(c.value ? c.value : "(no key)");
+        if (!c.usable) {
+            EXPECT_EQ(0u, placement.length);
+            continue;
+        }
+        EXPECT_EQ(44u, placement.length);
+        EXPECT_EQ(c.expected.flags, placement.flags);
+        EXPECT_EQ(c.expected.showCmd, placement.showCmd);
+        EXPECT_EQ(c.expected.ptMinPosition.x, placement.ptMinPosition.x);
+        EXPECT_EQ(c.expected.ptMinPosition.y, placement.ptMinPosition.y);
+        EXPECT_EQ(c.expected.ptMaxPosition.x, placement.ptMaxPosition.x);
+        EXPECT_EQ(c.expected.ptMaxPosition.y, placement.ptMaxPosition.y);
+        EXPECT_EQ(c.expected.rcNormalPosition.left, placement.rcNormalPosition.left);
+        EXPECT_EQ(c.expected.rcNormalPosition.top, placement.rcNormalPosition.top);
+        EXPECT_EQ(c.expected.rcNormalPosition.right, placement.rcNormalPosition.right);
+        EXPECT_EQ(c.expected.rcNormalPosition.bottom, placement.rcNormalPosition.bottom);
+    }
+}
+
+TEST(LoadWindowPlacement, NoRecordGivenDoesNothing)
+{
+    TemporaryDirectory directory;
+    LoadWindowPlacement(SettingsPath().c_str(), NULL);  // must not crash
+    SUCCEED();
+}
+
+// ---- The options ----
+
+struct OptionsCase {
+    const char* file;
+    int flags, speed, colours;
+};
+
+const OptionsCase kOptionsCases[] = {
+    {"[Configuration]\nFlags=5\nSpeed=120\nColors=3\n", 5, 120, 3},
+    {"[Configuration]\nSpeed=50\n", 9, 50, 2},      // missing keys keep the table's values
+    {"[Configuration]\nSpeed=200\n", 9, 200, 2},
+    {"[Configuration]\nSpeed=49\n", 9, 50, 2},      // below the dialog's range
+    {"[Configuration]\nSpeed=0\n", 9, 50, 2},       // no card would ever arrive
+    {"[Configuration]\nSpeed=-7\n", 9, 50, 2},
+    {"[Configuration]\nSpeed=201\n", 9, 200, 2},
+    {"[Configuration]\nSpeed=100000\n", 9, 200, 2},
+    {"[Configuration]\nColors=11\n", 9, 150, 11},   // taken as read; applying it changes nothing
+    {"[Configuration]\nColors=-1\n", 9, 150, -1},
+    {"", 9, 150, 2},
+};
+
+TEST(LoadSettings, ReadsTheOptionsAndKeepsTheSpeedInRange)
+{
+    TemporaryDirectory directory;
+    for (const OptionsCase& c : kOptionsCases) {
+        WriteFile(directory.Path() + "/" + SettingsFileName, c.file);
+        table.optionFlags = 9;
+        table.speed = 150;
+        table.colourScheme = 2;
+        LoadSettings(SettingsPath().c_str());
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ((DWORD)c.flags, table.optionFlags);
+        EXPECT_EQ(c.speed, table.speed);
+        EXPECT_EQ(c.colours, table.colourScheme);
+    }
+}
+
+// ---- Saving ----
+
+TEST(SaveSettings, RewritesConfigurationAndVersionAndKeepsOtherSections)
+{
+    TemporaryDirectory directory;
+    WriteFile(directory.Path() + "/" + SettingsFileName,
+              "; the player's notes\n"
+              "[Configuration]\nOld=1\nSpeed=90\nWindow=1 2 3\n"
+              "[Scores]\nBest=12\n"
+              "[Version]\nVersion=1\nBuild=77\n"
+              "[Tail]\nKey=value\n");
+    table.optionFlags = 4;
+    table.speed = 123;
+    table.colourScheme = 7;
+    SaveSettings(SettingsPath().c_str(), NULL);
+    EXPECT_EQ("; the player's notes\n"
+              "[Scores]\nBest=12\n"
+              "[Tail]\nKey=value\n"
+              "[Configuration]\nFlags=4\nSpeed=123\nColors=7\n"
+              "[Version]\nVersion=218169600\n",
+              ReadFile(directory.Path() + "/" + SettingsFileName));
+}
+
+TEST(WriteVersion, StoresEachProgramsWordInDecimalAsTheOnlyKey)
+{
+    struct { DWORD word; const char* text; } const programs[] = {
+        {0x0D010100, "[Version]\nVersion=218169600\n"},  // brambles
+        {0x07010100, "[Version]\nVersion=117506304\n"},  // oldharbor
+        {0x09010100, "[Version]\nVersion=151060736\n"},  // lantern
+        {0xFFFFFFFF, "[Version]\nVersion=4294967295\n"},
+    };
+    TemporaryDirectory directory;
+    for (const auto& program : programs) {
+        WriteFile(directory.Path() + "/" + SettingsFileName, "[Version]\nVersion=3\nOther=4\n");
+        WriteVersion(SettingsPath().c_str(), program.word);
+        EXPECT_EQ(program.text, ReadFile(directory.Path() + "/" + SettingsFileName));
+    }
+}
+
+}  // namespace
