@@ -16,6 +16,26 @@ const QColor kMedallion(250, 240, 214);
 // The field inside the white margin, in card pixels.
 const QRectF kFieldRect(4.5, 4.5, 63, 91);
 
+// A diamond lattice set pixel by pixel: lines at 45 degrees every 8 pixels,
+// crossing on the card's centre, a gold stud on every crossing and a pale
+// dot in every diamond. Unblended single pixels keep it crisp at card size.
+void DrawLattice(QPainter& painter)
+{
+    const int step = 8;
+    const auto wrap = [step](int value) { return ((value % step) + step) % step; };
+    for (int y = 0; y < kCardHeight; ++y)
+        for (int x = 0; x < kCardWidth; ++x) {
+            const int rising = wrap(x + y - 86), falling = wrap(x - y + 14);
+            QColor colour;
+            if (rising == 0 && falling == 0) colour = kGold;
+            else if (rising == 0 || falling == 0) colour = kLattice;
+            else if (rising == step / 2 && falling == step / 2) colour = kLattice;
+            else continue;
+            painter.setPen(colour);
+            painter.drawPoint(x, y);
+        }
+}
+
 } // namespace
 
 QImage DrawCardBack()
@@ -32,25 +52,8 @@ QImage DrawCardBack()
 
         painter.save();
         painter.setClipPath(field);
-        // A diamond lattice: two families of diagonals, 7 pixels apart,
-        // crossing on the centre of the card, with a gold stud on every crossing.
-        const QPointF centre(36, 50);
-        const double step = 7.0;
-        painter.setPen(QPen(kLattice, 1.0));
-        for (int i = -20; i <= 20; ++i) {
-            const double offset = i * step;
-            painter.drawLine(QPointF(centre.x() + offset - 60, centre.y() - 60 * 1.4),
-                             QPointF(centre.x() + offset + 60, centre.y() + 60 * 1.4));
-            painter.drawLine(QPointF(centre.x() + offset + 60, centre.y() - 60 * 1.4),
-                             QPointF(centre.x() + offset - 60, centre.y() + 60 * 1.4));
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kGold);
-        for (int row = -12; row <= 12; ++row)
-            for (int col = -8; col <= 8; ++col) {
-                if ((row + col) % 2 != 0) continue;
-                painter.drawEllipse(QPointF(centre.x() + col * step / 2, centre.y() + row * step * 1.4 / 2), 0.9, 0.9);
-            }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        DrawLattice(painter);
         painter.restore();
 
         // Gold frame lines.

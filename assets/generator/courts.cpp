@@ -16,7 +16,8 @@ const QColor kPanel(255, 247, 226);
 const QColor kSkin(250, 220, 184);
 const QColor kSteel(206, 210, 220);
 const QColor kLine(50, 36, 36);
-const QColor kBlue(44, 78, 168);
+const QColor kAmber(236, 156, 40);
+const QColor kSteelBlue(84, 118, 180);
 const QColor kDarkRobe(44, 48, 66);
 
 // The panel, in card pixels; the figure is drawn in the panel's upper half,
@@ -29,7 +30,7 @@ struct Dress { QColor robe, trim, flower; };
 
 Dress DressFor(int suit)
 {
-    return IsRed(suit) ? Dress{kRedInk, kBlue, Qt::white} : Dress{kDarkRobe, kRedInk, kRedInk};
+    return IsRed(suit) ? Dress{kRedInk, kAmber, Qt::white} : Dress{kDarkRobe, kSteelBlue, kRedInk};
 }
 
 QPen Outline(double width = 0.7)
@@ -40,12 +41,25 @@ QPen Outline(double width = 0.7)
 QPainterPath Shoulders()
 {
     QPainterPath path;
-    path.moveTo(kAxis - 4, 26.5);
-    path.cubicTo(kAxis - 9, 28, kAxis - 17, 29.5, kAxis - 19.5, 36);
-    path.lineTo(kAxis - 20.5, kHalfHeight + 1);
-    path.lineTo(kAxis + 20.5, kHalfHeight + 1);
-    path.lineTo(kAxis + 19.5, 36);
-    path.cubicTo(kAxis + 17, 29.5, kAxis + 9, 28, kAxis + 4, 26.5);
+    path.moveTo(kAxis - 4, 25.5);
+    path.cubicTo(kAxis - 9, 26.5, kAxis - 14.5, 27.5, kAxis - 15.5, 31);
+    path.lineTo(kAxis - 16.5, kHalfHeight + 1);
+    path.lineTo(kAxis + 16.5, kHalfHeight + 1);
+    path.lineTo(kAxis + 15.5, 31);
+    path.cubicTo(kAxis + 14.5, 27.5, kAxis + 9, 26.5, kAxis + 4, 25.5);
+    path.closeSubpath();
+    return path;
+}
+
+// The sleeve along one side of the robe; side is -1 (left) or 1 (right).
+QPainterPath Sleeve(double side)
+{
+    QPainterPath path;
+    path.moveTo(kAxis + side * 12.5, 27.2);
+    path.cubicTo(kAxis + side * 14.5, 27.8, kAxis + side * 15.3, 29, kAxis + side * 15.6, 31);
+    path.lineTo(kAxis + side * 16.6, kHalfHeight + 1);
+    path.lineTo(kAxis + side * 11.5, kHalfHeight + 1);
+    path.lineTo(kAxis + side * 11, 31);
     path.closeSubpath();
     return path;
 }
@@ -59,6 +73,13 @@ void DrawRobe(QPainter& painter, int face, const Dress& dress)
 
     painter.save();
     painter.setClipPath(robe);
+    painter.setPen(Outline(0.6));
+    // Only the king's sleeves are of the trim; the others match the robe.
+    painter.setBrush(face == King ? dress.trim : dress.robe);
+    for (double side : {-1.0, 1.0}) painter.drawPath(Sleeve(side));
+    painter.setPen(QPen(kGold, 1.2));
+    for (double side : {-1.0, 1.0})
+        painter.drawLine(QPointF(kAxis + side * 11.4, 39.5), QPointF(kAxis + side * 16.4, 39.5));
     painter.setPen(Outline(0.6));
     if (face == King) {
         // Ermine cape over the shoulders, a jewelled gold band down the front.
@@ -80,17 +101,10 @@ void DrawRobe(QPainter& painter, int face, const Dress& dress)
         painter.setBrush(dress.trim);
         painter.drawEllipse(QPointF(kAxis, 40.5), 1.3, 1.3);
     } else if (face == Queen) {
-        // A bodice of the trim colour inside a gold V, pearls at the neck.
-        QPainterPath bodice;
-        bodice.moveTo(kAxis - 8, 28);
-        bodice.lineTo(kAxis, 40);
-        bodice.lineTo(kAxis + 8, 28);
-        bodice.lineTo(kAxis + 8, kHalfHeight + 1);
-        bodice.lineTo(kAxis - 8, kHalfHeight + 1);
-        bodice.closeSubpath();
+        // A bodice of the trim colour laced with a pale V, pearls at the neck.
         painter.setBrush(dress.trim);
         painter.drawRect(QRectF(kAxis - 6, 27, 12, 20));
-        painter.setPen(QPen(kGold, 2.0));
+        painter.setPen(QPen(kPanel, 1.6));
         painter.drawLine(QPointF(kAxis - 9, 28), QPointF(kAxis, 40));
         painter.drawLine(QPointF(kAxis + 9, 28), QPointF(kAxis, 40));
         painter.setPen(Outline(0.4));
@@ -101,7 +115,7 @@ void DrawRobe(QPainter& painter, int face, const Dress& dress)
         // A striped tunic under a gold collar.
         painter.setPen(Qt::NoPen);
         painter.setBrush(dress.trim);
-        for (double x = kAxis - 19; x < kAxis + 20; x += 6) painter.drawRect(QRectF(x, 25, 3, 22));
+        for (double x = kAxis - 9.75; x < kAxis + 10; x += 5.5) painter.drawRect(QRectF(x, 25, 2.5, 22));
         painter.setPen(Outline(0.6));
         painter.setBrush(kGold);
         QPainterPath collar;
@@ -121,7 +135,7 @@ void DrawRobe(QPainter& painter, int face, const Dress& dress)
 void DrawHead(QPainter& painter, int face, const Dress& dress)
 {
     const QPointF centre(kAxis, 19.5);
-    const QColor hair = face == King ? QColor(130, 82, 40) : face == Queen ? kGold : QColor(82, 52, 32);
+    const QColor hair = face == King ? QColor(238, 238, 242) : face == Queen ? QColor(168, 84, 40) : QColor(82, 52, 32);
     painter.setPen(Outline());
     if (face == Queen) {
         // Long hair falls behind the face to the shoulders.
@@ -228,7 +242,7 @@ void DrawAttribute(QPainter& painter, int face, const Dress& dress)
     painter.setPen(Outline(0.6));
     if (face == King) {
         // Sword held upright on the right.
-        const double x = 37.5;
+        const double x = 38.5;
         QPainterPath blade;
         blade.moveTo(x, 2);
         blade.lineTo(x + 1.4, 5);
@@ -242,31 +256,31 @@ void DrawAttribute(QPainter& painter, int face, const Dress& dress)
         painter.drawRect(QRectF(x - 4, 32, 8, 1.8));
         painter.drawRect(QRectF(x - 0.9, 33.8, 1.8, 4));
         painter.setBrush(kSkin);
-        painter.drawEllipse(QPointF(x, 37), 2.2, 1.9);
+        painter.drawEllipse(QPointF(x, 37.5), 2.0, 1.8);
     } else if (face == Queen) {
         // A flower held on the left.
         painter.setPen(QPen(QColor(40, 120, 50), 0.9));
-        painter.drawLine(QPointF(7.5, 36), QPointF(6.5, 17));
+        painter.drawLine(QPointF(5.5, 36), QPointF(5, 17));
         painter.setPen(Outline(0.5));
         painter.setBrush(QColor(60, 150, 70));
-        painter.drawEllipse(QPointF(9, 27), 2.2, 1.0);
+        painter.drawEllipse(QPointF(7, 27), 2.2, 1.0);
         painter.setBrush(dress.flower);
         for (int i = 0; i < 5; ++i) {
             const double angle = i * 72.0;
             painter.save();
-            painter.translate(6.5, 15.5);
+            painter.translate(5, 15.5);
             painter.rotate(angle);
             painter.drawEllipse(QPointF(0, -2.1), 1.5, 2.0);
             painter.restore();
         }
         painter.setBrush(kGold);
-        painter.drawEllipse(QPointF(6.5, 15.5), 1.2, 1.2);
+        painter.drawEllipse(QPointF(5, 15.5), 1.2, 1.2);
         painter.setPen(Outline(0.6));
         painter.setBrush(kSkin);
-        painter.drawEllipse(QPointF(7.5, 36), 2.2, 1.9);
+        painter.drawEllipse(QPointF(5.5, 36), 2.0, 1.8);
     } else {
         // Halberd on the left.
-        const double x = 5.5;
+        const double x = 4.5;
         painter.setBrush(QColor(140, 92, 46));
         painter.drawRect(QRectF(x - 0.8, 6, 1.6, kHalfHeight));
         QPainterPath head;
@@ -281,7 +295,7 @@ void DrawAttribute(QPainter& painter, int face, const Dress& dress)
         painter.setBrush(kSteel);
         painter.drawPath(head);
         painter.setBrush(kSkin);
-        painter.drawEllipse(QPointF(x, 36), 2.2, 1.9);
+        painter.drawEllipse(QPointF(x, 36), 2.0, 1.8);
     }
 }
 

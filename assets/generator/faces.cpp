@@ -16,7 +16,7 @@ constexpr double kPi = 3.14159265358979323846;
 // the rows between the top and bottom pips, which are mirrored about the middle.
 constexpr double kLeft = 22, kCentre = 36, kRight = 50;
 constexpr double kTop = 21, kBottom = 79;
-constexpr double kPipWidth = 12, kPipHeight = 13;
+constexpr double kPipWidth = 13, kPipHeight = 14;
 
 double Row(double fraction)
 {

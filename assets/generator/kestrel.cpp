@@ -10,13 +10,15 @@ namespace {
 // is its mirror image.
 struct Segment { QPointF c1, c2, end; };
 
-const std::array<Segment, 6> kRightSide = {{
-    {{0.05, -0.47}, {0.09, -0.4}, {0.085, -0.3}},     // crown of the head
-    {{0.085, -0.26}, {0.09, -0.24}, {0.1, -0.21}},     // nape to shoulder
-    {{0.38, -0.33}, {0.72, -0.26}, {1.0, -0.06}},      // leading edge to the pointed tip
-    {{0.74, 0.02}, {0.42, 0.1}, {0.13, 0.11}},         // trailing edge
-    {{0.16, 0.3}, {0.2, 0.52}, {0.19, 0.64}},          // tail, flaring a little
-    {{0.12, 0.69}, {0.05, 0.68}, {0.0, 0.68}},         // rounded end of the tail
+const std::array<Segment, 8> kRightSide = {{
+    {{0.05, -0.47}, {0.085, -0.43}, {0.08, -0.36}},    // crown of the head
+    {{0.075, -0.31}, {0.085, -0.27}, {0.12, -0.24}},   // nape to shoulder
+    {{0.26, -0.3}, {0.4, -0.34}, {0.53, -0.31}},       // arm out to the wrist
+    {{0.7, -0.27}, {0.88, -0.1}, {1.0, 0.1}},          // hand swept back to the pointed tip
+    {{0.8, 0.03}, {0.52, 0.03}, {0.32, 0.1}},          // trailing edge of the hand
+    {{0.24, 0.13}, {0.17, 0.15}, {0.1, 0.16}},         // trailing edge of the arm
+    {{0.12, 0.36}, {0.2, 0.52}, {0.2, 0.63}},          // long tail, flaring a little
+    {{0.14, 0.69}, {0.06, 0.69}, {0.0, 0.69}},         // rounded end of the tail
 }};
 
 QPointF Mirror(QPointF point)

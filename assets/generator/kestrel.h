@@ -5,5 +5,5 @@
 #include <QPainterPath>
 
 // The bird in a box two units wide (wing tip to wing tip, x from -1 to 1) and
-// about 1.15 tall (y from -0.47 at the head to 0.68 at the tail), head up.
+// about 1.16 tall (y from -0.47 at the head to 0.69 at the tail), head up.
 QPainterPath KestrelShape();
