@@ -95,6 +95,20 @@ TEST_F(CardShowTest, FiveCardShowTickByTick)
     SOUND();
 }
 
+TEST_F(CardShowTest, CardsVanishOnlyOnceNothingMovesAnyMore)
+{
+    ASSERT_EQ(StartCardShow(showPile, 5), 1);
+    Card* other = &storage[30];   // some other glide on the table, 200 pixels long
+    StartCardMotion(other, other->x + 200, other->y);
+    other->flags &= ~CardArriving;
+    for (int tick = 1; tick <= 12; ++tick) {
+        EXPECT_EQ(Tick(), 1);
+        EXPECT_EQ(VisibleMask(), 0x1f) << tick;
+    }
+    EXPECT_EQ(Tick(), 1);   // the 13th tick ends the long glide
+    EXPECT_EQ(VisibleMask(), 0x1e);
+}
+
 TEST_F(CardShowTest, ClientAreaAwayFromTheOriginCentresTheRow)
 {
     table.clientRect = RECT{10, 20, 650, 500};

@@ -274,6 +274,17 @@ TEST_F(PileTest, SortRankUpOnKingAceSeven)
     EXPECT_EQ(Names(column), (NameList{"AH", "7C", "KS"}));
 }
 
+TEST_F(PileTest, SortingOneCardOrAnEmptyPileChangesNothing)
+{
+    column->sortMode = SortRankUp;
+    SortPile(column);
+    SortPile(nullptr);
+    Deal(column, {"KS"});
+    SortPile(column);
+    SOUND();
+    EXPECT_EQ(Names(column), (NameList{"KS"}));
+}
+
 TEST_F(PileTest, SortStopsBelowTheDraggedCard)
 {
     column->sortMode = SortRankUp;
