@@ -17,11 +17,32 @@ namespace kwt::gdi {
 
 namespace {
 
-// Truth table index within a half: bit ((S << 1) | D).
-template <unsigned T>
-inline uint32_t Binary(uint32_t s, uint32_t d)
+// Rows are processed four pixels at a time with the compiler's vector
+// extensions (SSE2 on x86-64), whatever the optimisation level.
+typedef uint32_t Quad __attribute__((vector_size(16)));
+
+inline Quad LoadQuad(const uint32_t* p)
 {
-    if constexpr (T == 0x0) return 0;
+    Quad q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+}
+
+inline void StoreQuad(uint32_t* p, Quad q)
+{
+    std::memcpy(p, &q, sizeof q);
+}
+
+inline Quad Splat(uint32_t v)
+{
+    return Quad{v, v, v, v};
+}
+
+// Truth table index within a half: bit ((S << 1) | D). V is a pixel or a Quad.
+template <unsigned T, class V>
+inline V Binary(V s, V d)
+{
+    if constexpr (T == 0x0) return s & ~s;
     else if constexpr (T == 0x1) return ~(s | d);
     else if constexpr (T == 0x2) return ~s & d;
     else if constexpr (T == 0x3) return ~s;
@@ -36,7 +57,7 @@ inline uint32_t Binary(uint32_t s, uint32_t d)
     else if constexpr (T == 0xC) return s;
     else if constexpr (T == 0xD) return s | ~d;
     else if constexpr (T == 0xE) return s | d;
-    else return ~0u;
+    else return s | ~s;
 }
 
 using RowOp = void (*)(uint32_t* dest, const uint32_t* source, int count);
@@ -49,7 +70,11 @@ void RowKernel(uint32_t* dest, const uint32_t* source, int count)
     } else if constexpr (T == 0xC) {
         if (dest != source) std::memmove(dest, source, size_t(count) * sizeof(uint32_t));
     } else {
-        for (int i = 0; i < count; ++i) dest[i] = Binary<T>(source[i], dest[i]) | kOpaque;
+        const Quad opaque = Splat(kOpaque);
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+            StoreQuad(dest + i, Binary<T>(LoadQuad(source + i), LoadQuad(dest + i)) | opaque);
+        for (; i < count; ++i) dest[i] = Binary<T>(source[i], dest[i]) | kOpaque;
     }
 }
 
@@ -92,13 +117,35 @@ struct SourceRows {
 
 void ConvertRow(const SourceRows& source, const uint32_t* in, uint32_t* out, int count)
 {
+    const uint32_t bk = source.bk, text = source.text;
+    int i = 0;
     if (source.conversion == Conversion::MonoToColour) {
         // 1 bits (all ones) take the background colour, 0 bits the text colour.
-        for (int i = 0; i < count; ++i) out[i] = (in[i] & source.bk) | (~in[i] & source.text);
+        const Quad bkq = Splat(bk), textq = Splat(text);
+        for (; i + 4 <= count; i += 4) {
+            Quad q = LoadQuad(in + i);
+            StoreQuad(out + i, (q & bkq) | (~q & textq));
+        }
+        for (; i < count; ++i) out[i] = (in[i] & bk) | (~in[i] & text);
     } else {
-        for (int i = 0; i < count; ++i)
-            out[i] = ((in[i] ^ source.bk) & 0xFFFFFF) == 0 ? kMonoWhite : kMonoBlack;
+        // The source's background colour becomes white, all else black.
+        const Quad bkq = Splat(bk), rgb = Splat(0xFFFFFF), black = Splat(kMonoBlack), zero = Splat(0);
+        for (; i + 4 <= count; i += 4) {
+            Quad equal = Quad(((LoadQuad(in + i) ^ bkq) & rgb) == zero);
+            StoreQuad(out + i, (equal & rgb) | black);
+        }
+        for (; i < count; ++i) out[i] = ((in[i] ^ bk) & 0xFFFFFF) == 0 ? kMonoWhite : kMonoBlack;
     }
+}
+
+// Per bit: the pattern's 1 bits take `set`, its 0 bits keep `dest`.
+void SelectByPattern(uint32_t* dest, const uint32_t* set, uint32_t pattern, int count)
+{
+    const Quad p = Splat(pattern), opaque = Splat(kOpaque);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        StoreQuad(dest + i, (p & LoadQuad(set + i)) | (~p & LoadQuad(dest + i)) | opaque);
+    for (; i < count; ++i) dest[i] = (pattern & set[i]) | (~pattern & dest[i]) | kOpaque;
 }
 
 std::vector<uint32_t>& Scratch(int which, size_t count)
@@ -147,7 +194,7 @@ void Raster(DeviceContext& dc, const RECT& area, const RopPlan& plan, uint32_t p
             std::memcpy(alternative, d, size_t(count) * sizeof(uint32_t));
             setKernel(alternative, s, count);
             clearKernel(d, s, count);
-            for (int i = 0; i < count; ++i) d[i] = (pattern & alternative[i]) | (~pattern & d[i]) | kOpaque;
+            SelectByPattern(d, alternative, pattern, count);
         }
     });
 }

@@ -18,10 +18,14 @@ COLORREF Ternary(unsigned table, COLORREF p, COLORREF s, COLORREF d)
     return r;
 }
 
-const COLORREF kSource[8] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0x12, 0x34, 0x56), RGB(0xF0, 0x0F, 0xAA),
-                             RGB(0, 128, 0), RGB(192, 192, 192), RGB(0x81, 0x7E, 0x01), RGB(255, 0, 255)};
-const COLORREF kDest[8] = {RGB(0x55, 0xAA, 0x55), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0x0F, 0xF0, 0x33),
-                           RGB(0, 128, 0), RGB(0x99, 0x66, 0x11), RGB(1, 2, 3), RGB(0xFE, 0xDC, 0xBA)};
+// Eleven pixels: rows are worked four at a time, so this takes in a remainder too.
+const int kRow = 11;
+const COLORREF kSource[kRow] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0x12, 0x34, 0x56), RGB(0xF0, 0x0F, 0xAA),
+                                RGB(0, 128, 0), RGB(192, 192, 192), RGB(0x81, 0x7E, 0x01), RGB(255, 0, 255),
+                                RGB(0x3C, 0xC3, 0x5A), RGB(0, 0, 0), RGB(7, 0x80, 0xFE)};
+const COLORREF kDest[kRow] = {RGB(0x55, 0xAA, 0x55), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0x0F, 0xF0, 0x33),
+                              RGB(0, 128, 0), RGB(0x99, 0x66, 0x11), RGB(1, 2, 3), RGB(0xFE, 0xDC, 0xBA),
+                              RGB(255, 255, 255), RGB(0xA5, 0x5A, 0xC3), RGB(0x10, 0x20, 0x40)};
 
 struct NamedRop {
     const char* name;
@@ -48,17 +52,17 @@ const NamedRop kNamedRops[] = {
 };
 
 struct RopFixture : testing::Test {
-    Canvas source{8, 1, RGB(0, 0, 0)};
-    Canvas dest{8, 1, RGB(0, 0, 0)};
+    Canvas source{kRow, 1, RGB(0, 0, 0)};
+    Canvas dest{kRow, 1, RGB(0, 0, 0)};
 
     void SetUp() override
     {
-        for (int x = 0; x < 8; ++x) SetPixel(source.dc, x, 0, kSource[x]);
+        for (int x = 0; x < kRow; ++x) SetPixel(source.dc, x, 0, kSource[x]);
     }
 
     void ResetDest()
     {
-        for (int x = 0; x < 8; ++x) SetPixel(dest.dc, x, 0, kDest[x]);
+        for (int x = 0; x < kRow; ++x) SetPixel(dest.dc, x, 0, kDest[x]);
     }
 
     // Blits the source row over the destination row with a brush of `pattern`.
@@ -67,7 +71,7 @@ struct RopFixture : testing::Test {
         ResetDest();
         HBRUSH brush = CreateSolidBrush(pattern);
         HGDIOBJ old = SelectObject(dest.dc, brush);
-        ASSERT_TRUE(BitBlt(dest.dc, 0, 0, 8, 1, source.dc, 0, 0, rop));
+        ASSERT_TRUE(BitBlt(dest.dc, 0, 0, kRow, 1, source.dc, 0, 0, rop));
         SelectObject(dest.dc, old);
         DeleteObject(brush);
     }
@@ -78,7 +82,7 @@ TEST_F(RopFixture, NamedOperationsDoWhatTheirNamesSay)
     const COLORREF pattern = RGB(0xA5, 0x3C, 0x0F);
     for (const NamedRop& op : kNamedRops) {
         Blit(op.rop, pattern);
-        for (int x = 0; x < 8; ++x)
+        for (int x = 0; x < kRow; ++x)
             EXPECT_EQ(dest.At(x, 0), op.expected(pattern, kSource[x], kDest[x]) & 0xFFFFFF) << op.name << " at " << x;
     }
 }
@@ -91,7 +95,7 @@ TEST_F(RopFixture, EveryTruthTableIsEvaluatedBitByBit)
     for (COLORREF pattern : patterns) {
         for (unsigned table = 0; table < 256; ++table) {
             Blit(DWORD(table) << 16, pattern);
-            for (int x = 0; x < 8; ++x)
+            for (int x = 0; x < kRow; ++x)
                 ASSERT_EQ(dest.At(x, 0), Ternary(table, pattern, kSource[x], kDest[x]))
                     << "table " << std::hex << table << " pattern " << pattern << " at " << x;
         }
