@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -12,20 +14,29 @@ const QColor kGold(232, 182, 50);
 // Emblems fill a box two units wide centred on the origin.
 void DrawBlackberry(QPainter& painter)
 {
+    // A round cluster of drupelets under a green calyx and a leaf.
     painter.setPen(Qt::NoPen);
     QPainterPath leaf;
-    leaf.moveTo(0, -0.5);
-    leaf.cubicTo(0.3, -1.0, 0.8, -1.0, 0.95, -0.85);
-    leaf.cubicTo(0.8, -0.5, 0.4, -0.35, 0, -0.5);
+    leaf.moveTo(0.05, -0.55);
+    leaf.cubicTo(0.3, -1.05, 0.8, -1.05, 1.0, -0.9);
+    leaf.cubicTo(0.8, -0.5, 0.4, -0.4, 0.05, -0.55);
     painter.setBrush(QColor(52, 140, 60));
     painter.drawPath(leaf);
+    const QPointF middle(0, 0.2);
+    std::vector<QPointF> drupes{middle};
+    for (int i = 0; i < 6; ++i) {
+        const double angle = (30 + 60 * i) * 3.14159265358979323846 / 180;
+        drupes.push_back(middle + QPointF(0.5 * std::cos(angle), 0.5 * std::sin(angle)));
+    }
     painter.setBrush(QColor(60, 18, 70));
-    const double r = 0.27;
-    const QPointF drupes[] = {{-0.3, -0.25}, {0.3, -0.25}, {-0.55, 0.2}, {0, 0.15}, {0.55, 0.2},
-                              {-0.3, 0.6},   {0.3, 0.6},   {0, 0.95}};
-    for (const QPointF& drupe : drupes) painter.drawEllipse(drupe, r, r);
+    for (const QPointF& drupe : drupes) painter.drawEllipse(drupe, 0.32, 0.32);
     painter.setBrush(QColor(176, 120, 210));
-    for (const QPointF& drupe : drupes) painter.drawEllipse(drupe + QPointF(-0.09, -0.09), 0.08, 0.08);
+    for (const QPointF& drupe : drupes) painter.drawEllipse(drupe + QPointF(-0.1, -0.1), 0.09, 0.09);
+    painter.setBrush(QColor(40, 110, 48));
+    QPolygonF calyx;
+    calyx << QPointF(-0.45, -0.3) << QPointF(-0.12, -0.36) << QPointF(0, -0.62) << QPointF(0.12, -0.36)
+          << QPointF(0.45, -0.3) << QPointF(0, -0.2);
+    painter.drawPolygon(calyx);
 }
 
 void DrawAnchor(QPainter& painter)

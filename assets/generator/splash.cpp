@@ -248,9 +248,12 @@ void DrawLanternScene(QPainter& painter)
 
 void DrawFan(QPainter& painter, Game game, const std::vector<QImage>& cards)
 {
+    // The cards turn about a point below the picture, a little smaller than
+    // on the table so that the whole fan fits beside the title.
     const std::vector<int> fan = FanOf(game);
-    const QPointF pivot(88, 262);
-    const double spread = 13.0, radius = 222;
+    const QPointF pivot(96, 182);
+    const double scale = 0.86, reach = 150;
+    const double spread = fan.size() > 4 ? 12.0 : 15.0;
     const double first = -spread * (double(fan.size()) - 1) / 2;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -259,11 +262,12 @@ void DrawFan(QPainter& painter, Game game, const std::vector<QImage>& cards)
         painter.save();
         painter.translate(pivot);
         painter.rotate(first + spread * double(i));
+        painter.scale(scale, scale);
         // A soft shadow under each card.
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, 60));
-        painter.drawRoundedRect(QRectF(-kCardWidth / 2.0 + 2, -radius + 2, kCardWidth, kCardHeight), 5, 5);
-        painter.drawImage(QPointF(-kCardWidth / 2.0, -radius), card);
+        painter.drawRoundedRect(QRectF(-kCardWidth / 2.0 + 2, -reach + 2, kCardWidth, kCardHeight), 5, 5);
+        painter.drawImage(QPointF(-kCardWidth / 2.0, -reach), card);
         painter.restore();
     }
     painter.restore();
@@ -271,7 +275,8 @@ void DrawFan(QPainter& painter, Game game, const std::vector<QImage>& cards)
 
 void DrawTitle(QPainter& painter, Game game, const Look& look)
 {
-    const QRectF area(176, 34, 170, 100);
+    // Old Harbor keeps its title clear of the lighthouse.
+    const QRectF area(184, 34, game == OldHarbor ? 138 : 160, 100);
     QFont font("Liberation Serif");
     font.setBold(true);
     const QString title = GameTitle(game);

@@ -76,9 +76,15 @@ void DrawHouse(QPainter& painter)
     tower.lineTo(150, 140);
     tower.closeSubpath();
     painter.drawPath(tower);
+    // A weathervane on the tower's point.
     painter.setPen(QPen(kSilhouette, 1.4));
-    painter.drawLine(QPointF(138, 38), QPointF(138, 27));
-    painter.drawLine(QPointF(134.5, 31), QPointF(141.5, 31));
+    painter.drawLine(QPointF(138, 38), QPointF(138, 24));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kSilhouette);
+    painter.drawEllipse(QPointF(138, 33), 1.8, 1.8);
+    QPolygonF vane;
+    vane << QPointF(138, 26) << QPointF(146, 27.5) << QPointF(143, 29.5) << QPointF(138, 29);
+    painter.drawPolygon(vane);
     // Porch roof and steps.
     painter.setPen(Qt::NoPen);
     QPolygonF porch;
@@ -128,22 +134,32 @@ void DrawBat(QPainter& painter, QPointF centre, double span, double tilt)
     painter.translate(centre);
     painter.rotate(tilt);
     painter.scale(span / 2, span / 2);
-    // Scalloped wings either side of a small body with ears.
+    // Wings raised to sharp tips, scalloped below, either side of a small
+    // body with pointed ears; built as one side and its mirror image.
+    const QPointF side[] = {
+        {0.07, -0.4}, {0.12, -0.16},                                 // ear
+        {0.35, -0.2}, {0.68, -0.5}, {1.0, -0.5},                     // upper edge to the tip
+        {0.9, -0.12}, {0.74, 0.06},                                  // first scallop
+        {0.6, -0.06}, {0.46, 0.12},                                  // second scallop
+        {0.3, 0.0}, {0.15, 0.2},                                     // third scallop
+        {0.0, 0.34},                                                 // tail of the body
+    };
     QPainterPath bat;
-    bat.moveTo(0, -0.18);
-    bat.lineTo(0.08, -0.32);
-    bat.lineTo(0.12, -0.14);
-    bat.cubicTo(0.4, -0.3, 0.75, -0.35, 1.0, -0.1);
-    bat.quadTo(0.82, -0.05, 0.78, 0.14);
-    bat.quadTo(0.62, 0.0, 0.48, 0.14);
-    bat.quadTo(0.34, 0.02, 0.18, 0.18);
-    bat.lineTo(0, 0.26);
-    bat.lineTo(-0.18, 0.18);
-    bat.quadTo(-0.34, 0.02, -0.48, 0.14);
-    bat.quadTo(-0.62, 0.0, -0.78, 0.14);
-    bat.quadTo(-0.82, -0.05, -1.0, -0.1);
-    bat.cubicTo(-0.75, -0.35, -0.4, -0.3, -0.12, -0.14);
-    bat.lineTo(-0.08, -0.32);
+    bat.moveTo(0, -0.2);
+    bat.lineTo(side[0]);
+    bat.lineTo(side[1]);
+    bat.cubicTo(side[2], side[3], side[4]);
+    bat.quadTo(side[5], side[6]);
+    bat.quadTo(side[7], side[8]);
+    bat.quadTo(side[9], side[10]);
+    bat.lineTo(side[11]);
+    const auto mirror = [](QPointF point) { return QPointF(-point.x(), point.y()); };
+    bat.lineTo(mirror(side[10]));
+    bat.quadTo(mirror(side[9]), mirror(side[8]));
+    bat.quadTo(mirror(side[7]), mirror(side[6]));
+    bat.quadTo(mirror(side[5]), mirror(side[4]));
+    bat.cubicTo(mirror(side[3]), mirror(side[2]), mirror(side[1]));
+    bat.lineTo(mirror(side[0]));
     bat.closeSubpath();
     painter.setPen(Qt::NoPen);
     painter.setBrush(kSilhouette);
@@ -200,10 +216,10 @@ QImage DrawTablePicture()
         DrawHouse(painter);
         DrawLitWindows(painter);
         DrawHangingLantern(painter);
-        DrawBat(painter, QPointF(112, 18), 16, -8);
-        DrawBat(painter, QPointF(140, 10), 12, 10);
-        DrawBat(painter, QPointF(160, 26), 10, -4);
-        DrawBat(painter, QPointF(90, 34), 9, 14);
+        DrawBat(painter, QPointF(134, 17), 24, -8);
+        DrawBat(painter, QPointF(163, 7), 17, 10);
+        DrawBat(painter, QPointF(164, 50), 14, -6);
+        DrawBat(painter, QPointF(112, 38), 12, 14);
     }
     return HardEdges(layer);
 }
