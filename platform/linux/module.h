@@ -19,9 +19,6 @@ struct Module {
     const ResourceTable* resources;
 };
 
-// The table of resources linked into the program (empty when there is none).
-const ResourceTable* ProgramResources();
-
 // The program's instance: the module of ProgramResources().
 HINSTANCE ProgramInstance();
 

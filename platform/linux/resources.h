@@ -114,6 +114,10 @@ struct ResourceTable {
     int stringCount;
 };
 
+// The table linked into the program. kwt_add_resources() emits it for the
+// program's script; a program without one gets an empty table (module.cpp).
+const ResourceTable* ProgramResources();
+
 // Lookups in the table of a module (module.h), by a Win32 resource name:
 // MAKEINTRESOURCE(number), "#number", or a string compared without regard to
 // case. Null for an unknown module or a missing resource, with the last error
