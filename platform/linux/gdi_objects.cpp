@@ -72,10 +72,12 @@ struct HandleTable {
     }
 };
 
+// Never destroyed: objects may still hold Qt fonts when the application
+// object is gone, and handles stay valid to the very end of the process.
 HandleTable& Table()
 {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 uintptr_t Key(const void* handle)

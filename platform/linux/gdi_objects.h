@@ -13,6 +13,7 @@
 #include "gdi_internal.h"
 #include "gdi_region.h"
 
+#include <algorithm>
 #include <memory>
 #include <variant>
 
@@ -128,9 +129,12 @@ void ForEachClipped(DeviceContext& dc, const RECT& area, F&& f)
 {
     RECT limited = IntersectRects(area, dc.clipBox);
     if (!RectHasArea(limited)) return;
-    for (const RECT& c : dc.clip) {
+    // Bottoms never decrease along a canonical list: skip the bands above.
+    auto first = std::partition_point(dc.clip.begin(), dc.clip.end(),
+                                      [&](const RECT& c) { return c.bottom <= limited.top; });
+    for (auto it = first; it != dc.clip.end(); ++it) {
+        const RECT& c = *it;
         if (c.top >= limited.bottom) break;
-        if (c.bottom <= limited.top) continue;
         RECT part = IntersectRects(limited, c);
         if (!RectHasArea(part)) continue;
         NoteChange(dc, part);
