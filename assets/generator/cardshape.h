@@ -10,7 +10,7 @@
 
 constexpr int kCardWidth = 72;
 constexpr int kCardHeight = 100;
-constexpr double kCornerRadius = 5.0;
+constexpr double kCornerRadius = 6.0;
 
 // The ink of the thin edge round every card.
 const QColor kCardEdge(72, 72, 84);

@@ -181,7 +181,7 @@ TEST(CardPictures, AreAllDifferent)
 // 13 from two up. The corner index shows the colour; two to ten show that many pips.
 TEST(CardPictures, FollowTheCardIdOrder)
 {
-    const QRect index(1, 1, 13, 26);
+    const QRect index(3, 3, 11, 24);  // clear of the card's edge
     const QRect pips(15, 4, 42, 92);
     for (int id = 0; id < 52; ++id) {
         SCOPED_TRACE(CardName(id).toStdString());
