@@ -1,7 +1,8 @@
 // Court cards: a framed panel with a half-length figure, mirrored about the
-// middle as real courts are. The king wears a tall crown and a beard and holds
-// a sword, the queen a low crown, long hair and a flower, the jack a feathered
-// cap and a halberd; the suit's own colour dresses each of them.
+// middle as real courts are. The king wears a tall crown, a white beard and an
+// ermine cape and holds a sword; the queen a low crown, long hair and a laced
+// bodice, with a flower; the jack a feathered cap and a striped tunic, with a
+// halberd. Red suits dress in red and amber, black suits in black and blue.
 #include "faces.h"
 
 #include "cardshape.h"
@@ -21,7 +22,7 @@ const QColor kSteelBlue(84, 118, 180);
 const QColor kDarkRobe(44, 48, 66);
 
 // The panel, in card pixels; the figure is drawn in the panel's upper half,
-// whose coordinates run from (0, 0) to (kPanel.width, kHalfHeight).
+// whose coordinates run from (0, 0) to (kPanelRect.width(), kHalfHeight).
 const QRectF kPanelRect(14.5, 5.5, 43, 89);
 constexpr double kHalfHeight = 44.5;
 constexpr double kAxis = 21.5;
@@ -317,7 +318,6 @@ void DrawHalf(QPainter& painter, int suit, int face)
 
 void DrawCourt(QPainter& painter, int suit, int face)
 {
-    const Dress dress = DressFor(suit);
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(kPanel);
@@ -336,7 +336,7 @@ void DrawCourt(QPainter& painter, int suit, int face)
     painter.setPen(QPen(kGold, 1.0));
     painter.drawLine(QPointF(kPanelRect.left(), 50), QPointF(kPanelRect.right(), 50));
     painter.drawRect(kPanelRect.adjusted(1, 1, -1, -1));
-    painter.setPen(QPen(dress.robe == kDarkRobe ? kBlackInk : kRedInk, 1.0));
+    painter.setPen(QPen(SuitInk(suit), 1.0));
     painter.drawRect(kPanelRect);
     painter.restore();
 }

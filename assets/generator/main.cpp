@@ -14,6 +14,7 @@
 #include "tablepicture.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -40,6 +41,10 @@ int main(int argc, char** argv)
         else return Fail("usage: kwt_picture_generator <output folder> [--sheet <deck.png>]");
     }
     if (outputDir.isEmpty()) return Fail("usage: kwt_picture_generator <output folder> [--sheet <deck.png>]");
+    // Another font would draw other pictures: stop rather than substitute.
+    for (const char* family : {"Liberation Sans", "Liberation Sans Narrow", "Liberation Serif"})
+        if (!QFontDatabase::hasFamily(family))
+            return Fail(QString("the font %1 is missing (package fonts-liberation)").arg(family));
     QDir dir(outputDir);
     if (!dir.mkpath(".")) return Fail("cannot make " + outputDir);
     const auto file = [&dir](const QString& name) { return dir.filePath(name); };

@@ -359,4 +359,27 @@ TEST(PictureGenerator, FailsWhenItCannotWrite)
     EXPECT_FALSE(generator.readAllStandardError().isEmpty());
 }
 
+TEST(PictureGenerator, RefusesToDrawWithoutItsFonts)
+{
+    // A font configuration that knows no fonts at all.
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString config = QDir(scratch.path()).filePath("fonts.conf");
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><cachedir>" +
+               QDir(scratch.path()).filePath("cache").toUtf8() + "</cachedir></fontconfig>\n");
+    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("FONTCONFIG_FILE", config);
+    QProcess generator;
+    generator.setProcessEnvironment(environment);
+    const QString output = QDir(scratch.path()).filePath("pictures");
+    generator.start(KWT_PICTURE_GENERATOR, {output});
+    ASSERT_TRUE(generator.waitForFinished(60000));
+    EXPECT_NE(generator.exitCode(), 0);
+    EXPECT_TRUE(generator.readAllStandardError().contains("fonts-liberation"));
+    EXPECT_FALSE(QFile::exists(QDir(output).filePath("card_00.bmp")));
+}
+
 } // namespace
