@@ -85,6 +85,7 @@ void Classify(ProfileLine& line)
 }
 
 struct Profile {
+    std::string byteOrderMark;  // a UTF-8 mark the file starts with, kept as it was
     std::vector<ProfileLine> lines;
 
     // The line ending new lines get: the file's own, CRLF for a new file.
@@ -100,6 +101,10 @@ Profile ParseProfile(const std::string& text)
 {
     Profile profile;
     size_t start = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        profile.byteOrderMark = text.substr(0, 3);
+        start = 3;
+    }
     while (start < text.size()) {
         size_t newline = text.find('\n', start);
         ProfileLine line;
@@ -124,7 +129,7 @@ Profile ParseProfile(const std::string& text)
 
 std::string FormatProfile(const Profile& profile)
 {
-    std::string text;
+    std::string text = profile.byteOrderMark;
     for (const ProfileLine& line : profile.lines) {
         text += line.text;
         text += line.ending;

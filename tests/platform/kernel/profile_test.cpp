@@ -138,6 +138,7 @@ const ReadCase kReadCases[] = {
     {"LastLineWithoutEnding", "[A]\r\nk=last", "A", "k", "d", 8, "last\0"s, 4},
     {"CommentIsNoKey", "[A]\n;k=commented\n", "A", ";k", "d", 8, "d\0"s, 1},
     {"KeysBeforeAnySectionBelongToNone", "k=top\n[A]\n", "A", "k", "d", 8, "d\0"s, 1},
+    {"ByteOrderMarkBeforeFirstSection", "\xEF\xBB\xBF[A]\r\nk=v\r\n", "A", "k", "d", 8, "v\0"s, 1},
 };
 
 class ProfileRead : public ProfileFile, public ::testing::WithParamInterface<ReadCase> {};
@@ -243,6 +244,7 @@ const WriteCase kWriteCases[] = {
     {"DuplicateSectionsAllRemoved", "[A]\nk=1\n[B]\n[a]\nk=2\n", "A", nullptr, nullptr, "[B]\n"},
     {"DuplicateKeysAllRemoved", "[A]\nk=1\nk=2\nj=3\n", "A", "K", nullptr, "[A]\nj=3\n"},
     {"WriteGoesToFirstDuplicate", "[A]\nk=1\n[A]\nk=2\n", "A", "k", "9", "[A]\nk=9\n[A]\nk=2\n"},
+    {"ByteOrderMarkKept", "\xEF\xBB\xBF[A]\nk=1\n", "a", "k", "2", "\xEF\xBB\xBF[A]\nk=2\n"},
 };
 
 class ProfileWrite : public ProfileFile, public ::testing::WithParamInterface<WriteCase> {};
