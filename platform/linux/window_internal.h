@@ -42,10 +42,10 @@
 
 #include <windows.h>
 
-#include <QImage>
 #include <QRect>
 #include <QRegion>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,11 +110,19 @@ struct Window {
     POINT maxPosition = {-1, -1};
     bool restoreToMaximized = false;
 
-    // Painting.
-    QImage surface;              // the client area's pixels, Format_RGB32
+    // Painting. The backing surface holds the client area's pixels
+    // (0xffRRGGBB rows, surfaceWidth wide); DCs handed out draw on it.
+    std::vector<uint32_t> pixels;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
     QRegion updateRegion;        // client coordinates
     bool erasePending = false;
-    std::vector<HDC> dcs;        // DCs handed out on the surface
+    struct SurfaceDC {
+        HDC dc;
+        bool paint;              // from BeginPaint: clipped to `clip`
+        QRegion clip;
+    };
+    std::vector<SurfaceDC> dcs;
 
     bool created = false;        // WM_CREATE has returned
     bool destroying = false;
