@@ -177,7 +177,9 @@ HMENU NewMenu(bool bar)
 
 void AttachMenuBar(Window* window)
 {
+    HMENU attached = window->menu;  // DetachMenu forgets it
     DetachMenu(window);
+    window->menu = attached;
     Menu* menu = FindMenu(window->menu);
     if (!menu || !IsTopLevel(window)) {
         window->menu = nullptr;
