@@ -493,7 +493,8 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
                 siblings.push_back(handle);
             }
         } else {
-            window->outer->raise();
+            if (!IsTopLevel(window) || QGuiApplication::platformName() != QLatin1String("offscreen"))
+                window->outer->raise();   // offscreen has no stacking of windows
             if (IsTopLevel(window)) RaiseInStacking(handle);
             else if (Window* parent = FindWindowRecord(window->parent)) {
                 auto& siblings = parent->children;

@@ -103,16 +103,16 @@ public:
         case QEvent::WindowDeactivate:
             NoteDisplayChanged();
             break;
-        case QEvent::Close:
-            if (event->spontaneous()) {
-                // The window manager's close button, or Alt+F4 where it takes the key.
-                event->ignore();
-                HWND window = WindowFromWidget(static_cast<QWidget*>(object));
-                Window* record = FindWindowRecord(window);
-                if (record && IsReallyEnabled(record)) PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-                return true;
-            }
-            break;
+        case QEvent::Close: {
+            // The window manager's close button, or Alt+F4 where it takes the
+            // key: the window closes the Win32 way, if its procedure agrees.
+            // The layer itself never closes a widget; it hides and deletes it.
+            event->ignore();
+            HWND window = WindowFromWidget(static_cast<QWidget*>(object));
+            Window* record = FindWindowRecord(window);
+            if (record && IsReallyEnabled(record)) PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return true;
+        }
         default:
             break;
         }
@@ -351,7 +351,16 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
     PlaceWindow(window, rect, false);   // not created yet: no messages
 
     if (!CallProcedure(window, WM_NCCREATE, 0, (LPARAM)&create)) {
-        DestroyWindow(handle);
+        // Refused before it existed: only WM_NCDESTROY follows.
+        if ((window = FindWindowRecord(handle))) {
+            window->destroying = true;
+            CallProcedure(window, WM_NCDESTROY, 0, 0);
+        }
+        if ((window = FindWindowRecord(handle))) {
+            QWidget* outer = window->outer;
+            FreeRecord(handle);
+            DisposeWidget(outer);
+        }
         return nullptr;
     }
     if (!IsWindow(handle)) return nullptr;

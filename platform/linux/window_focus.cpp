@@ -47,7 +47,7 @@ void AskDisplayToActivate(Window* window)
     if (!window->outer->isVisible()) return;
     focus.awaitingDisplay = true;
     focus.focusBeforeRequest = QGuiApplication::focusWindow();
-    window->outer->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->outer->raise();   // offscreen has no stacking
     window->outer->activateWindow();
 }
 
