@@ -190,6 +190,21 @@ TEST_F(ImagesTest, MissingMaskFailsAndWhatWasMadeIsReleased)
     ExpectAllReleased(handles);
 }
 
+TEST_F(ImagesTest, SurfacesThatCannotBeMadeFailBeforeAnyBitmapIsLoaded)
+{
+    // A DC that no longer exists: nothing can be made compatible with it.
+    HDC gone = CreateCompatibleDC(dc);
+    DeleteDC(gone);
+    ASSERT_EQ(LoadCardImages(window, gone, GetModuleHandleA(NULL)), 1);
+    EXPECT_EQ(table.drawDC, nullptr);
+    EXPECT_EQ(table.sourceDC, nullptr);
+    EXPECT_EQ(table.offscreenBitmap, nullptr);
+    EXPECT_EQ(table.maskBitmap, nullptr);
+    EXPECT_EQ(table.cardBitmaps[0], nullptr);
+    FreeCardImages();
+    ExpectAllReleased({});
+}
+
 TEST_F(ImagesTest, FreeWithNothingLoadedDoesNothing)
 {
     table = Table{};
