@@ -1,0 +1,371 @@
+// Old Harbor's play rules: which moves are legal, the player's presses,
+// double-clicks, drops and pointing, safe automatic play to the foundations,
+// Undo and Restart, and the end of a won game.
+#include "oldharbor.h"
+
+#include "engine/hittest.h"
+#include "engine/layout.h"
+#include "engine/motion.h"
+#include "engine/undo.h"
+#include "render/drag.h"
+#include "shell/game.h"
+
+// ---- Cards and moves ----
+
+int CardRank(const Card* card)
+{
+    return CardRankValue(card);
+}
+
+bool IsRed(const Card* card)
+{
+    return card->id < 26;
+}
+
+bool CanStack(const Card* lower, const Card* upper)
+{
+    // Nothing turns the corner: an Ace goes on a Two, nothing on an Ace.
+    return lower && upper && IsRed(lower) != IsRed(upper) && CardRank(upper) == CardRank(lower) - 1;
+}
+
+int MoveCapacity(int emptyColumns)
+{
+    return 1 + emptyColumns * (emptyColumns + 1) / 2;
+}
+
+int CountEmptyColumns(void)
+{
+    int empty = 0;
+    for (int n = 0; n < ColumnCount; ++n) empty += Column(n)->first == NULL;
+    return empty;
+}
+
+static bool IsLegalOnFoundation(const Card* card, const Pile* foundation)
+{
+    const Card* top = GetPileTop(foundation);
+    if (!top) return CardRank(card) == 0;
+    return CardSuit(top) == CardSuit(card) && CardRank(card) == CardRank(top) + 1;
+}
+
+static bool IsLegalOnColumn(const Card* card, const Pile* column)
+{
+    const Card* top = GetPileTop(column);
+    if (!top) return true;
+    // Pointing from a column may carry a sequence; everything else is one card.
+    bool pointing = (card->flags & CardHighlighted) && IsColumn(GetCardPile(card));
+    int reach = pointing ? MoveCapacity(CountEmptyColumns()) : 1;
+    for (const Card* current = card; reach > 0; --reach) {
+        if (CanStack(top, current)) return true;
+        const Card* below = current->prev;
+        if (!below || !CanStack(below, current)) return false;
+        current = below;
+    }
+    return false;
+}
+
+bool IsLegalMove(const Card* card, const Pile* pile)
+{
+    if (!card || !pile) return false;
+    if (IsFoundation(pile)) return IsLegalOnFoundation(card, pile);
+    if (IsColumn(pile)) return IsLegalOnColumn(card, pile);
+    return false;  // the deck pile and the reserve take nothing
+}
+
+// ---- Selection ----
+
+void ClearSelection(void)
+{
+    if (!selectedCard) return;
+    selectedCard->flags &= ~CardHighlighted;
+    selectedCard = NULL;
+}
+
+void ToggleSelection(Card* card)
+{
+    if (card != selectedCard) ClearSelection();
+    if (card->flags & CardHighlighted) {
+        card->flags &= ~CardHighlighted;
+        selectedCard = NULL;
+    } else {
+        card->flags |= CardHighlighted;
+        selectedCard = card;
+    }
+}
+
+void LowerPeekCard(void)
+{
+    if (!peekCard) return;
+    peekCard->y = peekCard->targetY;
+    peekCard = NULL;
+}
+
+void ClearAllSelections(void)
+{
+    LowerPeekCard();
+    selectedCard = NULL;
+    for (int i = 0; i < table.cardCount; ++i) table.cards[i].flags &= ~CardHighlighted;
+}
+
+void MoveSelection(Card* card, Pile* pile)
+{
+    // Only this one card moves; the pile it left closes up at once.
+    Pile* old = GetCardPile(card);
+    LinkCard(card, pile, 0);
+    LayoutPile(old, LayoutInPlace);
+    LayoutPile(pile, LayoutTargets);
+    StartCardMotion(card, card->targetX, card->targetY);
+}
+
+// ---- Automatic play and the end of the game ----
+
+bool IsStillNeeded(const Card* card, const Pile* foundation)
+{
+    int rank = CardRank(card);
+    if (rank <= 1) return false;  // Aces and Twos are never needed in the columns
+    for (int n = 0; n < FoundationCount; ++n) {
+        const Pile* other = Foundation(n);
+        if (other == foundation) continue;
+        const Card* top = GetPileTop(other);
+        if (!top) return true;
+        if (IsRed(top) != IsRed(card) && rank - CardRank(top) > 1) return true;
+    }
+    return false;
+}
+
+bool TryAutoPlay(Card* card)
+{
+    for (int n = 0; n < FoundationCount; ++n) {
+        Pile* foundation = Foundation(n);
+        if (!IsLegalMove(card, foundation)) continue;
+        if (IsStillNeeded(card, foundation)) return false;
+        ClearSelection();
+        PushUndo(0);  // every automatic move is an undo step of its own
+        MoveSelection(card, foundation);
+        CheckForWin();
+        if (!(dealState & WinPending)) {
+            dealState |= AutoPlaying;
+            stepDelay = DealDelay();
+        }
+        return true;
+    }
+    return false;
+}
+
+void AutoPlay(void)
+{
+    dealState &= ~AutoPlaying;
+    for (Card* card = oldHarborPiles[ReservePile].first; card; card = card->next)
+        if (TryAutoPlay(card)) return;
+    for (int n = 0; n < ColumnCount; ++n) {
+        Card* top = GetPileTop(Column(n));
+        if (top && TryAutoPlay(top)) return;
+    }
+}
+
+void CheckForWin(void)
+{
+    if (!table.cards) return;  // an empty table without a deck is not a won game
+    for (int i = 0; i < OldHarborPileCount; ++i)
+        if (!IsFoundation(&oldHarborPiles[i]) && oldHarborPiles[i].first) return;
+    ClearUndo();
+    dealState |= WinPending;
+}
+
+void ShowWinMessage(HWND window)
+{
+    if (table.dragCard || (table.stateFlags & MotionsRunning) || (dealState & (ColumnMove | AutoPlaying))) return;
+    if (++winTicks < 2) return;
+    winTicks = 0;
+    dealState &= ~WinPending;
+    if (MessageBoxA(window, "You win! Deal again?", "Game Over", MB_YESNO) == IDYES)
+        NewDeal();
+    else
+        DiscardDeal();
+}
+
+bool ConfirmRestart(void)
+{
+    return MessageBoxA(GetTableWindow(), "Restart this game?", GameTitle, MB_YESNO) == IDYES;
+}
+
+// ---- Pointer hooks ----
+
+static bool Busy(void)
+{
+    return (table.stateFlags & MotionsRunning) || (dealState & BusyStates);
+}
+
+static void RaiseForLook(Card* card)
+{
+    card->targetY = card->y;  // the resting place to come back to
+    card->y -= PeekLift;
+    peekCard = card;
+}
+
+void GameLButtonDown(HWND window, Card* card, LPARAM point)
+{
+    Card* lowered = peekCard;
+    LowerPeekCard();
+    if (Busy()) return;
+    if (selectedCard && targetPile) {
+        if (IsLegalMove(selectedCard, targetPile)) {
+            MoveToTarget(window, selectedCard, targetPile);
+            CheckForWin();
+            return;
+        }
+        targetPile = NULL;  // the pointer shape was stale; treat the press as any other
+    }
+    if (!card) return;  // the selection stays
+    Pile* pile = GetCardPile(card);
+    if (pile == &oldHarborPiles[ReservePile]) {
+        // Any reserve card may be taken; it keeps its place in the fan meanwhile.
+        PushUndo(0);
+        ToggleSelection(card);
+        BeginCardDrag(window, card, point, DragLayoutPile | DragInPlace);
+    } else if (IsFoundation(pile) || IsColumn(pile)) {
+        if (!card->next) {
+            PushUndo(0);
+            ToggleSelection(card);
+            BeginCardDrag(window, card, point, DragLayoutPile);
+        } else if (card != lowered) {
+            RaiseForLook(card);  // a second press on a raised card leaves it down
+        }
+    }
+    CheckForWin();
+}
+
+void GameDoubleClick(HWND window, Card* card, LPARAM point)
+{
+    (void)window;
+    (void)point;
+    if (!table.cards || (table.stateFlags & ShowStateMask)) {
+        NewDeal();
+        return;
+    }
+    if (!card || Busy()) return;
+    Pile* pile = GetCardPile(card);
+    if (pile != &oldHarborPiles[ReservePile] && !(IsColumn(pile) && !card->next)) return;
+    for (int n = 0; n < FoundationCount; ++n) {
+        Pile* foundation = Foundation(n);
+        if (!IsLegalMove(card, foundation)) continue;
+        ClearSelection();
+        PushUndo(0);
+        MoveSelection(card, foundation);
+        AutoPlay();
+        CheckForWin();
+        return;
+    }
+}
+
+void GameRButtonDown(HWND window, Card* card, LPARAM point)
+{
+    (void)window;
+    (void)card;
+    (void)point;
+}
+
+int GameDropCard(HWND window, Card* card, Pile* pile)
+{
+    (void)window;
+    Pile* home = GetCardPile(card);
+    if (pile && pile == home) {
+        PopUndo();
+        LayoutPile(pile, LayoutInPlace);  // back into its place; the selection stays
+        return 0;
+    }
+    ClearSelection();
+    if (pile && IsLegalMove(card, pile)) {
+        LinkCard(card, pile, LinkLayout);
+        if (!IsFoundation(home)) AutoPlay();  // a card taken back is not sent up again at once
+        CheckForWin();
+        return 0;
+    }
+    if (pile) return 1;
+    PopUndo();
+    StartCardMotion(card, card->targetX, card->targetY);
+    return 0;
+}
+
+int GameDropRun(HWND window, Card* card, Pile* pile)
+{
+    (void)window;
+    (void)card;
+    (void)pile;
+    return 0;  // no run is ever dragged here
+}
+
+int GameSetCursor(HWND window, LPARAM point)
+{
+    (void)window;
+    LPCSTR shape = IDC_ARROW;
+    targetPile = NULL;
+    if (selectedCard) {
+        Pile* pile = PileFromPoint(point);
+        if (IsLegalMove(selectedCard, pile)) {
+            targetPile = pile;
+            shape = IDC_UPARROW;
+        }
+    }
+    SetCursor(LoadCursorA(NULL, shape));
+    return 1;
+}
+
+// ---- Menu hooks ----
+
+int GameConfirmQuit(HWND window)
+{
+    (void)window;  // the question belongs to the table window
+    if (!table.cards || (table.stateFlags & ShowStateMask)) return 1;
+    return MessageBoxA(GetTableWindow(), "Quit this game?", GameTitle, MB_YESNO) == IDYES;
+}
+
+void GameInitMenu(HWND frame, HMENU popup, int position)
+{
+    (void)position;
+    HMENU menu = GetMenu(frame);
+    if (!menu) menu = popup;
+    UINT undo = CanUndo() ? MF_ENABLED : MF_GRAYED;
+    bool dealt = table.cards && !(table.stateFlags & ShowStateMask);
+    EnableMenuItem(menu, CommandUndo, MF_BYCOMMAND | undo);
+    EnableMenuItem(menu, CommandRestart, MF_BYCOMMAND | undo);
+    EnableMenuItem(menu, CommandQuit, MF_BYCOMMAND | (dealt ? MF_ENABLED : MF_GRAYED));
+}
+
+static void UndoMove(void)
+{
+    // The raised card goes down before the table is restored: afterwards its
+    // resting place is no longer known.
+    LowerPeekCard();
+    Undo();
+    ClearAllSelections();
+    dealState &= ~(ColumnMove | AutoPlaying);
+    RepaintTable();
+}
+
+static void RestartGame(void)
+{
+    if (!ConfirmRestart()) return;
+    // A pending column move or automatic play step goes on from the position
+    // after the deal.
+    LowerPeekCard();
+    while (CanUndo()) Undo();
+    ClearAllSelections();
+    RepaintTable();
+}
+
+static void QuitGame(HWND frame)
+{
+    if (GameConfirmQuit(frame)) DiscardDeal();
+}
+
+int GameCommand(HWND frame, WPARAM command)
+{
+    switch (LOWORD(command)) {
+    case CommandNew:     if (GameConfirmQuit(frame)) NewDeal(); return 1;
+    case CommandRestart: RestartGame(); return 1;
+    case CommandUndo:    UndoMove(); return 1;
+    case CommandOptions: ShowOptions(GetTableWindow()); return 1;
+    case CommandQuit:    QuitGame(frame); return 1;
+    }
+    return 0;
+}

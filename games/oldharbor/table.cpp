@@ -1,0 +1,272 @@
+// The Old Harbor table, the deal and the timed work of every tick.
+#include "oldharbor.h"
+
+#include "engine/cardshow.h"
+#include "engine/layout.h"
+#include "engine/motion.h"
+#include "engine/undo.h"
+#include "render/animate.h"
+#include "shell/game.h"
+
+#include <string>
+
+const char GameTitle[] = "Old Harbor Solitaire";
+const char SettingsFileName[] = "OLDHAR.INI";
+const char HelpFileName[] = "OLDHAR.HLP";
+const DWORD VersionWord = 0x07010100;  // program 7, version 1.1
+
+WORD dealState;
+int stepDelay;
+int dealRow;
+int dealColumn;
+Card* peekCard;
+Card* selectedCard;
+Pile* targetPile;
+Pile* moveSource;
+Pile* moveTarget;
+Pile* parkColumn;
+int parkPhase;
+int winTicks;
+Card oldHarborDeck[52];
+Pile oldHarborPiles[OldHarborPileCount];
+
+Pile* Foundation(int n)
+{
+    return &oldHarborPiles[FirstFoundation + n];
+}
+
+Pile* Column(int n)
+{
+    return &oldHarborPiles[FirstColumn + n];
+}
+
+bool IsFoundation(const Pile* pile)
+{
+    return pile >= Foundation(0) && pile < Foundation(FoundationCount);
+}
+
+bool IsColumn(const Pile* pile)
+{
+    return pile >= Column(0) && pile < Column(ColumnCount);
+}
+
+void RepaintTable(void)
+{
+    HWND window = GetTableWindow();
+    if (window) InvalidateRgn(window, NULL, FALSE);
+}
+
+// ---- The table ----
+
+static void SetPile(Pile* pile, int left, int top, int right, int bottom, DWORD flags, DWORD cardFlags)
+{
+    *pile = Pile{};
+    pile->left = left;
+    pile->top = top;
+    pile->right = right;
+    pile->bottom = bottom;
+    pile->flags = flags;
+    pile->cardFlags = cardFlags;
+}
+
+void BuildTable(int screenWidth, int screenHeight, int screenAreaBottom)
+{
+    const int w = table.cardWidth, h = table.cardHeight;
+    table.piles = oldHarborPiles;
+    table.pileCount = OldHarborPileCount;
+
+    // The top row: reserve and foundations with six gaps of c across the
+    // screen, the last one (with the remainder) at the right edge. Nothing is
+    // clamped: on a narrow screen the gaps may be 0 or less.
+    const int c = (screenWidth - 7 * w - 16) / 6;
+    SetPile(&oldHarborPiles[DeckPile], 0, screenAreaBottom - h, w, screenAreaBottom, PileHideCovered,
+            CardVisible | CardFaceDown);
+    Pile* reserve = &oldHarborPiles[ReservePile];
+    SetPile(reserve, c, 20, c + 3 * w, 20 + h + 4, PileSunken, CardVisible | CardPickable);
+    reserve->fanX = 23;
+    int left = reserve->right + c;
+    for (int n = 0; n < FoundationCount; ++n) {
+        SetPile(Foundation(n), left, 20, left + w + 4, reserve->bottom, PileHideCovered | PileRaised,
+                CardVisible | CardPickable);
+        left = Foundation(n)->right + c;
+    }
+
+    // The columns hang below, one card wide, down to the screen's bottom; when
+    // the gaps would vanish they touch and are centred.
+    int gap = (screenWidth - 9 * w) / 10;
+    left = gap;
+    if (gap <= 0) {
+        left = (screenWidth - 9 * w) / 2;
+        gap = 0;
+    }
+    for (int n = 0; n < ColumnCount; ++n) {
+        Pile* column = Column(n);
+        SetPile(column, left, reserve->bottom + 20, left + w, screenHeight, 0, CardVisible | CardPickable);
+        column->fanY = 20;
+        column->fitSlackY = 1;    // squeeze a fan that would pass the screen's bottom
+        column->dropInsetX = w / 12;
+        left = column->right + gap;
+    }
+}
+
+// ---- Hooks of the program's life ----
+
+int GameInitApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement)
+{
+    info->menu = MAKEINTRESOURCEA(MenuResourceId);
+    info->icon = LoadIconA(instance, MAKEINTRESOURCEA(IconResourceId));
+    std::string path;
+    BuildSettingsPath(SettingsFileName, path);
+    LoadWindowPlacement(path.c_str(), placement);
+    dealState = 0;
+    return 0;
+}
+
+int GameCreate(HWND window)
+{
+    (void)window;
+    std::string path;
+    BuildSettingsPath(SettingsFileName, path);
+    LoadSettings(path.c_str());
+    stepDelay = IdleTicks;  // nothing is dealt at start-up
+    BuildTable(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), table.screenArea.bottom);
+    return 0;
+}
+
+void GameDestroy(HWND frame)
+{
+    StopCardShow();  // puts the player's speed back before it is saved
+    std::string path;
+    BuildSettingsPath(SettingsFileName, path);
+    SaveSettings(path.c_str(), frame);
+    WritePrivateProfileStringA("Module", NULL, NULL, path.c_str());
+}
+
+void GameSize(HWND window)
+{
+    (void)window;  // the table is laid out for the screen, not the window
+}
+
+// ---- The deal ----
+
+int DealDelay(void)
+{
+    if (table.speed >= SpeedNoAnimation) return 0;
+    return ((300 - table.speed) / 66) * 2;
+}
+
+void NewDeal(void)
+{
+    StopCardShow();
+    dealState &= ~(DealReserve | ColumnMove | AutoPlaying | WinPending);
+    ClearUndo();
+    if (table.cards) {
+        ReleaseDeck();
+        RepaintTable();
+    }
+    CreateDeck(oldHarborDeck, 52, 0, &oldHarborPiles[DeckPile]);
+    ShuffleDeck();
+    dealState |= DealColumns;
+    stepDelay = 0;
+    dealRow = 0;
+    dealColumn = 0;
+    peekCard = NULL;
+    selectedCard = NULL;
+    targetPile = NULL;
+    SetCursor(LoadCursorA(NULL, IDC_ARROW));
+}
+
+void DiscardDeal(void)
+{
+    ReleaseDeck();
+    ClearUndo();  // the history holds nothing of a deck that is gone
+    dealState = 0;
+    peekCard = NULL;
+    selectedCard = NULL;
+    targetPile = NULL;
+    RepaintTable();
+    stepDelay = IdleTicks;
+}
+
+// Counts the step delay down; true when the step is due.
+static bool StepDue(void)
+{
+    return --stepDelay <= 0;
+}
+
+static void DealColumnCard(void)
+{
+    stepDelay = DealDelay();
+    if (dealColumn >= ColumnCount) {
+        ++dealRow;
+        dealColumn = dealRow;
+    }
+    if (dealRow >= ColumnCount) {
+        dealState &= ~DealColumns;  // this step deals nothing
+        dealState |= DealReserve;
+        return;
+    }
+    Pile* deck = &oldHarborPiles[DeckPile];
+    MoveCard(GetPileTop(deck), Column(dealColumn), 0);
+    LayoutPile(deck, LayoutInPlace);
+    ++dealColumn;
+}
+
+static void DealReserveCard(void)
+{
+    Pile* deck = &oldHarborPiles[DeckPile];
+    Card* card = GetPileTop(deck);
+    if (card) {
+        MoveCard(card, &oldHarborPiles[ReservePile], 0);
+        stepDelay = DealDelay();
+    } else {
+        dealState &= ~DealReserve;
+    }
+    LayoutPile(deck, LayoutInPlace);
+}
+
+static void IdleStep(void)
+{
+    if (!StepDue()) return;
+    Pile* reserve = &oldHarborPiles[ReservePile];
+    CreateDeck(oldHarborDeck, 52, 0, reserve);
+    ShuffleDeck();
+    StartCardShow(reserve, CardShowLimit);
+}
+
+static void CardShowStep(void)
+{
+    if (CardShowTick()) return;
+    ReleaseDeck();
+    ClearUndo();
+    RepaintTable();
+    stepDelay = IdleTicks;
+}
+
+void RunTimedWork(HWND window)
+{
+    if (!table.cards) {
+        IdleStep();
+    } else if (table.stateFlags & ShowStateMask) {
+        CardShowStep();
+    } else if (dealState & DealColumns) {
+        if (StepDue()) DealColumnCard();
+    } else if (dealState & DealReserve) {
+        if (StepDue()) DealReserveCard();
+    } else if (dealState & ColumnMove) {
+        if (StepDue()) {
+            stepDelay = DealDelay();
+            ColumnMoveStep();
+            if (!(dealState & ColumnMove)) AutoPlay();
+        }
+    } else if (dealState & AutoPlaying) {
+        if (StepDue()) AutoPlay();  // sets the next delay itself when it moves a card
+    }
+    if (dealState & WinPending) ShowWinMessage(window);
+}
+
+void GameTimer(HWND window, HDC dc)
+{
+    RedrawMoving(dc);
+    RunTimedWork(window);
+}
