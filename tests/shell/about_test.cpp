@@ -62,19 +62,23 @@ TEST_F(About, ShowsTheGameItsVersionAndTheSystem)
     EXPECT_FALSE(IsWindow(seen));
 }
 
+TEST_F(About, OkClosesIt)
+{
+    ASSERT_EQ(0, StartProgram(SW_SHOWDEFAULT));
+    PumpUntilIdle();
+    HWND seen = RunModal([&] { ShowAbout(Frame()); }, [&](HWND dialog) { PressKey(dialog, VK_RETURN); }, 300, IDCANCEL);
+    ASSERT_TRUE(seen != NULL);
+    EXPECT_FALSE(ModalClosedByTest());
+}
+
 TEST_F(About, EscapeClosesItLikeOk)
 {
     ASSERT_EQ(0, StartProgram(SW_SHOWDEFAULT));
     PumpUntilIdle();
-    bool closedByEscape = false;
-    RunModal([&] { ShowAbout(Frame()); },
-             [&](HWND dialog) {
-                 PressKey(dialog, VK_ESCAPE);
-                 PumpUntilIdle();
-                 closedByEscape = !IsWindow(dialog);
-             },
-             0, IDOK);
-    EXPECT_TRUE(closedByEscape);
+    HWND seen = RunModal([&] { ShowAbout(Frame()); }, [&](HWND dialog) { PressKey(dialog, VK_ESCAPE); }, 300, IDOK);
+    ASSERT_TRUE(seen != NULL);
+    EXPECT_FALSE(ModalClosedByTest());
+    EXPECT_FALSE(IsWindow(seen));
 }
 
 TEST(ColourCount, IsTwoToThePowerOfTheColourBitsCountedIn64Bits)

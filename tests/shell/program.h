@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Makes a fresh directory the current one; puts the old one back and removes
 // the new one with everything in it at the end.
@@ -26,10 +27,12 @@ private:
 };
 
 void ChangeDirectory(const std::string& path);
-std::string ReadFile(const std::string& path);  // empty when there is none
+std::string ReadFile(const std::string& path);  // the bytes; empty when there is none
+// A profile file as text: its CR LF line ends read as \n.
+std::string ReadText(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
-std::string SettingsFileText();  // the test game's settings file in the current directory
+std::string SettingsFileText();  // ReadText of the test game's settings file in the current directory
 
 // ---- A running program ----
 
@@ -42,7 +45,17 @@ void StopProgram();
 
 HWND Frame();
 HWND TableWindow();
-HWND FindSplash();
+HWND FindSplash();  // the window of class "KWTSplash", none when there is none
+std::vector<HWND> TopLevelWindows();
+UINT ClassStyle(HWND window);
+// A visible top-level window of no program's class, to take the activation.
+HWND CreateOtherWindow();
+// The module of a program whose card back is missing.
+HINSTANCE MissingCardInstance();
+// The module of a program without a splash picture.
+HINSTANCE NoSplashInstance();
+// The module of a menu with the Restart command.
+HINSTANCE RestartMenuInstance();
 
 // Dispatches messages for the given time (timers fire as they fall due).
 void PumpFor(int milliseconds);
@@ -56,6 +69,8 @@ void PumpUntilIdle();
 // that was seen, or none.
 HWND RunModal(const std::function<void()>& opener, const std::function<void(HWND dialog)>& action,
               int dwellMilliseconds, WPARAM closeCommand);
+// Whether the last RunModal had to close its dialog itself.
+bool ModalClosedByTest();
 
 // Mouse and keyboard input as the platform delivers it.
 void PressAt(HWND window, int x, int y);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <string.h>
+
 #include <string>
 
 namespace {
@@ -37,7 +40,7 @@ TEST(SettingsPath, AnyLengthOfDirectoryWorks)
     EXPECT_EQ(deep + "\\" + SettingsFileName, path);
 
     WritePrivateProfileStringA("Configuration", "Speed", "77", path.c_str());
-    EXPECT_EQ("[Configuration]\nSpeed=77\n", ReadFile(deep + "/" + SettingsFileName));
+    EXPECT_EQ("[Configuration]\nSpeed=77\n", ReadText(deep + "/" + SettingsFileName));
 }
 
 // ---- The saved placement ----
@@ -179,7 +182,7 @@ TEST(SaveSettings, RewritesConfigurationAndVersionAndKeepsOtherSections)
               "[Tail]\nKey=value\n"
               "[Configuration]\nFlags=4\nSpeed=123\nColors=7\n"
               "[Version]\nVersion=218169600\n",
-              ReadFile(directory.Path() + "/" + SettingsFileName));
+              ReadText(directory.Path() + "/" + SettingsFileName));
 }
 
 TEST(WriteVersion, StoresEachProgramsWordInDecimalAsTheOnlyKey)
@@ -194,8 +197,86 @@ TEST(WriteVersion, StoresEachProgramsWordInDecimalAsTheOnlyKey)
     for (const auto& program : programs) {
         WriteFile(directory.Path() + "/" + SettingsFileName, "[Version]\nVersion=3\nOther=4\n");
         WriteVersion(SettingsPath().c_str(), program.word);
-        EXPECT_EQ(program.text, ReadFile(directory.Path() + "/" + SettingsFileName));
+        EXPECT_EQ(program.text, ReadText(directory.Path() + "/" + SettingsFileName));
     }
+}
+
+// ---- Through a whole run ----
+
+class SettingsRun : public ::testing::Test {
+protected:
+    void SetUp() override { ResetTestGame(); }
+    void TearDown() override { StopProgram(); }
+    TemporaryDirectory directory;
+};
+
+std::string PlacementText(HWND frame)
+{
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    EXPECT_TRUE(GetWindowPlacement(frame, &placement));
+    char text[128];
+    snprintf(text, sizeof text, "%d %d %d %d %d %d %d %d %d %d", (int)placement.flags, (int)placement.showCmd,
+             (int)placement.ptMinPosition.x, (int)placement.ptMinPosition.y, (int)placement.ptMaxPosition.x,
+             (int)placement.ptMaxPosition.y, (int)placement.rcNormalPosition.left,
+             (int)placement.rcNormalPosition.top, (int)placement.rcNormalPosition.right,
+             (int)placement.rcNormalPosition.bottom);
+    return text;
+}
+
+TEST_F(SettingsRun, AnExitRewritesConfigurationAndVersionAndRemovesModule)
+{
+    WriteFile(SettingsFileName,
+              "[Configuration]\nColors=1\nExtra=gone\nSpeed=90\n"
+              "[Module]\nState=3\n"
+              "[Scores]\nBest=12\n");
+    ASSERT_EQ(0, StartProgram(SW_SHOWNORMAL));
+    PumpUntilIdle();
+    EXPECT_EQ(90, table.speed);
+    EXPECT_EQ(1, table.colourScheme);
+    EXPECT_EQ(0u, table.optionFlags);
+    ShowWindow(Frame(), SW_RESTORE);
+    MoveWindow(Frame(), 30, 40, 500, 380, TRUE);
+    PumpUntilIdle();
+    table.speed = 140;
+    table.colourScheme = 6;
+    table.optionFlags = 2;
+    std::string placement = PlacementText(Frame());
+    SendMessageA(Frame(), WM_COMMAND, CommandExit, 0);
+    EXPECT_FALSE(IsWindow(Frame()));
+    EXPECT_EQ("[Scores]\nBest=12\n"
+              "[Configuration]\nFlags=2\nSpeed=140\nColors=6\nWindow=" + placement + "\n"
+              "[Version]\nVersion=218169600\n",
+              SettingsFileText());
+    EXPECT_NE(std::string::npos, placement.find(" 30 40 530 420"));
+}
+
+TEST_F(SettingsRun, ExitingMinimizedReopensMinimized)
+{
+    ASSERT_EQ(0, StartProgram(SW_SHOWDEFAULT));
+    PumpUntilIdle();
+    ShowWindow(Frame(), SW_MINIMIZE);
+    PumpUntilIdle();
+    SendMessageA(Frame(), WM_CLOSE, 0, 0);
+    EXPECT_NE(std::string::npos, SettingsFileText().find("Window=2 2 ")) << SettingsFileText();
+    StopProgram();
+
+    ResetTestGame();
+    ASSERT_EQ(0, StartProgram(SW_SHOWNORMAL));
+    PumpUntilIdle();
+    EXPECT_TRUE(IsIconic(Frame()));
+}
+
+TEST_F(SettingsRun, StartingInAnotherDirectoryCreatesTheFileThere)
+{
+    std::string other = directory.MakeSubdirectories(1, "elsewhere");
+    ChangeDirectory(other);
+    ASSERT_EQ(0, StartProgram(SW_SHOWDEFAULT));
+    PumpUntilIdle();
+    SendMessageA(Frame(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(FileExists(other + "/" + SettingsFileName));
+    EXPECT_FALSE(FileExists(directory.Path() + "/" + SettingsFileName));
+    ChangeDirectory(directory.Path());
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ int GameCreate(HWND table_)
     table.piles = testPiles;
     table.pileCount = 2;
     CreateDeck(testDeck, 52, CardPickable, &testPiles[0]);
+    if (testGame.onCreate) testGame.onCreate();
     return testGame.createResult;
 }
 

@@ -31,7 +31,8 @@ struct TestGame {
     int confirmQuitResult = 1;
     int commandResult = 0;     // GameCommand's answer for ids 104 and up
     bool dragOnPress = false;  // GameLButtonDown starts a drag of the card pressed
-    std::function<void()> onTimer;  // runs inside GameTimer, after RedrawMoving
+    std::function<void()> onCreate;  // runs at the end of GameCreate
+    std::function<void()> onTimer;   // runs inside GameTimer, after RedrawMoving
 
     // What reached them.
     std::vector<HookCall> calls;

@@ -6,6 +6,9 @@
 #include "shell/main.h"
 #include "shell/wndprocs.h"
 
+#include "testing.h"
+#include "testing_dialogs.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,13 +94,12 @@ TEST_F(Windows, PressesFindTheCardUnderThePointerButNoneDuringTheCardShow)
 
 TEST_F(Windows, ADoubleClickReachesTheGame)
 {
-    PressAt(tableWindow, 25, 25);
-    ReleaseAt(tableWindow, 25, 25);
-    PressAt(tableWindow, 25, 25);
-    ReleaseAt(tableWindow, 25, 25);
+    kwt::testing::DoubleClick(tableWindow, 25, 25);
     PumpUntilIdle();
-    EXPECT_EQ(1, testGame.Count("GameDoubleClick"));
+    ASSERT_EQ(1, testGame.Count("GameDoubleClick"));
     EXPECT_EQ(TopCard(), testGame.Last("GameDoubleClick")->card);
+    EXPECT_EQ(MAKELPARAM(25, 25), testGame.Last("GameDoubleClick")->point);
+    EXPECT_EQ(1, testGame.Count("GameLButtonDown"));  // down, up, double-click, up
 }
 
 TEST_F(Windows, APressNudgesThePointerUpAndBackDown)
@@ -209,15 +211,26 @@ TEST_F(Windows, NoTickReachesTheGameWhileTheOptionsDialogIsOpen)
 TEST_F(Windows, NoTickReachesTheGameWhileAMessageBoxItOpenedIsOpen)
 {
     int ticksInBox = -1;
+    int answer = 0;
+    bool asked = false;
     testGame.onTimer = [&] {
-        testGame.onTimer = nullptr;
+        if (asked) return;
+        asked = true;
         int at = testGame.timerCalls;
-        RunModal([&] { MessageBoxA(tableWindow, "You win! Deal again?", "Game Over", MB_YESNO); }, nullptr, 450,
-                 IDNO);
-        ticksInBox = testGame.timerCalls - at;
+        kwt::testing::OnNextMessageBox([&](HWND box) {
+            PumpFor(450);
+            ticksInBox = testGame.timerCalls - at;
+            kwt::testing::ClickMessageBoxButton(box, IDNO);
+        });
+        answer = MessageBoxA(tableWindow, "You win! Deal again?", "Game Over", MB_YESNO);
     };
     PumpFor(300);
+    EXPECT_EQ(IDNO, answer);
     EXPECT_EQ(0, ticksInBox);
+    EXPECT_TRUE(kwt::testing::LastMessageBox().ownerDisabled);
+    int after = testGame.timerCalls;
+    PumpFor(350);
+    EXPECT_GT(testGame.timerCalls, after);
 }
 
 // ---- Commands ----
