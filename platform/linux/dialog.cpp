@@ -297,8 +297,10 @@ public:
     {
         if (event->type() != QEvent::KeyPress || !object->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(object);
-        // Only the first delivery, to the focus widget (or to a window without one).
-        QWidget* focusWidget = QApplication::focusWidget();
+        // Only the first delivery: to the focus widget of its window, or to
+        // a window without one. A key the widget leaves goes on to its
+        // parents, and is not looked at again.
+        QWidget* focusWidget = widget->window()->focusWidget();
         if (focusWidget ? widget != focusWidget : !widget->isWindow()) return false;
         HWND dialog = nullptr, control = nullptr;
         if (!FindDialogOf(user::WindowFromWidget(widget), &dialog, &control)) return false;
@@ -414,6 +416,22 @@ QRect PlaceDialog(const DialogTemplate& dialog, const DialogState& state, HWND o
     return place;
 }
 
+// Win32 sizes the dialog's frame around the client area the template asks
+// for; here the display's frame is known only once the window exists.
+void FitClientArea(HWND window, const QRect& place)
+{
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    RECT client, frame;
+    GetClientRect(window, &client);
+    GetWindowRect(window, &frame);
+    const int dx = place.x() - origin.x, dy = place.y() - origin.y;
+    const int dw = place.width() - client.right, dh = place.height() - client.bottom;
+    if (dx || dy || dw || dh)
+        SetWindowPos(window, nullptr, frame.left + dx, frame.top + dy, frame.right - frame.left + dw,
+                     frame.bottom - frame.top + dh, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 std::string ControlText(const ResourceId& text)
 {
     if (text.name) return text.name;
@@ -438,6 +456,7 @@ HWND CreateFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, HWND o
                                            place.y(), place.width(), place.height(), owner, 0, instance, nullptr);
     if (!window) return nullptr;
     widget->setWindowTitle(TextFromAnsi(dialog.caption));
+    FitClientArea(window, place);
     if (!(style & WS_THICKFRAME)) widget->setFixedSize(place.size());
     Dialogs()[window] = &state;
     SetWindowLongPtrA(window, DWLP_DLGPROC, LONG_PTR(procedure));
@@ -561,7 +580,11 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
     if (IsWindow(window) && !state.ended) {
         ShowWindow(window, SW_SHOWNORMAL);
         if (state.focus && IsWindow(state.focus) && GetFocus() != state.focus && focusDefault) SetFocus(state.focus);
-        user::RunModalLoop(window, state.ended, [window](MSG& message) { return IsDialogMessageA(window, &message) != 0; });
+        // A message taken after the end (what a sent message's EndDialog
+        // left in the queue) is dropped, as Win32's dialog loop drops it.
+        user::RunModalLoop(window, state.ended, [window, &state](MSG& message) {
+            return state.ended || IsDialogMessageA(window, &message) != 0;
+        });
     }
     const INT_PTR result = state.result;
     if (IsWindow(window)) DestroyWindow(window);
