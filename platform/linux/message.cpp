@@ -338,6 +338,8 @@ LRESULT DefaultSetCursor(HWND handle, WPARAM wParam, LPARAM lParam)
     if (window->parent && SendMessageA(window->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
     short hit = (short)LOWORD(lParam);
     if (hit == HTERROR) return FALSE;
+    // A parent asked on behalf of its child leaves the child its own pointer.
+    if ((HWND)wParam != handle) return FALSE;
     if (!(window = FindWindowRecord(handle))) return FALSE;
     if (hit == HTCLIENT) {
         if (window->windowClass->cursor) SetCursor(window->windowClass->cursor);
