@@ -1,0 +1,103 @@
+// The Brambles game module: eleven piles, a reserve of twelve, four tableau
+// piles and a starter that fixes the foundations' base rank.
+//
+// table.cpp lays out the table, starts a deal and runs everything the game
+// does on the animation timer (the deal, deals of three, the pacing of
+// automatic play, the win message, the idle card show). rules.cpp decides
+// which moves are legal and turns presses, drops and commands into moves.
+// Together they define the hooks of shell/game.h. The state below is the
+// module's own, zero at program start; tests read and set it directly.
+#pragma once
+
+#include "engine/cards.h"
+#include "engine/piles.h"
+#include "render/paint.h"
+
+#include <windows.h>
+
+// Piles by index: hit tests and drop candidates go through them in this order.
+enum {
+    StockIndex = 0,
+    WasteIndex = 1,
+    ReserveIndex = 2,
+    FirstTableauIndex = 3,      // tableau piles 1 to 4: 3 to 6
+    FirstFoundationIndex = 7,   // foundations 1 to 4: 7 to 10; the starter goes on 7
+    TableauCount = 4,
+    FoundationCount = 4,
+    BramblesPileCount = 11,
+    BramblesLabelCount = 3,     // only the first, the stock label, ever has text
+    ReserveSize = 12,
+    WasteFanX = 18,
+    TableauFanY = 20,
+    IdleTicks = 100,            // ticks of an empty table before the card show
+};
+
+// Menu commands of the game (menu 1000).
+enum {
+    CommandNew = 104,
+    CommandUndo = 105,
+    CommandOptions = 106,
+    CommandQuit = 107,
+};
+
+// Bits of dealState. DealReserve, DealTableau and AutoStep are assigned as
+// the whole word; JustTurned, DealingThree and WinPending are single bits.
+enum : WORD {
+    DealReserve = 0x01,    // a new deal waits to put the reserve down
+    DealTableau = 0x02,    // the tableau piles are dealt, one card per step
+    AutoStep = 0x04,       // stepCount 0: the starter is due; 1: automatic play runs again
+    JustTurned = 0x08,     // the waste was just turned over onto the stock
+    DealingThree = 0x10,   // cards go from the stock to the waste; stepCount are still to come
+    WinPending = 0x20,     // the game is won and the win message is due
+};
+
+extern Card bramblesDeck[52];
+extern Pile bramblesPiles[BramblesPileCount];
+extern Label bramblesLabels[BramblesLabelCount];
+
+extern WORD dealState;
+extern int stepDelay;          // ticks before the next timed step; also the idle countdown
+extern int stepCount;          // cards dealt, cards still to deal, or the auto-step phase
+extern Card* selectedCard;     // highlighted for a move by pointing; none when nothing is
+extern Pile* targetPile;       // where selectedCard may go under the pointer; none otherwise
+extern int winMessageTicks;    // quiet ticks counted towards the win message; kept across deals
+
+inline Pile* Stock() { return &bramblesPiles[StockIndex]; }
+inline Pile* Waste() { return &bramblesPiles[WasteIndex]; }
+inline Pile* Reserve() { return &bramblesPiles[ReserveIndex]; }
+inline Pile* Tableau(int n) { return &bramblesPiles[FirstTableauIndex + n]; }         // n 0..3
+inline Pile* Foundation(int n) { return &bramblesPiles[FirstFoundationIndex + n]; }   // n 0..3
+inline Label* StockLabel() { return &bramblesLabels[0]; }
+
+// ---- The table and the deal (table.cpp) ----
+
+// Ticks between two timed steps: ((300 - speed) / 66) * 2 below speed 200, else 0.
+int DealDelay();
+// Starts a new game: the next ticks deal the reserve, the tableau and the starter.
+void NewDeal();
+// Leaves the table empty (Quit, or No to the win message): the deck, the
+// selection, the history and the timed state go, and the idle countdown starts.
+void ClearTable(HWND window);
+
+// ---- The play rules (rules.cpp) ----
+
+int IsTableau(const Pile* pile);
+int IsFoundation(const Pile* pile);
+// The starter's rank value (ace 0 ... king 12); -1 before the starter is dealt.
+int BaseRank();
+// 1 when the card, with every card above it, may be put on the pile.
+int IsLegalMove(const Card* card, const Pile* pile);
+
+void DealFromStock();
+void TurnWasteOver();
+
+void ToggleSelection(Card* card);
+void ClearSelection();
+void ClearAllSelections();
+void MoveSelection(Card* card, Pile* pile);
+
+// At most one automatic move: a base-rank card to an empty foundation, or the
+// reserve's top card into an empty tableau pile.
+void AutoPlay();
+void CheckForWin();
+void ShowWinMessage(HWND window);

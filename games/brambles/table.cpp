@@ -1,0 +1,292 @@
+// The Brambles table and its deal: the eleven piles laid out from the screen
+// width, the game's timed state, and everything the animation timer drives.
+#include "brambles.h"
+
+#include "engine/cardshow.h"
+#include "engine/layout.h"
+#include "engine/motion.h"
+#include "engine/undo.h"
+#include "render/animate.h"
+#include "shell/game.h"
+
+#include <string.h>
+
+const char GameTitle[] = "Brambles Solitaire";
+const char SettingsFileName[] = "BRAMBLES.INI";
+const char HelpFileName[] = "BRAMBLES.HLP";
+const DWORD VersionWord = 0x0D010100;   // program 13, version 1.1
+
+Card bramblesDeck[52];
+Pile bramblesPiles[BramblesPileCount];
+Label bramblesLabels[BramblesLabelCount];
+
+WORD dealState;
+int stepDelay;
+int stepCount;
+Card* selectedCard;
+Pile* targetPile;
+int winMessageTicks;
+
+static const COLORREF StockLabelColour = RGB(0, 255, 0);
+
+int DealDelay()
+{
+    return table.speed < SpeedNoAnimation ? ((300 - table.speed) / 66) * 2 : 0;
+}
+
+// ---- Building the table ----
+
+static void SetPile(Pile* pile, int left, int top, int right, int bottom, DWORD flags, DWORD cardFlags)
+{
+    *pile = Pile{};
+    pile->left = left;
+    pile->top = top;
+    pile->right = right;
+    pile->bottom = bottom;
+    pile->flags = flags;
+    pile->cardFlags = cardFlags;
+}
+
+// Seven gaps of g run across the screen width (not the window's), the last
+// one with the division's remainder at the right edge.
+static void LayOutPiles()
+{
+    const int w = table.cardWidth, h = table.cardHeight;
+    const int g = (GetSystemMetrics(SM_CXSCREEN) - 6 * w - 60) / 7;
+    const DWORD squared = PileHideCovered | PileSunken;
+
+    Pile* stock = Stock();
+    SetPile(stock, g, 20, g + w + 4, 20 + h + 4, squared, CardVisible | CardPickable | CardFaceDown);
+    Pile* waste = Waste();
+    SetPile(waste, stock->right + g, 20, stock->right + g + w + 40, stock->bottom, PileHideCovered,
+            CardVisible | CardPickable);
+    waste->splitFanX = WasteFanX;
+    int left = waste->right + g;
+    for (int n = 0; n < FoundationCount; ++n) {
+        // Foundation cards are not pickable: nothing comes back from a foundation.
+        SetPile(Foundation(n), left, 20, left + w + 4, stock->bottom, PileHideCovered | PileRaised, CardVisible);
+        left = Foundation(n)->right + g;
+    }
+    const int reserveTop = stock->bottom + 20;
+    SetPile(Reserve(), g, reserveTop, g + w + 4, reserveTop + h + 4, squared, CardVisible | CardPickable);
+    for (int n = 0; n < TableauCount; ++n) {
+        int tableauLeft = Foundation(n)->left;
+        SetPile(Tableau(n), tableauLeft, reserveTop, tableauLeft + w + 4, table.clientRect.bottom, 0,
+                CardVisible | CardPickable);
+        Tableau(n)->fanY = TableauFanY;
+    }
+}
+
+// The green "O" on the stock place, seen only while the stock is empty.
+static void SetUpStockLabel()
+{
+    Label* label = StockLabel();
+    SetLabelText(label, NULL);
+    Pile* stock = Stock();
+    label->rect = RECT{stock->left, stock->top, stock->right, stock->bottom};
+    label->flags = 0;
+    memset(&label->font, 0, sizeof label->font);
+    strcpy(label->font.lfFaceName, "Arial");
+    label->font.lfHeight = -70;
+    label->font.lfWeight = 100;
+    label->textColour = StockLabelColour;
+    label->backColour = 0;
+    label->format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
+}
+
+static void SettingsPath(std::string& path)
+{
+    BuildSettingsPath(SettingsFileName, path);
+}
+
+int GameInitApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement)
+{
+    info->menu = MAKEINTRESOURCEA(MenuResourceId);
+    info->icon = LoadIconA(instance, MAKEINTRESOURCEA(IconResourceId));
+    std::string path;
+    SettingsPath(path);
+    LoadWindowPlacement(path.c_str(), placement);
+    return 0;
+}
+
+int GameCreate(HWND)
+{
+    table.piles = bramblesPiles;
+    table.pileCount = BramblesPileCount;
+    table.labels = bramblesLabels;
+    table.labelCount = BramblesLabelCount;
+    std::string path;
+    SettingsPath(path);
+    LoadSettings(path.c_str());
+    stepDelay = IdleTicks;   // nothing is dealt at start-up
+    LayOutPiles();
+    SetUpStockLabel();
+    return 0;
+}
+
+void GameDestroy(HWND frame)
+{
+    StopCardShow();   // puts the player's speed back before it is saved
+    std::string path;
+    SettingsPath(path);
+    SaveSettings(path.c_str(), frame);
+    WritePrivateProfileStringA("Module", NULL, NULL, path.c_str());
+}
+
+void GameSize(HWND)
+{
+    // The piles keep the places they were given from the screen width.
+}
+
+// ---- Deals ----
+
+static void RepaintTable()
+{
+    InvalidateRgn(GetTableWindow(), NULL, FALSE);
+}
+
+// The deck leaves the table; nothing may refer to its records any more.
+static void ReleaseGameDeck()
+{
+    ReleaseDeck();
+    ClearUndo();
+    Waste()->splitCard = NULL;
+    selectedCard = NULL;
+    targetPile = NULL;
+}
+
+void NewDeal()
+{
+    StopCardShow();
+    ClearUndo();
+    if (table.cards) {
+        ReleaseGameDeck();
+        RepaintTable();
+    }
+    CreateDeck(bramblesDeck, 52, CardPickable, Stock());
+    ShuffleDeck();
+    Waste()->splitCard = NULL;
+    dealState = DealReserve;
+    stepDelay = 0;
+    stepCount = 0;
+    selectedCard = NULL;
+    targetPile = NULL;
+    SetLabelText(StockLabel(), "O");
+    StockLabel()->textColour = StockLabelColour;
+}
+
+void ClearTable(HWND window)
+{
+    ReleaseGameDeck();
+    dealState = 0;   // a win message that was still due would ask about an empty table
+    SetLabelText(StockLabel(), NULL);
+    InvalidateRgn(window, NULL, FALSE);
+    stepDelay = IdleTicks;
+}
+
+// ---- The timer ----
+
+// One tick of waiting: 1 while the step is not yet due. A stepDelay of 0 (or
+// less) lets the step run on this tick, a stepDelay of d on the d-th.
+static int StillWaiting()
+{
+    return --stepDelay > 0;
+}
+
+static void StartIdleShow()
+{
+    Waste()->splitCard = NULL;
+    CreateDeck(bramblesDeck, 52, 0, Waste());
+    ShuffleDeck();
+    StartCardShow(Waste(), 5);
+}
+
+static void EndIdleShow(HWND window)
+{
+    ReleaseGameDeck();
+    InvalidateRgn(window, NULL, FALSE);
+    stepDelay = IdleTicks;
+}
+
+// Twelve cards, not thirteen, start gliding to the reserve in one tick.
+static void DealReserveCards()
+{
+    for (int i = 0; i < ReserveSize; ++i) MoveCard(GetPileTop(Stock()), Reserve(), 0);
+    LayoutPile(Stock(), LayoutInPlace);
+    LayoutPile(Reserve(), LayoutInPlace);
+    dealState = DealTableau;
+    stepDelay = DealDelay();
+    stepCount = 0;
+}
+
+static void DealTableauCard()
+{
+    stepDelay = DealDelay();
+    MoveCard(GetPileTop(Stock()), Tableau(stepCount), 0);
+    LayoutPile(Stock(), LayoutInPlace);
+    if (++stepCount == TableauCount) {
+        dealState = AutoStep;
+        stepCount = 0;
+    }
+}
+
+static void TakeAutoStep()
+{
+    stepDelay = DealDelay();
+    if (stepCount == 0) {   // the starter fixes the base rank
+        stepCount = 1;
+        MoveCard(GetPileTop(Stock()), Foundation(0), 0);
+        LayoutPile(Stock(), LayoutInPlace);
+    } else {
+        dealState = 0;
+        AutoPlay();   // sets AutoStep again when it moved a card
+    }
+}
+
+static void DealOneOfThree()
+{
+    Card* card = GetPileTop(Stock());
+    if (card) {
+        if (stepCount == 3) {
+            // The first card of this deal starts the fan; the older cards square up.
+            Waste()->splitCard = card;
+            LayoutPile(Waste(), LayoutInPlace);
+        }
+        if (selectedCard && selectedCard == GetPileTop(Waste())) ClearSelection();   // it is covered now
+        MoveCard(card, Waste(), 0);
+        stepDelay = DealDelay();
+        if (--stepCount == 0) {
+            dealState &= ~DealingThree;
+            AutoPlay();
+        }
+    } else {
+        dealState &= ~DealingThree;
+        AutoPlay();
+    }
+    LayoutPile(Stock(), LayoutInPlace);
+}
+
+static int WasteTopDragged()
+{
+    return table.dragCard && table.dragCard == GetPileTop(Waste());
+}
+
+void GameTimer(HWND window, HDC dc)
+{
+    RedrawMoving(dc);
+    if (!table.cards) {
+        if (!StillWaiting()) StartIdleShow();
+    } else if (table.stateFlags & ShowStateMask) {
+        if (!CardShowTick()) EndIdleShow(window);
+    } else if (dealState & DealReserve) {
+        if (!StillWaiting()) DealReserveCards();
+    } else if (dealState & DealTableau) {
+        if (!StillWaiting()) DealTableauCard();
+    } else if (dealState & AutoStep) {
+        if (!StillWaiting()) TakeAutoStep();
+    } else if (dealState & DealingThree) {
+        // A card being dragged off the waste is not dealt over: the deal waits for the drop.
+        if (!WasteTopDragged() && !StillWaiting()) DealOneOfThree();
+    }
+    if (dealState & WinPending) ShowWinMessage(window);
+}
