@@ -360,15 +360,15 @@ void DrawCard(HDC dc, HDC source, const Card* card)
 
 void SetLabelText(Label* label, const char* text)
 {
-    FreeBlock(label->text);
-    label->text = NULL;
+    // The copy is made before the old text goes, so a label may be given its
+    // own text back.
+    char* copy = NULL;
     if (text && text[0]) {
         size_t size = strlen(text) + 1;
-        char* copy = (char*)AllocateBlock(size);
-        if (copy) {
-            memcpy(copy, text, size);
-            label->text = copy;
-        }
+        copy = (char*)AllocateBlock(size);
+        if (copy) memcpy(copy, text, size);
     }
+    FreeBlock(label->text);
+    label->text = copy;
     label->flags |= LabelDirty;
 }

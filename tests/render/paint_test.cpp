@@ -2,6 +2,7 @@
 // labels, colour schemes and the stacking order of the four card passes.
 #include "table_fixture.h"
 
+#include "engine/allocation.h"
 #include "render/images.h"
 #include "render/paint.h"
 
@@ -462,6 +463,30 @@ TEST_F(LabelTest, SetLabelTextKeepsItsOwnCopyAndMarksTheLabelDirty)
     SetLabelText(&label, NULL);
     EXPECT_EQ(label.text, nullptr);
     EXPECT_TRUE(label.flags & LabelDirty);
+}
+
+TEST_F(LabelTest, SetLabelTextAcceptsTheLabelsOwnText)
+{
+    Label& label = labels_[0];
+    SetLabelText(&label, "Lantern");
+    SetLabelText(&label, label.text);
+    ASSERT_NE(label.text, nullptr);
+    EXPECT_STREQ(label.text, "Lantern");
+}
+
+TEST_F(LabelTest, TextThatCannotBeCopiedLeavesTheLabelEmpty)
+{
+    Label& label = labels_[0];
+    SetLabelText(&label, "O");
+    int blocks = BlocksInUse();
+    label.flags = 0;
+    FailAllocationAfter(0);
+    SetLabelText(&label, "X");
+    EXPECT_EQ(label.text, nullptr);
+    EXPECT_TRUE(label.flags & LabelDirty) << "the old text is still erased on the next frame";
+    EXPECT_EQ(BlocksInUse(), blocks - 1) << "the old text was freed";
+    SetLabelText(&label, "X");
+    EXPECT_STREQ(label.text, "X") << "one failure only";
 }
 
 // ---------------------------------------------------------------------------
