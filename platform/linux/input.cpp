@@ -231,6 +231,7 @@ void HandleMouse(HWND, MouseKind kind, Qt::MouseButton button, Qt::MouseButtons 
     if (kind == MouseKind::Move && IsWarpEcho(global)) return;
     Window* target = MouseTarget(global);
     if (!target || !target->ownClient || !IsReallyEnabled(target)) return;
+    if (kind == MouseKind::Press) NoteShownInactive(TopLevelOf(target->handle), false);   // the player chose it
     UINT message = WM_MOUSEMOVE;
     if (kind != MouseKind::Move) {
         message = ButtonMessage(kind, button);

@@ -411,6 +411,7 @@ BOOL WINAPI ShowWindow(HWND handle, int command)
         if (!wasVisible) {
             if (top) {
                 window->outer->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+                NoteShownInactive(handle, !activate);
                 SetNativeWindowClass(window);
                 ApplyGeometry(window);
                 RaiseInStacking(handle);

@@ -131,6 +131,8 @@ void SyncActivationFromDisplay();
 // Starts following the display's focus changes (once).
 void WatchFocus();
 void ForgetFocusOf(Window* window);
+// A top-level window shown without activation, or pressed on by the player since.
+void NoteShownInactive(HWND window, bool inactive);
 
 // ---- Placement (placement.cpp) ----
 

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <set>
+
 namespace kwt::user {
 
 namespace {
@@ -25,6 +27,10 @@ struct FocusState {
     // old focus window means nothing until it changes.
     bool awaitingDisplay = false;
     QPointer<QWindow> focusBeforeRequest;
+    // Windows shown without activation (SW_SHOWNA and the like) that the
+    // display may activate anyway (the offscreen platform does); until the
+    // player presses on one, the display's activation of it is undone.
+    std::set<HWND> shownInactive;
 };
 
 FocusState& Focus()
@@ -78,6 +84,7 @@ void ActivateWindowRecord(HWND handle, bool fromDisplay)
     Window* window = TopLevelOf(FindWindowRecord(handle));
     if (handle && !window) return;
     handle = window ? window->handle : nullptr;
+    if (!fromDisplay) focus.shownInactive.erase(handle);
     if (handle == focus.active) {
         if (window && !fromDisplay) AskDisplayToActivate(window);
         return;
@@ -115,6 +122,10 @@ void SyncActivationFromDisplay()
             if (type == Qt::Popup || type == Qt::ToolTip) return;
         }
     }
+    if (window && focus.shownInactive.count(window->handle)) {
+        if (Window* active = FindWindowRecord(focus.active)) AskDisplayToActivate(active);
+        return;
+    }
     if (window && !IsReallyEnabled(window)) {
         HWND popup = GetWindow(window->handle, GW_ENABLEDPOPUP);
         if (popup && popup != window->handle) {
@@ -130,9 +141,18 @@ void SyncActivationFromDisplay()
     ActivateWindowRecord(window ? window->handle : nullptr, true);
 }
 
+void NoteShownInactive(HWND window, bool inactive)
+{
+    if (inactive)
+        Focus().shownInactive.insert(window);
+    else
+        Focus().shownInactive.erase(window);
+}
+
 void ForgetFocusOf(Window* window)
 {
     FocusState& focus = Focus();
+    focus.shownInactive.erase(window->handle);
     if (focus.focus == window->handle) focus.focus = nullptr;
     if (focus.active == window->handle) focus.active = nullptr;
 }
