@@ -1,0 +1,345 @@
+// The Lantern Night table, the deal of the starters and the timed work of
+// every tick.
+#include "lantern.h"
+
+#include "engine/cardshow.h"
+#include "engine/layout.h"
+#include "engine/motion.h"
+#include "engine/undo.h"
+#include "render/animate.h"
+#include "shell/game.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+const char GameTitle[] = "Lantern Night Solitaire";
+const char SettingsFileName[] = "LNT.INI";
+const char HelpFileName[] = "LNT.HLP";
+const DWORD VersionWord = 0x09010100;  // program 9, version 1.1
+
+WORD dealState;
+int stepDelay;
+int stepCount;
+Card* selectedCard;
+Pile* targetPile;
+int endTicks;
+Card lanternDeck[52];
+Pile lanternPiles[LanternPileCount];
+Label lanternLabels[LanternLabelCount];
+
+Pile* Stock(void)
+{
+    return &lanternPiles[StockPile];
+}
+
+Pile* Waste(void)
+{
+    return &lanternPiles[WastePile];
+}
+
+Pile* Foundation(int n)
+{
+    return &lanternPiles[FirstFoundation + n];
+}
+
+bool IsFoundation(const Pile* pile)
+{
+    return pile >= Foundation(0) && pile < Foundation(FoundationCount);
+}
+
+Label* StockLabelRecord(void)
+{
+    return &lanternLabels[StockLabel];
+}
+
+void SetStockLabel(const char* text, COLORREF colour)
+{
+    Label* label = StockLabelRecord();
+    SetLabelText(label, text);
+    label->textColour = colour;
+}
+
+void ShowStockTop(void)
+{
+    Stock()->splitCard = GetPileTop(Stock());
+    LayoutPile(Stock(), LayoutInPlace);
+}
+
+void RepaintTable(void)
+{
+    HWND window = GetTableWindow();
+    if (window) InvalidateRgn(window, NULL, FALSE);
+}
+
+// ---- The table ----
+
+// Every label is drawn centred on one line in its rectangle.
+constexpr UINT LabelFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;  // 0x925
+
+int PileGap(int screenWidth)
+{
+    int gap = (screenWidth - 7 * table.cardWidth - 28) / 8;
+    return gap < 0 ? 0 : gap;
+}
+
+static void SetPile(Pile* pile, int left, int top, DWORD flags, DWORD cardFlags)
+{
+    *pile = Pile{};
+    pile->left = left;
+    pile->top = top;
+    pile->right = left + table.cardWidth + 4;
+    pile->bottom = top + table.cardHeight + 4;
+    pile->flags = flags;
+    pile->cardFlags = cardFlags;
+}
+
+static RECT PileRect(const Pile* pile)
+{
+    return RECT{pile->left, pile->top, pile->right, pile->bottom};
+}
+
+static void SetLabelFont(Label* label, int height, int weight)
+{
+    label->font = LOGFONTA{};
+    label->font.lfHeight = height;
+    label->font.lfWeight = weight;
+    strcpy(label->font.lfFaceName, "Arial");
+}
+
+// The rank printed on foundation n: "J", "Q", "K", "A", then "2" to "10".
+static void FoundationText(int n, char* text, int capacity)
+{
+    if (n < 4)
+        snprintf(text, capacity, "%c", "JQKA"[n]);
+    else
+        snprintf(text, capacity, "%d", n - 2);
+}
+
+static void SetFoundationLabel(int n)
+{
+    Label* label = &lanternLabels[FirstFoundationLabel + n];
+    char text[4];
+    FoundationText(n, text, sizeof text);
+    SetLabelText(label, text);
+    SetLabelFont(label, -30, 700);
+    label->format = LabelFormat;
+    label->flags = LabelDirty | LabelSchemeColours;
+    label->rect = PileRect(Foundation(n));
+}
+
+void BuildTable(int screenWidth)
+{
+    const int h = table.cardHeight;
+    const int gap = PileGap(screenWidth);
+    table.piles = lanternPiles;
+    table.pileCount = LanternPileCount;
+    table.labels = lanternLabels;
+    table.labelCount = LanternLabelCount;
+
+    // Two rows of foundations, seven and six, one pixel more apart than the
+    // gap; the stock and the waste 20 pixels below the second row.
+    for (int n = 0; n < FoundationCount; ++n) {
+        int left = gap, top = 20;
+        if (n == FirstRowFoundations) {
+            top = Foundation(n - 1)->bottom + 20;
+        } else if (n > 0) {
+            left = Foundation(n - 1)->right + gap + 1;
+            top = Foundation(n - 1)->top;
+        }
+        SetPile(Foundation(n), left, top, PileHideCovered | PileRaised, CardVisible);
+        SetFoundationLabel(n);
+    }
+    SetPile(Stock(), gap, 2 * h + 68, PileHideCovered | PileFlipBelowSplit | PileSunken, CardVisible | CardPickable);
+    SetPile(Waste(), Stock()->right + gap, Stock()->top, PileHideCovered | PileSunken, CardVisible | CardPickable);
+
+    // The stock's label: a large thin "O" or "X", in its own colours.
+    Label* stock = StockLabelRecord();
+    SetLabelText(stock, NULL);
+    stock->font = lanternLabels[FirstFoundationLabel].font;
+    stock->font.lfHeight = -70;
+    stock->font.lfWeight = 100;
+    stock->format = LabelFormat;
+    stock->flags = 0;
+    stock->rect = PileRect(Stock());
+}
+
+void PlaceTablePicture(void)
+{
+    BITMAP picture;
+    if (!table.tablePicture || !GetObjectA(table.tablePicture, sizeof picture, &picture)) return;
+    // The picture's bottom edge lies at the bottom of a maximised window's
+    // client area, whatever the window's size.
+    table.pictureX = table.screenArea.right - picture.bmWidth;
+    table.pictureY = table.screenArea.bottom - picture.bmHeight + 30;
+}
+
+// ---- Hooks of start-up and teardown ----
+
+static std::string SettingsPath(void)
+{
+    std::string path;
+    BuildSettingsPath(SettingsFileName, path);
+    return path;
+}
+
+int GameInitApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement)
+{
+    dealState = 0;
+    info->menu = MAKEINTRESOURCEA(MenuResourceId);
+    info->icon = LoadIconA(instance, MAKEINTRESOURCEA(IconResourceId));
+    LoadWindowPlacement(SettingsPath().c_str(), placement);
+    return 0;
+}
+
+int GameCreate(HWND window)
+{
+    table.piles = lanternPiles;
+    table.pileCount = LanternPileCount;
+    table.labels = lanternLabels;
+    table.labelCount = LanternLabelCount;
+    LoadSettings(SettingsPath().c_str());
+    stepDelay = IdleTicks;
+    BuildTable(GetSystemMetrics(SM_CXSCREEN));
+    HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE);
+    table.tablePicture = LoadBitmapA(instance, MAKEINTRESOURCEA(TablePictureId));
+    if (table.tablePicture) GameSize(window);  // a missing picture is no error
+    return 0;
+}
+
+void GameDestroy(HWND frame)
+{
+    StopCardShow();  // puts the player's speed back before it is saved
+    std::string path = SettingsPath();
+    SaveSettings(path.c_str(), frame);
+    WritePrivateProfileStringA("Module", NULL, NULL, path.c_str());
+}
+
+void GameSize(HWND)
+{
+    PlaceTablePicture();
+}
+
+// ---- The deal ----
+
+int DealDelay(void)
+{
+    return table.speed < SpeedNoAnimation ? ((300 - table.speed) / 66) * 2 : 0;
+}
+
+void DiscardDeal(void)
+{
+    ClearUndo();  // its snapshots belong to the deck going away
+    ReleaseDeck();
+    Stock()->splitCard = NULL;
+    selectedCard = NULL;
+    targetPile = NULL;
+    dealState = 0;
+    SetLabelText(StockLabelRecord(), NULL);
+    RepaintTable();
+    stepDelay = IdleTicks;
+}
+
+void NewDeal(void)
+{
+    StopCardShow();
+    dealState &= ~(WasteTurned | JustTurned | EndPending | GameWon);
+    ClearUndo();
+    if (table.cards) {
+        ReleaseDeck();
+        RepaintTable();
+    }
+    Stock()->splitCard = NULL;  // the old one belonged to the last deck
+    CreateDeck(lanternDeck, 52, 0, Stock());
+    ShuffleDeck();
+    Stock()->splitCard = GetPileTop(Stock());
+    SetStockLabel("O", StockLabelOpen);
+    dealState |= DealStarters;
+    stepDelay = 0;
+    stepCount = 0;
+    selectedCard = NULL;
+    targetPile = NULL;
+    SetCursor(LoadCursorA(NULL, IDC_ARROW));
+}
+
+// The starters are a jack, a queen, a king and an ace, in this order.
+static const int kStarterRanks[StarterCount] = {RankJack, RankQueen, RankKing, RankAce};
+
+static Card* FindStarter(int rank)
+{
+    for (Card* card = GetPileTop(Stock()); card; card = card->prev)
+        if (RankValue(card) == rank) return card;
+    return NULL;
+}
+
+static void DealStep(void)
+{
+    stepDelay = DealDelay();
+    // The split is set before the starter leaves: when the starter was the
+    // top card, the stock shows its back until the next step.
+    Stock()->splitCard = GetPileTop(Stock());
+    if (stepCount >= StarterCount) {
+        dealState &= ~DealStarters;
+    } else {
+        Card* starter = FindStarter(kStarterRanks[stepCount]);
+        if (starter) MoveCard(starter, Foundation(stepCount), 0);
+        ++stepCount;
+    }
+    LayoutPile(Stock(), LayoutInPlace);
+}
+
+static void RunIdleCountdown(void)
+{
+    if (--stepDelay > 0) return;
+    CreateDeck(lanternDeck, 52, 0, Waste());
+    ShuffleDeck();
+    StartCardShow(Waste(), CardShowLimit);
+}
+
+static void RunCardShow(void)
+{
+    if (CardShowTick()) return;
+    ClearUndo();
+    ReleaseDeck();
+    RepaintTable();
+    stepDelay = IdleTicks;
+}
+
+void RunTimedWork(void)
+{
+    if (!table.cards) {
+        RunIdleCountdown();
+        return;
+    }
+    if (table.stateFlags & ShowStateMask) {
+        RunCardShow();
+        return;
+    }
+    if (dealState & DealStarters) {
+        if (--stepDelay <= 0) DealStep();
+    }
+    if (dealState & EndPending) ShowEndMessage();
+}
+
+void GameTimer(HWND, HDC dc)
+{
+    RedrawMoving(dc);
+    RunTimedWork();
+}
+
+// ---- Confirming and the menu ----
+
+int GameConfirmQuit(HWND)
+{
+    if (!table.cards || (table.stateFlags & ShowStateMask)) return 1;
+    return MessageBoxA(GetTableWindow(), "Quit this game?", GameTitle, MB_YESNO) == IDYES;
+}
+
+void GameInitMenu(HWND frame, HMENU, int)
+{
+    HMENU menu = GetMenu(frame);
+    bool dealt = table.cards && !(table.stateFlags & ShowStateMask);
+    EnableMenuItem(menu, CommandUndo, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, CommandQuit, MF_BYCOMMAND | (dealt ? MF_ENABLED : MF_GRAYED));
+}
