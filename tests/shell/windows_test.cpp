@@ -6,8 +6,12 @@
 #include "shell/main.h"
 #include "shell/wndprocs.h"
 
+#include "help.h"
 #include "testing.h"
 #include "testing_dialogs.h"
+
+#include <QMessageBox>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +286,33 @@ TEST_F(Windows, CloseAsksTheGame)
     EXPECT_FALSE(IsWindow(frame));
     EXPECT_FALSE(IsWindow(tableWindow));
     EXPECT_EQ(1, testGame.Count("GameDestroy"));
+}
+
+TEST_F(Windows, HelpCommandsOpenTheProgramsHelpFile)
+{
+    // Without the file the viewer says which one it could not find.
+    SendMessageA(frame, WM_COMMAND, CommandContents, 0);
+    auto* message = qobject_cast<QMessageBox*>(kwt::HelpMessageWindow());
+    ASSERT_TRUE(message != nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().contains("SHELLTST.HLP")) << message->text().toStdString();
+    message->hide();
+    SendMessageA(frame, WM_COMMAND, CommandSearch, 0);
+    EXPECT_TRUE(message->isVisible());
+    message->hide();
+    EXPECT_EQ(nullptr, kwt::HelpViewerWindow());
+
+    WriteFile("SHELLTST.HLP", "<html><head><title>Test Patience</title></head><body><p>How to play.</p>"
+                              "<h2 id=\"rules\" data-keywords=\"rules\">Rules</h2><p>Play.</p></body></html>");
+    SendMessageA(frame, WM_COMMAND, CommandContents, 0);
+    QWidget* viewer = kwt::HelpViewerWindow();
+    ASSERT_TRUE(viewer != nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    viewer->hide();
+    SendMessageA(frame, WM_COMMAND, CommandSearch, 0);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_FALSE(message->isVisible());
+    WinHelpA(frame, HelpFileName, HELP_QUIT, 0);  // the program itself never sends it
 }
 
 // ---- Frame messages ----
