@@ -23,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -61,6 +60,22 @@ struct OpenBox;
 class BoxWidget : public QDialog {
 public:
     HWND box = nullptr;
+    std::vector<std::pair<QChar, QPushButton*>> letters;  // the buttons' mnemonics
+
+    // Qt's mnemonics need Alt; in a message box, as in any Win32 dialog, the
+    // letter alone presses the button.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!(event->modifiers() & ~Qt::ShiftModifier) && event->text().size() == 1) {
+            QChar letter = event->text()[0].toUpper();
+            for (auto& [mnemonic, button] : letters)
+                if (mnemonic == letter) {
+                    button->click();
+                    return;
+                }
+        }
+        QDialog::keyPressEvent(event);
+    }
     void reject() override
     {
         if (box) kwt::user::SendSoon(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -94,6 +109,9 @@ void EndBox(OpenBox* open, int result)
 {
     open->result = result;
     open->done = true;
+    // The loop looks at done between messages; a sent WM_COMMAND is handled
+    // inside GetMessageA, so wake the loop as EndDialog does.
+    PostMessageA(open->box, WM_NULL, 0, 0);
 }
 
 LRESULT CALLBACK MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -140,14 +158,10 @@ LPCSTR StockIconFor(UINT type)
     }
 }
 
-// Qt's mnemonics need Alt; in a message box, as in any Win32 dialog, the
-// letter alone presses the button.
 void AddLetterShortcut(BoxWidget* widget, QPushButton* button, const char* text)
 {
     const char* amp = strchr(text, '&');
-    if (!amp || !amp[1]) return;
-    auto* shortcut = new QShortcut(QKeySequence(QString(QChar(amp[1]).toUpper())), widget);
-    QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    if (amp && amp[1]) widget->letters.push_back({QChar(amp[1]).toUpper(), button});
 }
 
 BoxWidget* BuildWidget(OpenBox& open, const char* text, UINT type)

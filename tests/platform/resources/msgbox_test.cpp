@@ -1,0 +1,244 @@
+// Message boxes on the layer's window system, answered through real Qt input;
+// and menus built from menu resources.
+#include <windows.h>
+
+#include "testing_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <string>
+
+namespace {
+
+// A frame with a child, as the programs have (the games own their boxes
+// through the table window, a child of the frame). The frame counts its timer
+// ticks, and the ticks that arrive while a message box is up.
+struct Counters {
+    int ticks = 0;
+    int ticksDuringBox = 0;
+    int answerAfterTicks = 0;  // > 0: click Yes on the open box after this many ticks during it
+};
+Counters counters;
+
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER) {
+        ++counters.ticks;
+        if (HWND box = kwt::testing::CurrentMessageBox()) {
+            ++counters.ticksDuringBox;
+            if (counters.answerAfterTicks && counters.ticksDuringBox == counters.answerAfterTicks)
+                kwt::testing::ClickMessageBoxButton(box, IDYES);
+        }
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WNDCLASSA frameClass = {};
+        frameClass.lpfnWndProc = FrameProc;
+        frameClass.hInstance = GetModuleHandleA(NULL);
+        frameClass.lpszClassName = "MsgBoxTestFrame";
+        RegisterClassA(&frameClass);
+        WNDCLASSA childClass = frameClass;
+        childClass.lpfnWndProc = DefWindowProcA;
+        childClass.lpszClassName = "MsgBoxTestChild";
+        RegisterClassA(&childClass);
+    }
+
+    void SetUp() override
+    {
+        counters = Counters();
+        frame = CreateWindowExA(0, "MsgBoxTestFrame", "Frame", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, NULL, NULL,
+                                GetModuleHandleA(NULL), NULL);
+        ASSERT_NE(frame, nullptr);
+        table = CreateWindowExA(0, "MsgBoxTestChild", "", WS_CHILD | WS_VISIBLE, 0, 0, 380, 250, frame, NULL,
+                                GetModuleHandleA(NULL), NULL);
+        ASSERT_NE(table, nullptr);
+        ShowWindow(frame, SW_SHOWNORMAL);
+        UpdateWindow(frame);
+    }
+
+    void TearDown() override { DestroyWindow(frame); }
+
+    HWND frame = nullptr;
+    HWND table = nullptr;
+};
+
+struct AnswerCase {
+    const char* name;
+    UINT type;
+    int answer;
+};
+
+const AnswerCase kAnswerCases[] = {
+    {"Yes", MB_YESNO | MB_ICONQUESTION, IDYES},
+    {"No", MB_YESNO | MB_ICONQUESTION, IDNO},
+    {"Ok", MB_OK, IDOK},
+    {"OkOfOkCancel", MB_OKCANCEL | MB_ICONEXCLAMATION, IDOK},
+    {"CancelOfOkCancel", MB_OKCANCEL, IDCANCEL},
+    {"CancelOfYesNoCancel", MB_YESNOCANCEL | MB_ICONHAND, IDCANCEL},
+    {"RetryOfRetryCancel", MB_RETRYCANCEL | MB_ICONASTERISK, IDRETRY},
+};
+
+class MessageBoxAnswer : public MessageBoxTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(MessageBoxAnswer, ClickedButtonIsTheResult)
+{
+    const AnswerCase& c = GetParam();
+    kwt::testing::AnswerNextMessageBox(c.answer);
+    int before = kwt::testing::MessageBoxCount();
+    EXPECT_EQ(MessageBoxA(table, "Quit this game?", "Brambles Solitaire", c.type), c.answer);
+    EXPECT_EQ(kwt::testing::MessageBoxCount(), before + 1);
+    const kwt::testing::MessageBoxInfo& box = kwt::testing::LastMessageBox();
+    EXPECT_EQ(box.caption, "Brambles Solitaire");
+    EXPECT_EQ(box.text, "Quit this game?");
+    EXPECT_EQ(box.owner, frame);  // a child's top-level window owns the box
+    EXPECT_TRUE(box.ownerDisabled);
+    EXPECT_TRUE(box.boxActive);
+    EXPECT_FALSE(IsWindow(box.box));  // gone once answered
+    EXPECT_TRUE(IsWindowEnabled(frame));
+    EXPECT_EQ(GetActiveWindow(), frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxAnswer, ::testing::ValuesIn(kAnswerCases),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+TEST_F(MessageBoxTest, ButtonsFollowTheType)
+{
+    struct Expected { UINT type; const char* yes; const char* no; const char* cancel; const char* ok; };
+    const Expected kTypes[] = {
+        {MB_YESNO, "&Yes", "&No", "", ""},
+        {MB_YESNOCANCEL, "&Yes", "&No", "Cancel", ""},
+        {MB_OKCANCEL, "", "", "Cancel", "OK"},
+        {MB_OK, "", "", "", "OK"},
+    };
+    for (const Expected& expected : kTypes) {
+        kwt::testing::OnNextMessageBox([&expected](HWND box) {
+            EXPECT_EQ(kwt::testing::MessageBoxButtonText(box, IDYES), expected.yes);
+            EXPECT_EQ(kwt::testing::MessageBoxButtonText(box, IDNO), expected.no);
+            EXPECT_EQ(kwt::testing::MessageBoxButtonText(box, IDCANCEL), expected.cancel);
+            EXPECT_EQ(kwt::testing::MessageBoxButtonText(box, IDOK), expected.ok);
+            char caption[64];
+            GetWindowTextA(box, caption, sizeof caption);
+            EXPECT_STREQ(caption, "Game Over");
+            int first = expected.type == MB_YESNO || expected.type == MB_YESNOCANCEL ? IDYES : IDOK;
+            kwt::testing::ClickMessageBoxButton(box, first);
+        });
+        int first = expected.type == MB_YESNO || expected.type == MB_YESNOCANCEL ? IDYES : IDOK;
+        EXPECT_EQ(MessageBoxA(frame, "You win! Deal again?", "Game Over", expected.type), first);
+    }
+}
+
+struct KeyCase {
+    const char* name;
+    UINT type;
+    int key;
+    int result;  // 0: the key does nothing, and the test then clicks the first button
+};
+
+const KeyCase kKeyCases[] = {
+    {"ReturnPressesFirstButton", MB_YESNO, Qt::Key_Return, IDYES},
+    {"ReturnPressesSecondWhenDefault", MB_YESNO | MB_DEFBUTTON2, Qt::Key_Return, IDNO},
+    {"LetterPressesItsButton", MB_YESNO, Qt::Key_N, IDNO},
+    {"EscapeCancels", MB_OKCANCEL, Qt::Key_Escape, IDCANCEL},
+    {"EscapeOnOkAnswersOk", MB_OK, Qt::Key_Escape, IDOK},
+    {"EscapeOnYesNoDoesNothing", MB_YESNO, Qt::Key_Escape, 0},
+};
+
+class MessageBoxKey : public MessageBoxTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(MessageBoxKey, AnswersAsWin32)
+{
+    const KeyCase& c = GetParam();
+    kwt::testing::OnNextMessageBox([&c](HWND box) { kwt::testing::PressMessageBoxKey(box, c.key); });
+    if (!c.result) {
+        // The box stays up after the key: the timer's third tick during it clicks Yes.
+        counters.answerAfterTicks = 3;
+        SetTimer(frame, 1, 20, NULL);
+        EXPECT_EQ(MessageBoxA(frame, "Move column?", "Old Harbor Solitaire", c.type), IDYES);
+        EXPECT_GE(counters.ticksDuringBox, 3);
+        KillTimer(frame, 1);
+        return;
+    }
+    EXPECT_EQ(MessageBoxA(frame, "Move column?", "Old Harbor Solitaire", c.type), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxKey, ::testing::ValuesIn(kKeyCases),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+TEST_F(MessageBoxTest, TimerKeepsTickingWhileTheBoxIsOpen)
+{
+    ASSERT_NE(SetTimer(frame, 1, 10, NULL), 0u);
+    counters.answerAfterTicks = 5;
+    EXPECT_EQ(MessageBoxA(table, "You win! Deal again?", "Game Over", MB_YESNO), IDYES);
+    EXPECT_EQ(counters.ticksDuringBox, 5);
+    KillTimer(frame, 1);
+}
+
+TEST_F(MessageBoxTest, BadArgumentsFail)
+{
+    EXPECT_EQ(MessageBoxA(frame, "text", "caption", 7), 0);  // no such button set
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    int notAWindow = 0;
+    EXPECT_EQ(MessageBoxA(reinterpret_cast<HWND>(&notAWindow), "text", "caption", MB_OK), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+TEST_F(MessageBoxTest, WithoutOwnerOrCaption)
+{
+    kwt::testing::AnswerNextMessageBox(IDOK);
+    EXPECT_EQ(MessageBoxA(NULL, NULL, NULL, MB_OK), IDOK);
+    EXPECT_EQ(kwt::testing::LastMessageBox().caption, "Error");
+    EXPECT_EQ(kwt::testing::LastMessageBox().text, "");
+    EXPECT_EQ(kwt::testing::LastMessageBox().owner, nullptr);
+}
+
+TEST_F(MessageBoxTest, TwoBoxesAnsweredInTurn)
+{
+    kwt::testing::AnswerNextMessageBox(IDNO);
+    kwt::testing::AnswerNextMessageBox(IDYES);
+    EXPECT_EQ(MessageBoxA(table, "first", "c", MB_YESNO), IDNO);
+    EXPECT_EQ(MessageBoxA(table, "second", "c", MB_YESNO), IDYES);
+    EXPECT_EQ(kwt::testing::LastMessageBox().text, "second");
+}
+
+// ---- Menus from resources ----
+
+TEST(LoadMenuResource, BuildsTheMenuOfTheTemplate)
+{
+    HMENU menu = LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(1000));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 2);
+    char text[64];
+    GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&Game");
+    HMENU game = GetSubMenu(menu, 0);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(GetMenuItemCount(game), 5);
+    EXPECT_EQ(GetMenuItemID(game, 0), 104u);
+    GetMenuStringA(game, 104, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&New\tF2");
+    EXPECT_TRUE(GetMenuState(game, 105, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(game, 104, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(game, 2, MF_BYPOSITION) & MF_SEPARATOR);
+    HMENU sub = GetSubMenu(game, 3);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(GetMenuState(sub, 200, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(GetMenuItemID(game, 4), 100u);
+    EXPECT_TRUE(DestroyMenu(menu));
+}
+
+TEST(LoadMenuResource, MissingMenuFails)
+{
+    EXPECT_EQ(LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(1001)), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
+    EXPECT_EQ(LoadMenuA(GetModuleHandleA(NULL), "NOMENU"), nullptr);
+}
+
+}  // namespace
