@@ -124,6 +124,7 @@ void ScrollBarWidget::paintEvent(QPaintEvent*)
         // Win32 marks the focused bar on its thumb.
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
+        focus.state |= QStyle::State_KeyboardFocusChange;  // shown however the focus came
         focus.rect = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this)
                          .adjusted(2, 2, -2, -2);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);

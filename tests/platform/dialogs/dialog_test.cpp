@@ -931,6 +931,33 @@ TEST(DialogTextTest, IconStaticsShowTheirIcon)
     script.Run(IDD_PANEL);
 }
 
+TEST(DialogTextTest, FramesDrawOnlyTheirOutline)
+{
+    Script script;
+    script.steps = {[](HWND dialog) {
+        // The first static frame around the speed bar: a black outline, the
+        // dialog's face inside, and the bar's clicks are not taken from it.
+        const kwt::user::Window* record = kwt::user::FindWindowRecord(dialog);
+        HWND frame = nullptr;
+        for (HWND child : record->children) {
+            if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_BLACKFRAME) {
+                frame = child;
+                break;
+            }
+        }
+        ASSERT_NE(frame, nullptr);
+        QWidget* widget = WidgetOf(frame);
+        const QImage painted = widget->grab().toImage();
+        const QRgb black = widget->palette().color(QPalette::WindowText).rgb();
+        EXPECT_EQ(painted.pixel(0, 0), black);
+        EXPECT_EQ(painted.pixel(painted.width() - 1, painted.height() / 2), black);
+        EXPECT_NE(painted.pixel(painted.width() / 2, painted.height() / 2), black);
+        EXPECT_TRUE(widget->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EndDialog(dialog, 0);
+    }};
+    script.Run(IDD_OPTIONS);
+}
+
 // ---- The modal loop ----
 
 int ownerTicks = 0;
