@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -171,6 +173,21 @@ TEST_F(StartUp, HiddenOrOffScreenPlacementCountsAsAbsent)
         EXPECT_TRUE(IsZoomed(Frame()));
         StopProgram();
     }
+}
+
+TEST(Caption, NamesTheTitleOrTheGame)
+{
+    AppInfo info = {};
+    char caption[CaptionCapacity];
+    FormatCaption(info, caption, sizeof caption);
+    EXPECT_STREQ("Kestrel's Test Patience", caption);
+    info.title = "Other Game";
+    FormatCaption(info, caption, sizeof caption);
+    EXPECT_STREQ("Kestrel's Other Game", caption);
+    std::string longTitle(300, 'x');
+    info.title = longTitle.c_str();
+    FormatCaption(info, caption, sizeof caption);
+    EXPECT_EQ(127u, strlen(caption));  // at most 127 characters
 }
 
 struct ShowCase {

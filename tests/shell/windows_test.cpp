@@ -379,4 +379,20 @@ TEST_F(Windows, ThePaintShowsTheTable)
     ReleaseDC(tableWindow, dc);
 }
 
+TEST_F(Windows, APaintAlsoCoversWhatChangedSinceTheLastFrame)
+{
+    PumpUntilIdle();
+    Card* card = TopCard();
+    HDC dc = GetDC(tableWindow);
+    ASSERT_EQ(table.backgroundColour, GetPixel(dc, 336, 70));
+    card->x = 300;  // not drawn there yet; the next frame would show it
+    InvalidateRect(tableWindow, NULL, FALSE);
+    ValidateRect(tableWindow, NULL);
+    RECT corner = {700, 700, 710, 710};
+    InvalidateRect(tableWindow, &corner, FALSE);
+    PumpUntilIdle();  // a paint, and no tick
+    EXPECT_NE(table.backgroundColour, GetPixel(dc, 336, 70));
+    ReleaseDC(tableWindow, dc);
+}
+
 }  // namespace
