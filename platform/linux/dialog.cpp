@@ -440,7 +440,8 @@ std::string ControlText(const ResourceId& text)
 }
 
 // Builds the dialog and its controls; null when a control cannot be made
-// (an unknown class) and the template does not say DS_NOFAILCREATE.
+// (an unknown class) and the template does not say DS_NOFAILCREATE. A
+// template's MENU and CLASS are not used: the programs' dialogs have neither.
 HWND CreateFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, HWND owner, DLGPROC procedure,
                         DialogState& state)
 {
