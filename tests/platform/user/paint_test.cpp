@@ -1,0 +1,213 @@
+// Painting: the update region, BeginPaint's clip and validation, window DCs
+// on the backing surface, what reaches the screen, and expose events that
+// never reach the window procedure.
+#include <gtest/gtest.h>
+
+#include "user_fixture.h"
+
+#include "testing.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace {
+
+using Trail = std::vector<UINT>;
+
+class Paint : public UserTest {
+protected:
+    void SetUp() override
+    {
+        UserTest::SetUp();
+        frame = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 200);
+        child = MakeChild(frame, 1, WS_CHILD | WS_VISIBLE, 10, 10, 120, 90);
+        Pump();
+        ClearLog();
+    }
+
+    // What the display shows of the child's client area.
+    QRgb Shown(int x, int y)
+    {
+        QWidget* widget = kwt::testing::WidgetOf(child);
+        return widget->grab().toImage().pixel(x, y) & 0xffffff;
+    }
+
+    void FillChild(const RECT& rect, COLORREF colour)
+    {
+        HDC dc = GetDC(child);
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &rect, brush);
+        DeleteObject(brush);
+        ReleaseDC(child, dc);
+    }
+
+    HWND frame = nullptr;
+    HWND child = nullptr;
+};
+
+TEST_F(Paint, ShownWindowsArePaintedOnceAndValidated)
+{
+    HWND other = MakeFrame(WS_OVERLAPPEDWINDOW, 0, 0, 200, 100);
+    EXPECT_TRUE(Entries(other, WM_PAINT).empty());   // hidden: nothing to paint
+    ShowWindow(other, SW_SHOW);
+    Pump();
+    EXPECT_EQ(Entries(other, WM_PAINT).size(), 1u);
+    EXPECT_EQ(Entries(other, WM_ERASEBKGND).size(), 1u);
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(other, &update, FALSE));
+}
+
+TEST_F(Paint, BeginPaintClipsToTheUpdateRegionAndValidatesIt)
+{
+    FillChild(RECT{0, 0, 120, 90}, RGB(0, 0, 255));
+    RECT a = {0, 0, 20, 20};
+    RECT b = {50, 50, 60, 70};
+    InvalidateRect(child, &a, FALSE);
+    InvalidateRect(child, &b, FALSE);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetUpdateRgn(child, region, FALSE), COMPLEXREGION);
+    EXPECT_TRUE(PtInRegion(region, 55, 60));
+    EXPECT_FALSE(PtInRegion(region, 30, 30));
+    DeleteObject(region);
+
+    RECT painted = {};
+    BOOL eraseAsked = TRUE;
+    SetHook([&](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (window != child || message != WM_PAINT) return false;
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        painted = paint.rcPaint;
+        eraseAsked = paint.fErase;
+        RECT all = {0, 0, 120, 90};
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &all, red);   // only the update region takes it
+        DeleteObject(red);
+        EndPaint(window, &paint);
+        result = 0;
+        return true;
+    });
+    Pump();
+    EXPECT_EQ(Entries(child, WM_PAINT).size(), 1u);
+    const RECT bounds = {0, 0, 60, 70};
+    EXPECT_TRUE(EqualRect(&painted, &bounds));
+    EXPECT_FALSE(eraseAsked);   // invalidated without erasing
+    EXPECT_EQ(Shown(5, 5), 0xff0000u);
+    EXPECT_EQ(Shown(55, 60), 0xff0000u);
+    EXPECT_EQ(Shown(30, 30), 0x0000ffu);   // outside the update region
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
+}
+
+TEST_F(Paint, EraseComesFromBeginPaintAndItsAnswerSetsFErase)
+{
+    struct Case {
+        LRESULT eraseAnswer;
+        BOOL fErase;
+    };
+    for (Case c : {Case{1, FALSE}, Case{0, TRUE}}) {
+        BOOL seen = -1;
+        SetHook([&](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {
+            if (window != child) return false;
+            if (message == WM_ERASEBKGND) {
+                result = c.eraseAnswer;
+                return true;
+            }
+            if (message != WM_PAINT) return false;
+            PAINTSTRUCT paint;
+            BeginPaint(window, &paint);
+            seen = paint.fErase;
+            EndPaint(window, &paint);
+            result = 0;
+            return true;
+        });
+        InvalidateRect(child, nullptr, TRUE);
+        Pump();
+        EXPECT_EQ(seen, c.fErase);
+    }
+}
+
+TEST_F(Paint, ValidateAndInvalidateByRegion)
+{
+    HRGN region = CreateRectRgn(0, 0, 40, 40);
+    InvalidateRgn(child, region, FALSE);
+    RECT part = {0, 0, 40, 20};
+    ValidateRect(child, &part);
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(child, &update, FALSE));
+    EXPECT_EQ(update.top, 20);
+    ValidateRgn(child, region);
+    EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
+    // Invalidation outside the client area is no invalidation.
+    RECT outside = {500, 500, 600, 600};
+    InvalidateRect(child, &outside, TRUE);
+    EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
+    DeleteObject(region);
+    InvalidateRect(child, nullptr, FALSE);
+    EXPECT_TRUE(UpdateWindow(child));   // paints at once, before any message is read
+    EXPECT_EQ(Entries(child, WM_PAINT).size(), 1u);
+    EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
+}
+
+TEST_F(Paint, WindowDCReachesTheScreenWhenReleased)
+{
+    FillChild(RECT{0, 0, 120, 90}, RGB(0, 128, 0));
+    Pump();
+    EXPECT_EQ(Shown(60, 45), 0x008000u);
+    EXPECT_EQ(WindowFromDC(nullptr), nullptr);
+    HDC dc = GetDC(child);
+    EXPECT_EQ(WindowFromDC(dc), child);
+    EXPECT_EQ(ReleaseDC(child, dc), 1);
+    EXPECT_EQ(ReleaseDC(child, dc), 0);   // released already
+    HDC screen = GetDC(nullptr);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+}
+
+TEST_F(Paint, ExposeIsServedFromTheSurfaceWithoutTheProcedure)
+{
+    FillChild(RECT{0, 0, 120, 90}, RGB(200, 100, 0));
+    Pump();
+    ClearLog();
+    QWidget* widget = kwt::testing::WidgetOf(child);
+    widget->repaint();   // as the display asks for an expose
+    widget->window()->hide();
+    widget->window()->show();
+    Pump();
+    EXPECT_EQ(Shown(10, 10), 0xc86400u);
+    EXPECT_TRUE(Entries(child, WM_PAINT).empty());
+    EXPECT_TRUE(Entries(frame, WM_PAINT).empty());
+}
+
+TEST_F(Paint, ResizingKeepsTheContentsAndInvalidatesTheNewPart)
+{
+    FillChild(RECT{0, 0, 120, 90}, RGB(0, 0, 200));
+    Pump();
+    ClearLog();
+    MoveWindow(child, 10, 10, 150, 90, TRUE);   // the class has no CS_HREDRAW: only the new strip
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(child, region, FALSE);
+    RECT box;
+    GetRgnBox(region, &box);
+    EXPECT_EQ(box.left, 120);
+    EXPECT_EQ(box.right, 150);
+    DeleteObject(region);
+    SetHook([&](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (window != child || message != WM_PAINT) return false;
+        ValidateRect(window, nullptr);   // paints nothing
+        result = 0;
+        return true;
+    });
+    Pump();
+    EXPECT_EQ(Shown(60, 45), 0x0000c8u);
+
+    // A class with CS_HREDRAW has all of it repainted when the width changes.
+    RECT before;
+    GetClientRect(frame, &before);
+    ValidateRect(frame, nullptr);
+    MoveWindow(frame, 0, 0, 320, 200, TRUE);
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(frame, &update, FALSE));
+    EXPECT_EQ(update.left, 0);
+}
+
+}   // namespace
