@@ -384,7 +384,7 @@ void Preprocessor::Directive(Source& source, const std::string& text, const Loca
         if (!rest.empty() && (rest[0] == '"' || rest[0] == '<')) {
             size_t close = rest.find(rest[0] == '"' ? '"' : '>', 1);
             if (close == std::string::npos) throw CompileError(where, "malformed #include");
-            Include({}, where, rest[0] == '<', rest.substr(1, close - 1));
+            Include(where, rest[0] == '<', rest.substr(1, close - 1));
             return;
         }
         std::vector<Token> tokens;
@@ -392,7 +392,7 @@ void Preprocessor::Directive(Source& source, const std::string& text, const Loca
         Expand(tokens);
         if (tokens.size() != 1 || tokens[0].kind != TokenKind::String)
             throw CompileError(where, "#include needs a file name");
-        Include({}, where, false, tokens[0].value);
+        Include(where, false, tokens[0].value);
         return;
     }
     if (name == "pragma") {
@@ -404,7 +404,7 @@ void Preprocessor::Directive(Source& source, const std::string& text, const Loca
     throw CompileError(where, "unknown directive #" + name);
 }
 
-void Preprocessor::Include(const std::vector<Token>&, const Location& where, bool angle, const std::string& name)
+void Preprocessor::Include(const Location& where, bool angle, const std::string& name)
 {
     if (name.empty()) throw CompileError(where, "#include needs a file name");
     std::vector<std::string> candidates;

@@ -80,7 +80,7 @@ private:
 
     bool ReadLine();  // queues the tokens of the next line; false at the end of all input
     void Directive(Source& source, const std::string& text, const Location& where);
-    void Include(const std::vector<Token>& tokens, const Location& where, bool angle, const std::string& name);
+    void Include(const Location& where, bool angle, const std::string& name);
     bool Active(const Source& source) const;
     int64_t EvaluateCondition(std::vector<Token> tokens, const Location& where);
     void Expand(std::vector<Token>& tokens);
