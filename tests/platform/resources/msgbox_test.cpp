@@ -2,6 +2,7 @@
 // and menus built from menu resources.
 #include <windows.h>
 
+#include "testing.h"
 #include "testing_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,13 @@ struct Counters {
     int answerAfterTicks = 0;  // > 0: click Yes on the open box after this many ticks during it
 };
 Counters counters;
+int tablePresses = 0;
+
+LRESULT CALLBACK TableProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN) ++tablePresses;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
 
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -46,7 +54,7 @@ protected:
         frameClass.lpszClassName = "MsgBoxTestFrame";
         RegisterClassA(&frameClass);
         WNDCLASSA childClass = frameClass;
-        childClass.lpfnWndProc = DefWindowProcA;
+        childClass.lpfnWndProc = TableProc;
         childClass.lpszClassName = "MsgBoxTestChild";
         RegisterClassA(&childClass);
     }
@@ -54,6 +62,7 @@ protected:
     void SetUp() override
     {
         counters = Counters();
+        tablePresses = 0;
         frame = CreateWindowExA(0, "MsgBoxTestFrame", "Frame", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, NULL, NULL,
                                 GetModuleHandleA(NULL), NULL);
         ASSERT_NE(frame, nullptr);
@@ -179,6 +188,22 @@ TEST_F(MessageBoxTest, TimerKeepsTickingWhileTheBoxIsOpen)
     EXPECT_EQ(MessageBoxA(table, "You win! Deal again?", "Game Over", MB_YESNO), IDYES);
     EXPECT_EQ(counters.ticksDuringBox, 5);
     KillTimer(frame, 1);
+}
+
+TEST_F(MessageBoxTest, ClicksDoNotReachTheOwnerWhileTheBoxIsUp)
+{
+    kwt::testing::MousePress(table, 20, 20);
+    kwt::testing::MouseRelease(table, 20, 20);
+    kwt::testing::PumpUntilIdle();
+    ASSERT_EQ(tablePresses, 1);  // the table takes clicks before the box
+    kwt::testing::OnNextMessageBox([this](HWND box) {
+        kwt::testing::MousePress(table, 30, 30);
+        kwt::testing::MouseRelease(table, 30, 30);
+        kwt::testing::ClickMessageBoxButton(box, IDNO);
+    });
+    EXPECT_EQ(MessageBoxA(table, "Quit this game?", "Brambles Solitaire", MB_YESNO), IDNO);
+    kwt::testing::PumpUntilIdle();
+    EXPECT_EQ(tablePresses, 1);
 }
 
 TEST_F(MessageBoxTest, BadArgumentsFail)
