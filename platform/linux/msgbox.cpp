@@ -31,14 +31,14 @@
 
 namespace {
 
-struct ButtonSpec {
+struct BoxButton {
     int result;
     const char* text;
 };
 
 struct BoxKind {
     UINT type;
-    std::vector<ButtonSpec> buttons;
+    std::vector<BoxButton> buttons;
     int escapeResult;  // what Escape and the close button answer; 0: nothing
 };
 
@@ -122,7 +122,7 @@ LRESULT CALLBACK MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (open && !open->done) {
             int id = LOWORD(wParam);
             bool isButton = false;
-            for (const ButtonSpec& button : open->kind->buttons) isButton = isButton || button.result == id;
+            for (const BoxButton& button : open->kind->buttons) isButton = isButton || button.result == id;
             if (isButton) EndBox(open, id);
             else if (id == IDCANCEL && open->kind->escapeResult) EndBox(open, open->kind->escapeResult);
         }
@@ -195,15 +195,15 @@ BoxWidget* BuildWidget(OpenBox& open, const char* text, UINT type)
     size_t defaultIndex = (type & MB_DEFMASK) >> 8;
     if (defaultIndex >= open.kind->buttons.size()) defaultIndex = 0;
     for (size_t i = 0; i < open.kind->buttons.size(); ++i) {
-        const ButtonSpec& spec = open.kind->buttons[i];
-        auto* button = new QPushButton(QString::fromLatin1(spec.text));
+        const BoxButton& entry = open.kind->buttons[i];
+        auto* button = new QPushButton(QString::fromLatin1(entry.text));
         button->setAutoDefault(true);
         button->setMinimumWidth(75);
-        int result = spec.result;
+        int result = entry.result;
         QObject::connect(button, &QPushButton::clicked, widget, [widget, result] {
             if (widget->box) kwt::user::SendSoon(widget->box, WM_COMMAND, MAKEWPARAM(result, BN_CLICKED), 0);
         });
-        AddLetterShortcut(widget, button, spec.text);
+        AddLetterShortcut(widget, button, entry.text);
         if (i == defaultIndex) button->setDefault(true);
         buttons->addWidget(button);
         open.buttons.push_back(button);
@@ -366,7 +366,7 @@ std::string MessageBoxButtonText(HWND box, int result)
 {
     OpenBox* open = FindOpenBox(box);
     if (!open) return "";
-    for (const ButtonSpec& button : open->kind->buttons)
+    for (const BoxButton& button : open->kind->buttons)
         if (button.result == result) return button.text;
     return "";
 }
