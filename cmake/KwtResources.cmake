@@ -22,6 +22,10 @@ function(kwt_add_resources target script)
   endif()
 
   get_filename_component(script_path "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(WIN32)
+    _kwt_add_windows_resources(${target} "${script_path}")
+    return()
+  endif()
   get_filename_component(script_name "${script}" NAME_WE)
   set(root "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..")
   set(name "${target}_${script_name}_rc")
@@ -35,6 +39,14 @@ function(kwt_add_resources target script)
   endforeach()
   if(arg_TABLE)
     list(APPEND options --table "${arg_TABLE}")
+  else()
+    # One program table per target: a second would define ProgramResources twice.
+    get_property(program_script TARGET ${target} PROPERTY KWT_PROGRAM_RESOURCES)
+    if(program_script)
+      message(FATAL_ERROR "kwt_add_resources: ${target} already has its program resources from "
+                          "${program_script}; give ${script} a TABLE name")
+    endif()
+    set_property(TARGET ${target} PROPERTY KWT_PROGRAM_RESOURCES "${script}")
   endif()
 
   file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${name}")
@@ -52,4 +64,39 @@ function(kwt_add_resources target script)
     add_dependencies(${name} ${arg_DEPENDS})
   endif()
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:${name}>)
+endfunction()
+
+# On Windows the script goes to the system's resource compiler (windres)
+# unchanged, as a source of the program. Its #include directives see the
+# system headers, framework/ and the SEARCH_PATHS, its BITMAP and ICON files
+# are found beside it and in the SEARCH_PATHS. windres reports no
+# dependencies, so the fragments and pictures it may read are named here.
+function(_kwt_add_windows_resources target script_path)
+  if(arg_TABLE)
+    message(FATAL_ERROR "kwt_add_resources: TABLE has no meaning on Windows: one script per program")
+  endif()
+  get_filename_component(script_dir "${script_path}" DIRECTORY)
+  set(root "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..")
+  set(directories "${script_dir}" "${root}/framework")
+  foreach(directory IN LISTS arg_SEARCH_PATHS)
+    get_filename_component(directory "${directory}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND directories "${directory}")
+  endforeach()
+
+  set(inputs)
+  foreach(directory IN LISTS directories)
+    file(GLOB found "${directory}/*.rc" "${directory}/*.bmp" "${directory}/*.ico")
+    list(APPEND inputs ${found})
+  endforeach()
+  file(GLOB fragments "${root}/framework/shell/*.rc")
+  list(APPEND inputs ${fragments})
+  list(REMOVE_ITEM inputs "${script_path}")
+
+  set_source_files_properties("${script_path}" PROPERTIES
+    INCLUDE_DIRECTORIES "${directories}"
+    OBJECT_DEPENDS "${inputs}")
+  target_sources(${target} PRIVATE "${script_path}")
+  if(arg_DEPENDS)
+    add_dependencies(${target} ${arg_DEPENDS})
+  endif()
 endfunction()
