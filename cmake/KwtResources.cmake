@@ -11,6 +11,9 @@
 # Without TABLE the table is the program's own, the one its HINSTANCE names:
 # one script per program. With TABLE it is the global constant <name> of type
 # kwt::ResourceTable, for tests that load from several scripts.
+#
+# On Windows (cmake/mingw-i686.cmake) the script goes to windres instead and
+# its resources into the program's file; there TABLE is refused.
 
 function(kwt_add_resources target script)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "TABLE" "SEARCH_PATHS;DEPENDS")
@@ -76,7 +79,7 @@ function(_kwt_add_windows_resources target script_path)
     message(FATAL_ERROR "kwt_add_resources: TABLE has no meaning on Windows: one script per program")
   endif()
   get_filename_component(script_dir "${script_path}" DIRECTORY)
-  set(root "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..")
+  get_filename_component(root "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
   set(directories "${script_dir}" "${root}/framework")
   foreach(directory IN LISTS arg_SEARCH_PATHS)
     get_filename_component(directory "${directory}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
