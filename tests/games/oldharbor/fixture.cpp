@@ -1,0 +1,165 @@
+#include "fixture.h"
+
+#include "render/animate.h"
+#include "render/drag.h"
+#include "shell/game.h"
+
+#include <cstring>
+
+static const char kFaces[] = "23456789TJQKA";
+static const char kSuits[] = "DHCS";
+
+void OldHarborTest::SetUp()
+{
+    std::memset(&table, 0, sizeof table);
+    std::memset(&cardShow, 0, sizeof cardShow);
+    std::memset(oldHarborDeck, 0, sizeof oldHarborDeck);
+    ClearUndo();
+    FailAllocationAfter(-1);
+    ApplyColourSchemeHook = nullptr;
+    SeedRandom(12345);
+
+    dealState = 0;
+    stepDelay = 0;
+    dealRow = dealColumn = 0;
+    peekCard = selectedCard = nullptr;
+    targetPile = nullptr;
+    moveSource = moveTarget = parkColumn = nullptr;
+    parkPhase = 0;
+    winTicks = 0;
+
+    table.speed = SpeedNoAnimation;
+    table.stateFlags = MovingOnTop;
+    table.cardWidth = 72;
+    table.cardHeight = 100;
+    table.clientRect = {0, 0, ScreenWidth, ScreenAreaBottom};
+    BuildTable(ScreenWidth, ScreenHeight, ScreenAreaBottom);
+    for (int i = 0; i < 52; ++i) {
+        oldHarborDeck[i].id = i;
+        oldHarborDeck[i].pileIndex = -1;
+    }
+    table.cards = oldHarborDeck;
+    table.cardCount = 52;
+    blocksAtStart = BlocksInUse();
+}
+
+void OldHarborTest::TearDown()
+{
+    SOUND();
+    table.dragCard = nullptr;
+    ClearUndo();
+    EXPECT_EQ(BlocksInUse(), blocksAtStart) << "an undo snapshot leaked or was freed twice";
+    StopCardShow();
+}
+
+void OldHarborTest::Deal(Pile* pile, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) LinkCard(C(name), pile, 0);
+    LayoutPile(pile, LayoutInPlace);
+    SOUND();
+}
+
+void OldHarborTest::Lay(const Layout& layout)
+{
+    for (const auto& [pile, names] : layout) {
+        for (const char* name : names) LinkCard(C(name), &oldHarborPiles[pile], 0);
+        LayoutPile(&oldHarborPiles[pile], LayoutInPlace);
+    }
+    SOUND();
+}
+
+Card* OldHarborTest::C(const char* name)
+{
+    const char* face = name[0] ? std::strchr(kFaces, name[0]) : nullptr;
+    const char* suit = name[0] && name[1] ? std::strchr(kSuits, name[1]) : nullptr;
+    if (!face || !suit || name[2]) {
+        ADD_FAILURE() << "no such card: " << name;
+        return &oldHarborDeck[0];
+    }
+    // The deck's records keep their ids unless a shuffle dealt new ones.
+    int id = (int)(suit - kSuits) * 13 + (int)(face - kFaces);
+    for (Card& card : oldHarborDeck)
+        if (card.id == id) return &card;
+    return &oldHarborDeck[id];
+}
+
+std::string OldHarborTest::Name(const Card* card)
+{
+    if (!card) return "none";
+    return std::string(1, kFaces[card->id % 13]) + kSuits[card->id / 13];
+}
+
+std::string OldHarborTest::Names(const Pile* pile)
+{
+    std::string names;
+    for (const Card* card = pile->first; card; card = card->next) {
+        if (!names.empty()) names += ' ';
+        names += Name(card);
+    }
+    return names;
+}
+
+int OldHarborTest::Count(const Pile* pile)
+{
+    int count = 0;
+    for (const Card* card = pile->first; card; card = card->next) ++count;
+    return count;
+}
+
+int OldHarborTest::UndoDepth()
+{
+    int depth = 0;
+    for (const UndoSnapshot* entry = undoTop; entry; entry = entry->older) ++depth;
+    return depth;
+}
+
+std::string OldHarborTest::Position()
+{
+    std::string position;
+    for (int i = 0; i < OldHarborPileCount; ++i) position += std::to_string(i) + ": " + Names(&oldHarborPiles[i]) + "\n";
+    return position;
+}
+
+void OldHarborTest::Tick()
+{
+    AdvanceMotions();
+    RunTimedWork(nullptr);
+}
+
+int OldHarborTest::TickUntilSettled(int limit)
+{
+    for (int ticks = 0; ticks < limit; ++ticks) {
+        bool pending = (dealState & BusyStates) || (table.stateFlags & MotionsRunning);
+        for (int i = 0; i < table.cardCount && !pending; ++i) pending = (table.cards[i].flags & CardArriving) != 0;
+        if (!pending) return ticks;
+        Tick();
+    }
+    return -1;
+}
+
+LPARAM OldHarborTest::PointOn(const Card* card)
+{
+    // The top left corner of a card shows even when cards lie above it: the
+    // columns fan downwards and the reserve to the right.
+    return MAKELPARAM(card->x + 10, card->y + 10);
+}
+
+void OldHarborTest::Press(Card* card)
+{
+    LPARAM point = PointOn(card);
+    GameLButtonDown(nullptr, CardFromPoint(point), point);
+    if (table.dragCard) EndCardDrag(nullptr, point);
+}
+
+void OldHarborTest::Press(int x, int y)
+{
+    LPARAM point = MAKELPARAM(x, y);
+    GameLButtonDown(nullptr, CardFromPoint(point), point);
+    if (table.dragCard) EndCardDrag(nullptr, point);
+}
+
+std::string OldHarborTest::Invariants()
+{
+    char report[256] = "";
+    return CheckTableInvariants(report, sizeof report) ? report : "";
+}

@@ -1,0 +1,15 @@
+// Old Harbor's tests run on Qt's offscreen platform: the message boxes are
+// real, and the program tests start the whole program in-process.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
