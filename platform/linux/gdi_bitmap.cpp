@@ -213,6 +213,7 @@ using namespace kwt::gdi;
 
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
+    if (CreationFails()) return nullptr;
     if (width < 0 || height < 0) return nullptr;
     if (width == 0 || height == 0) return StockBitmap();
     UINT depth = planes * bitsPerPixel;
@@ -231,6 +232,7 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixe
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC handle, int width, int height)
 {
+    if (CreationFails()) return nullptr;
     DeviceContext* dc = FindDC(handle);
     if (!dc || width < 0 || height < 0) return nullptr;
     if (width == 0 || height == 0) return StockBitmap();

@@ -168,6 +168,7 @@ using namespace kwt::gdi;
 
 HDC WINAPI CreateCompatibleDC(HDC handle)
 {
+    if (CreationFails()) return nullptr;
     if (handle && !FindDC(handle)) return nullptr;
     auto dc = std::make_unique<DeviceContext>();
     dc->memory = true;

@@ -102,4 +102,23 @@ std::vector<RECT> RegionRects(HRGN region);
 // A region made of the union of the rectangles.
 HRGN CreateRegionFromRects(const RECT* rects, size_t count);
 
+// --- Test only: creations that fail, and counting what is alive ------------------
+//
+// Programs never call these; tests use them to reach the paths where Win32 runs
+// out of resources and a creation returns NULL.
+//
+// FailGdiObjectAfter lets the next `successes` creations succeed and makes the
+// one after them return NULL, once; a negative value cancels a pending failure.
+// A creation is any call of CreateSolidBrush, CreatePen, CreateFontIndirectA,
+// CreateRectRgn (also when CreateRectRgnIndirect calls it), CreateCompatibleDC,
+// CreateCompatibleBitmap or CreateBitmap, whoever makes it and whatever its
+// arguments. What the layer makes through the functions of this header (window
+// and screen DCs, regions and bitmaps from rectangles, pixels and resources)
+// never fails this way.
+void FailGdiObjectAfter(int successes);
+// GDI handles that exist and are not stock objects: objects and DCs of every
+// kind, the layer's own included. Unchanged across a piece of code when it
+// leaks nothing.
+int GdiObjectsInUse();
+
 }   // namespace kwt::gdi

@@ -15,6 +15,8 @@ struct HandleTable {
     std::unordered_map<uintptr_t, std::unique_ptr<DeviceContext>> dcs;
     HGDIOBJ stock[DEFAULT_GUI_FONT + 1] = {};
     HGDIOBJ stockBitmap = nullptr;
+    int stockCount = 0;
+    int creationsBeforeFailure = -1;   // none pending
 
     uintptr_t Allocate()
     {
@@ -31,6 +33,7 @@ struct HandleTable {
         object->data = std::move(data);
         uintptr_t value = Allocate();
         objects.emplace(value, std::move(object));
+        ++stockCount;
         return reinterpret_cast<HGDIOBJ>(value);
     }
 
@@ -141,6 +144,24 @@ HGDIOBJ StockObject(int index)
 HBITMAP StockBitmap()
 {
     return reinterpret_cast<HBITMAP>(Table().stockBitmap);
+}
+
+bool CreationFails()
+{
+    HandleTable& table = Table();
+    if (table.creationsBeforeFailure < 0) return false;
+    return table.creationsBeforeFailure-- == 0;
+}
+
+void FailGdiObjectAfter(int successes)
+{
+    Table().creationsBeforeFailure = successes < 0 ? -1 : successes;
+}
+
+int GdiObjectsInUse()
+{
+    HandleTable& table = Table();
+    return int(table.objects.size()) - table.stockCount + int(table.dcs.size());
 }
 
 }   // namespace kwt::gdi
@@ -265,11 +286,13 @@ HGDIOBJ WINAPI GetCurrentObject(HDC handle, UINT type)
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF colour)
 {
+    if (CreationFails()) return nullptr;
     return reinterpret_cast<HBRUSH>(AddObject(OBJ_BRUSH, BrushData{false, colour & 0xFFFFFF}));
 }
 
 HPEN WINAPI CreatePen(int style, int width, COLORREF colour)
 {
+    if (CreationFails()) return nullptr;
     if (style != PS_SOLID && style != PS_NULL && style != PS_INSIDEFRAME) return nullptr;
     if (width < 0) width = 0;
     return reinterpret_cast<HPEN>(AddObject(OBJ_PEN, PenData{style, width, colour & 0xFFFFFF}));

@@ -99,6 +99,10 @@ DeviceContext* FindDC(HDC handle);
 void RemoveDC(HDC handle);
 
 HGDIOBJ StockObject(int index);
+
+// True when a failure injected with FailGdiObjectAfter falls on this creation;
+// the public creation functions ask it first and return NULL when it answers true.
+bool CreationFails();
 HBITMAP StockBitmap();   // the 1x1 monochrome bitmap every memory DC starts with
 
 // --- DC helpers shared by the drawing files ------------------------------------------

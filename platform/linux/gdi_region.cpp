@@ -197,6 +197,7 @@ using namespace kwt::gdi;
 
 HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom)
 {
+    if (CreationFails()) return nullptr;
     return reinterpret_cast<HRGN>(AddObject(OBJ_REGION, RegionData{RectListOf(left, top, right, bottom)}));
 }
 

@@ -146,6 +146,7 @@ using namespace kwt::gdi;
 
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* font)
 {
+    if (CreationFails()) return nullptr;
     if (!font) return nullptr;
     FontData data;
     data.logFont = *font;
