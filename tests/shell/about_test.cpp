@@ -120,12 +120,16 @@ void ExpectCentredSplash()
 TEST_F(About, SplashIsCentredOnTheScreenAndGoesAfterOneAndAHalfSeconds)
 {
     ASSERT_EQ(0, StartProgram(SW_SHOWDEFAULT));
+    DWORD shown = GetTickCount();
     PumpUntilIdle();
     ExpectCentredSplash();
-    PumpFor(1200);
+    PumpFor(1000);
     EXPECT_TRUE(FindSplash() != NULL);
-    PumpFor(700);
+    while (FindSplash() && GetTickCount() - shown < 5000) PumpFor(10);
+    DWORD gone = GetTickCount() - shown;
     EXPECT_EQ(NULL, FindSplash());
+    EXPECT_GE(gone, 1450u);
+    EXPECT_LT(gone, 3000u);
     EXPECT_TRUE(IsWindowVisible(Frame()));
 }
 

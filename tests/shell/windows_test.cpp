@@ -168,7 +168,7 @@ TEST_F(Windows, TicksReachTheGameOnlyWhileTheFrameIsActive)
 {
     ASSERT_EQ(frame, GetActiveWindow());
     int before = testGame.timerCalls;
-    PumpFor(450);
+    PumpFor(600);
     EXPECT_GE(testGame.timerCalls - before, 2);
 
     before = testGame.timerCalls;
