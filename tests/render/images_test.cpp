@@ -2,6 +2,8 @@
 // This program's resource script carries the real card bitmaps (assets).
 #include <windows.h>
 
+#include "gdi_internal.h"
+
 #include "engine/allocation.h"
 #include "engine/cards.h"
 #include "engine/piles.h"
@@ -203,6 +205,31 @@ TEST_F(ImagesTest, SurfacesThatCannotBeMadeFailBeforeAnyBitmapIsLoaded)
     EXPECT_EQ(table.cardBitmaps[0], nullptr);
     FreeCardImages();
     ExpectAllReleased({});
+}
+
+TEST_F(ImagesTest, EachSurfaceThatCannotBeMadeFailsTheLoadAndFreeLeavesNothing)
+{
+    // The surfaces are made in this order: drawDC, sourceDC, offscreenBitmap.
+    int live = kwt::gdi::GdiObjectsInUse();
+    for (int refused = 0; refused < 3; ++refused) {
+        kwt::gdi::FailGdiObjectAfter(refused);
+        EXPECT_EQ(LoadCardImages(window, dc, GetModuleHandleA(NULL)), 1) << refused;
+        kwt::gdi::FailGdiObjectAfter(-1);
+        HGDIOBJ surfaces[] = {table.drawDC, table.sourceDC, table.offscreenBitmap};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(surfaces[i] == nullptr, i == refused) << i << " with " << refused;
+        EXPECT_EQ(table.maskBitmap, nullptr) << "no bitmap is loaded after a failed surface";
+        EXPECT_EQ(table.cardBitmaps[0], nullptr);
+        std::vector<HGDIOBJ> handles = Handles();
+        FreeCardImages();
+        ExpectAllReleased(handles);
+        EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live) << refused;
+    }
+
+    // And a load that succeeds is released just as completely.
+    ASSERT_EQ(LoadCardImages(window, dc, GetModuleHandleA(NULL)), 0);
+    EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live + 3 + 1 + CardBitmapCount);
+    FreeCardImages();
+    EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live);
 }
 
 TEST_F(ImagesTest, FreeWithNothingLoadedDoesNothing)
