@@ -8,7 +8,7 @@
 
 namespace {
 
-class Columns : public OldHarborTest {
+class OldHarborColumns : public OldHarborTest {
 protected:
     // Selects the card with a press and release on it, shows the pointer over
     // the pile, and presses there: the move by pointing. Answers the pointer
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(Columns, ThreeCardsOntoANineWithTwoEmptyColumns)
+TEST_F(OldHarborColumns, ThreeCardsOntoANineWithTwoEmptyColumns)
 {
     Lay({{C1, {"KC", "8D", "7S", "6D"}}, {C2, {"9C"}}, {C5, {"KD"}}, {C6, {"QC"}}, {C7, {"JD"}}, {C8, {"TC"}},
          {C9, {"9H"}}});
@@ -73,7 +73,7 @@ TEST_F(Columns, ThreeCardsOntoANineWithTwoEmptyColumns)
 
 // Every sequence that fits the capacity arrives whole and in order, and the
 // park columns are empty again; one card more is not allowed.
-TEST_F(Columns, EverySequenceWithinTheCapacityArrivesInOrder)
+TEST_F(OldHarborColumns, EverySequenceWithinTheCapacityArrivesInOrder)
 {
     // The sequence's lower part stays behind; the target is the card one
     // above its bottom card in the other colour.
@@ -125,7 +125,7 @@ TEST_F(Columns, EverySequenceWithinTheCapacityArrivesInOrder)
     }
 }
 
-TEST_F(Columns, OneCardOntoAColumnMovesOneTickLaterAsAColumnMove)
+TEST_F(OldHarborColumns, OneCardOntoAColumnMovesOneTickLaterAsAColumnMove)
 {
     Lay({{C1, {"9H"}}, {C2, {"KD", "8S"}}});
     ASSERT_TRUE(Point(C("8S"), Col(1)));
@@ -137,7 +137,7 @@ TEST_F(Columns, OneCardOntoAColumnMovesOneTickLaterAsAColumnMove)
     EXPECT_EQ(0, dealState);
 }
 
-TEST_F(Columns, WithNoEmptyColumnOnlyTheSelectedCardCanGo)
+TEST_F(OldHarborColumns, WithNoEmptyColumnOnlyTheSelectedCardCanGo)
 {
     Lay({{C1, {"9H"}}, {C2, {"8S", "7D"}}, {C3, {"KD"}}, {C4, {"QC"}}, {C5, {"JD"}}, {C6, {"TC"}}, {C7, {"9D"}},
          {C8, {"8C"}}, {C9, {"8H"}}});
@@ -165,7 +165,7 @@ const EmptyTargetCase kEmptyTargetCases[] = {
     {4, IDYES, "KC", "9H 8S 7H 6S"},   // the sequence ends at the nine
 };
 
-TEST_F(Columns, AnEmptyTargetAsksMoveColumnAndTakesWhatTheCapacityAllows)
+TEST_F(OldHarborColumns, AnEmptyTargetAsksMoveColumnAndTakesWhatTheCapacityAllows)
 {
     const char* fillers[] = {"KD", "QD", "JD", "TD", "9D", "8D", "7D"};
     for (const EmptyTargetCase& c : kEmptyTargetCases) {
@@ -193,7 +193,7 @@ TEST_F(Columns, AnEmptyTargetAsksMoveColumnAndTakesWhatTheCapacityAllows)
     }
 }
 
-TEST_F(Columns, UndoStopsARunningColumnMove)
+TEST_F(OldHarborColumns, UndoStopsARunningColumnMove)
 {
     Lay({{C1, {"KC", "8D", "7S", "6D"}}, {C2, {"9C"}}, {C5, {"KD"}}, {C6, {"QC"}}, {C7, {"JD"}}, {C8, {"TC"}},
          {C9, {"9H"}}});
@@ -212,7 +212,7 @@ TEST_F(Columns, UndoStopsARunningColumnMove)
     EXPECT_EQ(start, Position());
 }
 
-TEST_F(Columns, RestartDuringAMoveToAnEmptyColumnEndsIt)
+TEST_F(OldHarborColumns, RestartDuringAMoveToAnEmptyColumnEndsIt)
 {
     Lay({{C1, {"KC", "9H", "8S", "7H", "6S"}}, {C4, {"KD"}}, {C5, {"QD"}}, {C6, {"JD"}}, {C7, {"TD"}},
          {C8, {"9D"}}, {C9, {"8D"}}});
@@ -230,7 +230,7 @@ TEST_F(Columns, RestartDuringAMoveToAnEmptyColumnEndsIt)
     EXPECT_EQ(start, Position());
 }
 
-TEST_F(Columns, TheEndOfAMovePlaysTwoCardsUpInOneTick)
+TEST_F(OldHarborColumns, TheEndOfAMovePlaysTwoCardsUpInOneTick)
 {
     Lay({{C1, {"AH", "8S", "7H"}}, {C2, {"9D"}}, {C3, {"AC"}}, {C5, {"KD"}}, {C6, {"QC"}}, {C7, {"JD"}},
          {C8, {"TC"}}, {C9, {"9H"}}});
@@ -246,7 +246,7 @@ TEST_F(Columns, TheEndOfAMovePlaysTwoCardsUpInOneTick)
     EXPECT_EQ(3, UndoDepth()) << "the move, then each card that went up";
 }
 
-TEST_F(Columns, PointingFromTheReserveOrAFoundationIsASingleMove)
+TEST_F(OldHarborColumns, PointingFromTheReserveOrAFoundationIsASingleMove)
 {
     Lay({{R, {"KS", "8C", "QD"}}, {C1, {"9H"}}, {F1, {"AD", "2D"}}, {C2, {"3S"}}});
     ASSERT_TRUE(Point(C("8C"), Col(1)));
@@ -262,7 +262,7 @@ TEST_F(Columns, PointingFromTheReserveOrAFoundationIsASingleMove)
     EXPECT_EQ(3, UndoDepth());
 }
 
-TEST_F(Columns, PointingAtAnIllegalPileKeepsTheSelection)
+TEST_F(OldHarborColumns, PointingAtAnIllegalPileKeepsTheSelection)
 {
     Lay({{C1, {"9H"}}, {C2, {"8D"}}});
     EXPECT_FALSE(Point(C("8D"), Col(1)));

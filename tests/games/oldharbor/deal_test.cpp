@@ -5,7 +5,7 @@
 
 namespace {
 
-class Deal : public OldHarborTest {
+class OldHarborDeal : public OldHarborTest {
 protected:
     // Ticks until the deal is over; the number of ticks, or -1.
     int TicksToDeal(int limit = 2000)
@@ -39,7 +39,7 @@ std::ostream& operator<<(std::ostream& out, const Rect& r)
 
 // ---- The table ----
 
-TEST_F(Deal, FifteenPilesAcrossA1024PixelScreen)
+TEST_F(OldHarborDeal, FifteenPilesAcrossA1024PixelScreen)
 {
     ASSERT_EQ(oldHarborPiles, table.piles);
     ASSERT_EQ(15, table.pileCount);
@@ -55,7 +55,7 @@ TEST_F(Deal, FifteenPilesAcrossA1024PixelScreen)
     EXPECT_EQ(1024 - 84, Fnd(4)->right) << "the last gap runs to the right edge";
 }
 
-TEST_F(Deal, EachPileLaysItsCardsOutAsItsRoleAsks)
+TEST_F(OldHarborDeal, EachPileLaysItsCardsOutAsItsRoleAsks)
 {
     EXPECT_EQ(PileHideCovered, Deck()->flags);
     EXPECT_EQ(CardVisible | CardFaceDown, Deck()->cardFlags);
@@ -94,7 +94,7 @@ const ScreenCase kScreens[] = {
     {500, -74, 0, -3},    // the top row's gap is negative too; nothing is clamped
 };
 
-TEST_F(Deal, TheColumnsTouchAndAreCentredWhenTheGapsVanish)
+TEST_F(OldHarborDeal, TheColumnsTouchAndAreCentredWhenTheGapsVanish)
 {
     for (const ScreenCase& c : kScreens) {
         BuildTable(c.width, 600, 540);
@@ -110,7 +110,7 @@ TEST_F(Deal, TheColumnsTouchAndAreCentredWhenTheGapsVanish)
     }
 }
 
-TEST_F(Deal, OnlyAColumnThatPassesTheScreenBottomIsSqueezed)
+TEST_F(OldHarborDeal, OnlyAColumnThatPassesTheScreenBottomIsSqueezed)
 {
     // 28 cards would end at 146 + 27 x 20 + 100 = 786, past 768 + 1.
     for (int id = 0; id < 28; ++id) LinkCard(&oldHarborDeck[id], Col(1), 0);
@@ -126,7 +126,7 @@ TEST_F(Deal, OnlyAColumnThatPassesTheScreenBottomIsSqueezed)
 
 // ---- The deal ----
 
-TEST_F(Deal, DealDelayFollowsTheSpeed)
+TEST_F(OldHarborDeal, DealDelayFollowsTheSpeed)
 {
     const int cases[][2] = {{50, 6}, {102, 6}, {103, 4}, {168, 4}, {169, 2}, {199, 2}, {200, 0}};
     for (const auto& c : cases) {
@@ -135,7 +135,7 @@ TEST_F(Deal, DealDelayFollowsTheSpeed)
     }
 }
 
-TEST_F(Deal, AtSpeed200TheDealTakes54Ticks)
+TEST_F(OldHarborDeal, AtSpeed200TheDealTakes54Ticks)
 {
     NewDeal();
     EXPECT_EQ(DealColumns, dealState);
@@ -169,7 +169,7 @@ TEST_F(Deal, AtSpeed200TheDealTakes54Ticks)
     EXPECT_EQ(0, CanUndo());
 }
 
-TEST_F(Deal, RowsGoLeftToRightStartingOneColumnFurtherEachTime)
+TEST_F(OldHarborDeal, RowsGoLeftToRightStartingOneColumnFurtherEachTime)
 {
     NewDeal();
     // The deck's top card goes first; remember the order the cards leave it.
@@ -187,7 +187,7 @@ TEST_F(Deal, RowsGoLeftToRightStartingOneColumnFurtherEachTime)
     for (Card* card = Reserve()->first; card; card = card->next) EXPECT_EQ(Name(order[next++]), Name(card));
 }
 
-TEST_F(Deal, AtSlowerSpeedsEveryStepWaitsDealDelayTicks)
+TEST_F(OldHarborDeal, AtSlowerSpeedsEveryStepWaitsDealDelayTicks)
 {
     table.speed = 100;  // 6 ticks
     NewDeal();
@@ -197,7 +197,7 @@ TEST_F(Deal, AtSlowerSpeedsEveryStepWaitsDealDelayTicks)
     EXPECT_EQ(7, Count(Reserve()));
 }
 
-TEST_F(Deal, NothingMovesByItselfAfterTheDeal)
+TEST_F(OldHarborDeal, NothingMovesByItselfAfterTheDeal)
 {
     // Find a deal that leaves an Ace on top of a column or in the reserve.
     bool found = false;
@@ -215,7 +215,7 @@ TEST_F(Deal, NothingMovesByItselfAfterTheDeal)
     EXPECT_EQ(0, dealState);
 }
 
-TEST_F(Deal, ANewDealDropsTheOldGameAndEverythingPending)
+TEST_F(OldHarborDeal, ANewDealDropsTheOldGameAndEverythingPending)
 {
     NewDeal();
     ASSERT_GE(TicksToDeal(), 0);
@@ -237,7 +237,7 @@ TEST_F(Deal, ANewDealDropsTheOldGameAndEverythingPending)
 
 // ---- The idle table ----
 
-TEST_F(Deal, AnIdleTableShowsTenCardsAfter100Ticks)
+TEST_F(OldHarborDeal, AnIdleTableShowsTenCardsAfter100Ticks)
 {
     ReleaseDeck();
     stepDelay = IdleTicks;
@@ -262,7 +262,7 @@ TEST_F(Deal, AnIdleTableShowsTenCardsAfter100Ticks)
     EXPECT_EQ(1, GameConfirmQuit(nullptr));
 }
 
-TEST_F(Deal, ADealDuringTheShowStopsIt)
+TEST_F(OldHarborDeal, ADealDuringTheShowStopsIt)
 {
     table.speed = 120;
     ReleaseDeck();
@@ -279,7 +279,7 @@ TEST_F(Deal, ADealDuringTheShowStopsIt)
     for (Card& card : oldHarborDeck) EXPECT_EQ(0, card.stepX | card.stepY);
 }
 
-TEST_F(Deal, ADoubleClickOnAnEmptyTableDeals)
+TEST_F(OldHarborDeal, ADoubleClickOnAnEmptyTableDeals)
 {
     ReleaseDeck();
     GameDoubleClick(nullptr, nullptr, MAKELPARAM(500, 400));
@@ -288,7 +288,7 @@ TEST_F(Deal, ADoubleClickOnAnEmptyTableDeals)
     EXPECT_EQ(9, Count(Col(9)));
 }
 
-TEST_F(Deal, TheProgramsNamesAndVersion)
+TEST_F(OldHarborDeal, TheProgramsNamesAndVersion)
 {
     EXPECT_STREQ("Old Harbor Solitaire", GameTitle);
     EXPECT_STREQ("OLDHAR.INI", SettingsFileName);

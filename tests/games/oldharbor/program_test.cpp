@@ -56,7 +56,7 @@ std::string ReadSettings()
     return text.str();
 }
 
-class Program : public OldHarborTest {
+class OldHarborProgram : public OldHarborTest {
 protected:
     void SetUp() override
     {
@@ -181,7 +181,7 @@ protected:
 
 // ---- Start, deal, exit ----
 
-TEST_F(Program, StartsWithAnEmptyTableAndDealsOnADoubleClick)
+TEST_F(OldHarborProgram, StartsWithAnEmptyTableAndDealsOnADoubleClick)
 {
     char caption[128] = "";
     GetWindowTextA(frame, caption, sizeof caption);
@@ -203,7 +203,7 @@ TEST_F(Program, StartsWithAnEmptyTableAndDealsOnADoubleClick)
     EXPECT_EQ(table.backgroundColour, Pixel(Col(1)->left + 36, Col(1)->top + 150)) << "below the one card of column 1";
 }
 
-TEST_F(Program, TheGameMenuHasRestartAndGreysWhatCannotBeDone)
+TEST_F(OldHarborProgram, TheGameMenuHasRestartAndGreysWhatCannotBeDone)
 {
     HMENU game = GetSubMenu(GetMenu(frame), 0);
     const char* items[] = {"&New", "&Restart", "&Undo", "&Options...", "&Quit"};
@@ -227,7 +227,7 @@ TEST_F(Program, TheGameMenuHasRestartAndGreysWhatCannotBeDone)
     EXPECT_EQ(0u, MenuState(CommandRestart));
 }
 
-TEST_F(Program, ExitSavesTheSettingsAndAsksOnlyDuringAGame)
+TEST_F(OldHarborProgram, ExitSavesTheSettingsAndAsksOnlyDuringAGame)
 {
     DealGame(3);
     kwt::testing::AnswerNextMessageBox(IDNO);
@@ -254,7 +254,7 @@ TEST_F(Program, ExitSavesTheSettingsAndAsksOnlyDuringAGame)
 
 // ---- The hand ----
 
-TEST_F(Program, ARealDragMovesACardOntoAColumn)
+TEST_F(OldHarborProgram, ARealDragMovesACardOntoAColumn)
 {
     DealGame(11);
     Arrange({{C1, {"9H"}}, {C2, {"KC", "8S"}}});
@@ -269,7 +269,7 @@ TEST_F(Program, ARealDragMovesACardOntoAColumn)
     EXPECT_NE(background, Pixel(Col(1)->left + 36, C("8S")->y + 90)) << "it shows on the nine";
 }
 
-TEST_F(Program, AnIllegalDropGlidesHome)
+TEST_F(OldHarborProgram, AnIllegalDropGlidesHome)
 {
     DealGame(11);
     Arrange({{C1, {"9H"}}, {C2, {"KC", "8D"}}});
@@ -282,7 +282,7 @@ TEST_F(Program, AnIllegalDropGlidesHome)
     EXPECT_EQ(UINT(MF_GRAYED), MenuState(CommandUndo));
 }
 
-TEST_F(Program, ADoubleClickSendsAnAceUpAndAutomaticPlayFollows)
+TEST_F(OldHarborProgram, ADoubleClickSendsAnAceUpAndAutomaticPlayFollows)
 {
     DealGame(5);
     Arrange({{C1, {"KS", "2H"}}, {R, {"QD", "AH", "JC"}}});
@@ -298,7 +298,7 @@ TEST_F(Program, ADoubleClickSendsAnAceUpAndAutomaticPlayFollows)
     EXPECT_EQ(UINT(MF_GRAYED), MenuState(CommandUndo));
 }
 
-TEST_F(Program, PointingShowsTheUpArrowAndCarriesTheSequence)
+TEST_F(OldHarborProgram, PointingShowsTheUpArrowAndCarriesTheSequence)
 {
     DealGame(9);
     Arrange({{C1, {"KC", "8D", "7S", "6D"}}, {C2, {"9C"}}, {C5, {"KD"}}, {C6, {"QC"}}, {C7, {"JD"}},
@@ -332,7 +332,7 @@ TEST_F(Program, PointingShowsTheUpArrowAndCarriesTheSequence)
     EXPECT_EQ(table.backgroundColour, Pixel(Col(3)->left + 36, Col(3)->top + 50)) << "the park columns are empty";
 }
 
-TEST_F(Program, PressesDuringAColumnMoveAreIgnoredAndUndoStopsIt)
+TEST_F(OldHarborProgram, PressesDuringAColumnMoveAreIgnoredAndUndoStopsIt)
 {
     table.speed = 100;
     DealGame(9);
@@ -359,7 +359,7 @@ TEST_F(Program, PressesDuringAColumnMoveAreIgnoredAndUndoStopsIt)
     EXPECT_EQ(UINT(MF_GRAYED), MenuState(CommandUndo)) << "the column move was one step";
 }
 
-TEST_F(Program, APressOnACoveredCardRaisesItOnTheScreen)
+TEST_F(OldHarborProgram, APressOnACoveredCardRaisesItOnTheScreen)
 {
     DealGame(4);
     Arrange({{C1, {"9H", "8S", "7D"}}});
@@ -397,7 +397,7 @@ TEST_F(Program, APressOnACoveredCardRaisesItOnTheScreen)
 
 // ---- Restart and the end of a game ----
 
-TEST_F(Program, RestartGoesBackToThePositionAfterTheDeal)
+TEST_F(OldHarborProgram, RestartGoesBackToThePositionAfterTheDeal)
 {
     DealGame(21);
     Arrange({{R, {"QD", "AS", "JC"}}, {C1, {"9H", "AH"}}, {C2, {"KC", "8S"}}, {C3, {"TD", "2H"}}, {C4, {"9C"}},
@@ -433,7 +433,7 @@ TEST_F(Program, RestartGoesBackToThePositionAfterTheDeal)
     EXPECT_EQ(UINT(MF_GRAYED), MenuState(CommandUndo));
 }
 
-TEST_F(Program, AWonGameAsksToDealAgainOnceEverythingHasLanded)
+TEST_F(OldHarborProgram, AWonGameAsksToDealAgainOnceEverythingHasLanded)
 {
     table.speed = 80;
     DealGame(2);
@@ -479,7 +479,7 @@ TEST_F(Program, AWonGameAsksToDealAgainOnceEverythingHasLanded)
     EXPECT_EQ(9, Count(Col(9)));
 }
 
-TEST_F(Program, OptionsOpensTheOptionsDialog)
+TEST_F(OldHarborProgram, OptionsOpensTheOptionsDialog)
 {
     // The dialog is modal: a helper timer closes it once it is the active window.
     static std::string seenCaption;

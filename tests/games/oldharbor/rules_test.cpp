@@ -11,7 +11,7 @@
 
 namespace {
 
-class Rules : public OldHarborTest {
+class OldHarborRules : public OldHarborTest {
 protected:
     // Drags the card by the hooks to the middle of the pile and lets go.
     void Drag(Card* card, Pile* pile)
@@ -53,7 +53,7 @@ protected:
 
 // ---- Legal moves ----
 
-TEST_F(Rules, MoveCapacityGrowsWithTheEmptyColumns)
+TEST_F(OldHarborRules, MoveCapacityGrowsWithTheEmptyColumns)
 {
     const int expected[] = {1, 2, 4, 7, 11, 16};
     for (int n = 0; n <= 5; ++n) EXPECT_EQ(expected[n], MoveCapacity(n)) << n << " empty columns";
@@ -115,7 +115,7 @@ const LegalCase kLegalCases[] = {
     {"anything to the deck pile", {{C1, {"5C"}}}, "5C", DeckPile, false, false},
 };
 
-TEST_F(Rules, LegalMoves)
+TEST_F(OldHarborRules, LegalMoves)
 {
     for (const LegalCase& c : kLegalCases) {
         SetUp();
@@ -128,7 +128,7 @@ TEST_F(Rules, LegalMoves)
     }
 }
 
-TEST_F(Rules, CountEmptyColumnsCountsColumnsOnly)
+TEST_F(OldHarborRules, CountEmptyColumnsCountsColumnsOnly)
 {
     EXPECT_EQ(9, CountEmptyColumns());
     Lay({{R, {"5C"}}, {F1, {"AH"}}, {C2, {"9D"}}, {C9, {"KS", "QH"}}});
@@ -137,7 +137,7 @@ TEST_F(Rules, CountEmptyColumnsCountsColumnsOnly)
 
 // ---- Automatic play ----
 
-TEST_F(Rules, ACardGoesUpOnlyWhenTheOtherColourHasCaughtUp)
+TEST_F(OldHarborRules, ACardGoesUpOnlyWhenTheOtherColourHasCaughtUp)
 {
     Foundations("5H 5D 4C 4S");
     Lay({{C1, {"5C"}}, {C2, {"6H"}}});
@@ -152,7 +152,7 @@ TEST_F(Rules, ACardGoesUpOnlyWhenTheOtherColourHasCaughtUp)
     EXPECT_EQ("6H", Names(Col(2))) << "still needed for the five of clubs' colour";
 }
 
-TEST_F(Rules, AnEmptyFoundationKeepsEveryCardButAcesAndTwosDown)
+TEST_F(OldHarborRules, AnEmptyFoundationKeepsEveryCardButAcesAndTwosDown)
 {
     Lay({{F1, {"AH", "2H"}}, {F2, {"AD", "2D"}}, {F3, {"AC", "2C"}}});
     EXPECT_TRUE(IsStillNeeded(C("3H"), Fnd(1)));
@@ -164,7 +164,7 @@ TEST_F(Rules, AnEmptyFoundationKeepsEveryCardButAcesAndTwosDown)
     EXPECT_FALSE(IsStillNeeded(C("3H"), Fnd(1)));
 }
 
-TEST_F(Rules, AutomaticPlayTakesTheReserveFirstThenTheColumnsInOrder)
+TEST_F(OldHarborRules, AutomaticPlayTakesTheReserveFirstThenTheColumnsInOrder)
 {
     Lay({{F1, {"AH"}}, {C1, {"2H"}}, {R, {"KS", "AD", "QS"}}, {C3, {"AC"}}});
     AutoPlay();
@@ -181,7 +181,7 @@ TEST_F(Rules, AutomaticPlayTakesTheReserveFirstThenTheColumnsInOrder)
     EXPECT_EQ(Reserve()->left + 2 + 23, C("QS")->x) << "the fan closed up";
 }
 
-TEST_F(Rules, AutomaticPlayWaitsOneStepPerMove)
+TEST_F(OldHarborRules, AutomaticPlayWaitsOneStepPerMove)
 {
     table.speed = 100;  // DealDelay 6
     Lay({{C1, {"AH"}}, {C2, {"AS"}}});
@@ -195,7 +195,7 @@ TEST_F(Rules, AutomaticPlayWaitsOneStepPerMove)
     EXPECT_EQ(6, ticks);
 }
 
-TEST_F(Rules, EveryAutomaticMoveIsAnUndoStepOfItsOwn)
+TEST_F(OldHarborRules, EveryAutomaticMoveIsAnUndoStepOfItsOwn)
 {
     Lay({{F1, {"AH"}}, {F2, {"AC"}}, {F3, {"AS"}}, {C1, {"2C", "2H", "9S"}}, {C2, {"TD"}}, {C3, {"2S"}}});
     const std::string start = Position();
@@ -237,7 +237,7 @@ TEST_F(Rules, EveryAutomaticMoveIsAnUndoStepOfItsOwn)
     EXPECT_EQ(0, CanUndo());
 }
 
-TEST_F(Rules, RestartAnsweredNoChangesNothing)
+TEST_F(OldHarborRules, RestartAnsweredNoChangesNothing)
 {
     Lay({{C1, {"9H"}}, {C2, {"8S"}}});
     Drag(C("8S"), Col(1));
@@ -250,7 +250,7 @@ TEST_F(Rules, RestartAnsweredNoChangesNothing)
 
 // ---- The hand's moves ----
 
-TEST_F(Rules, ADroppedCardTakesItsPlaceAndIsOneUndoStep)
+TEST_F(OldHarborRules, ADroppedCardTakesItsPlaceAndIsOneUndoStep)
 {
     Lay({{C1, {"9H"}}, {C2, {"KC", "8S"}}});
     Drag(C("8S"), Col(1));
@@ -264,7 +264,7 @@ TEST_F(Rules, ADroppedCardTakesItsPlaceAndIsOneUndoStep)
     EXPECT_EQ(0, CanUndo());
 }
 
-TEST_F(Rules, ARefusedDropGlidesHomeAndLeavesNoUndoStep)
+TEST_F(OldHarborRules, ARefusedDropGlidesHomeAndLeavesNoUndoStep)
 {
     table.speed = 50;
     Lay({{C1, {"9H"}}, {C2, {"KC", "8D"}}});
@@ -278,7 +278,7 @@ TEST_F(Rules, ARefusedDropGlidesHomeAndLeavesNoUndoStep)
     EXPECT_EQ(homeY, C("8D")->y);
 }
 
-TEST_F(Rules, APressAndReleaseSelectsAndASecondPressDeselects)
+TEST_F(OldHarborRules, APressAndReleaseSelectsAndASecondPressDeselects)
 {
     Lay({{C1, {"9H", "8S"}}});
     Press(C("8S"));
@@ -293,7 +293,7 @@ TEST_F(Rules, APressAndReleaseSelectsAndASecondPressDeselects)
     EXPECT_EQ(C("8S"), selectedCard) << "a press on empty table keeps the selection";
 }
 
-TEST_F(Rules, ACoveredColumnCardIsNeitherDraggedNorSelected)
+TEST_F(OldHarborRules, ACoveredColumnCardIsNeitherDraggedNorSelected)
 {
     Lay({{C1, {"9H", "8S", "7D"}}});
     LPARAM point = PointOn(C("8S"));
@@ -303,7 +303,7 @@ TEST_F(Rules, ACoveredColumnCardIsNeitherDraggedNorSelected)
     EXPECT_EQ(0, CanUndo());
 }
 
-TEST_F(Rules, APressOnACoveredCardRaisesItForALook)
+TEST_F(OldHarborRules, APressOnACoveredCardRaisesItForALook)
 {
     Lay({{C1, {"9H", "8S", "7D"}}});
     Card* card = C("8S");
@@ -331,7 +331,7 @@ TEST_F(Rules, APressOnACoveredCardRaisesItForALook)
     EXPECT_EQ(C("9H"), peekCard);
 }
 
-TEST_F(Rules, UndoPutsARaisedCardBackWhereTheRestoredTableHasIt)
+TEST_F(OldHarborRules, UndoPutsARaisedCardBackWhereTheRestoredTableHasIt)
 {
     // The eight comes over from column 2, so its last glide target is its old
     // home there; the look must not send it back to that place.
@@ -349,7 +349,7 @@ TEST_F(Rules, UndoPutsARaisedCardBackWhereTheRestoredTableHasIt)
     EXPECT_EQ(Col(1)->left, eight->x);
 }
 
-TEST_F(Rules, PressesAreIgnoredWhileSomethingIsUnderWay)
+TEST_F(OldHarborRules, PressesAreIgnoredWhileSomethingIsUnderWay)
 {
     Lay({{C1, {"9H", "8S"}}, {C2, {"AD"}}});
     for (WORD state : {DealColumns, DealReserve, ColumnMove, AutoPlaying}) {
@@ -366,7 +366,7 @@ TEST_F(Rules, PressesAreIgnoredWhileSomethingIsUnderWay)
     table.stateFlags &= ~MotionsRunning;
 }
 
-TEST_F(Rules, ADoubleClickSendsACardToTheFirstFoundationThatTakesIt)
+TEST_F(OldHarborRules, ADoubleClickSendsACardToTheFirstFoundationThatTakesIt)
 {
     // The fives are still needed in the columns, so only the double-clicks
     // send them up.
@@ -387,7 +387,7 @@ TEST_F(Rules, ADoubleClickSendsACardToTheFirstFoundationThatTakesIt)
     EXPECT_EQ(2, UndoDepth());
 }
 
-TEST_F(Rules, ADoubleClickPlaysNoFoundationCardAndNoCoveredCard)
+TEST_F(OldHarborRules, ADoubleClickPlaysNoFoundationCardAndNoCoveredCard)
 {
     Lay({{F1, {"AH", "2H"}}, {C1, {"AS", "9D"}}});
     DoubleClick(C("2H"));
@@ -397,7 +397,7 @@ TEST_F(Rules, ADoubleClickPlaysNoFoundationCardAndNoCoveredCard)
     EXPECT_EQ("AS 9D", Names(Col(1)));
 }
 
-TEST_F(Rules, AnyReserveCardCanBeDraggedAndKeepsItsPlaceMeanwhile)
+TEST_F(OldHarborRules, AnyReserveCardCanBeDraggedAndKeepsItsPlaceMeanwhile)
 {
     Lay({{R, {"KS", "8C", "QD"}}, {C1, {"9H"}}});
     Card* eight = C("8C");
@@ -414,7 +414,7 @@ TEST_F(Rules, AnyReserveCardCanBeDraggedAndKeepsItsPlaceMeanwhile)
     EXPECT_EQ(Reserve()->left + 2 + 23, C("QD")->x);
 }
 
-TEST_F(Rules, ACardTakenBackFromAFoundationIsNotSentUpAtOnce)
+TEST_F(OldHarborRules, ACardTakenBackFromAFoundationIsNotSentUpAtOnce)
 {
     Foundations("3H 3D 3C 3S");
     Lay({{C1, {"4S"}}, {C2, {"9C"}}, {C3, {"TD"}}});
@@ -431,7 +431,7 @@ TEST_F(Rules, ACardTakenBackFromAFoundationIsNotSentUpAtOnce)
 
 // ---- The end of the game ----
 
-TEST_F(Rules, TheWinQuestionWaitsForAutomaticPlayAndTheCards)
+TEST_F(OldHarborRules, TheWinQuestionWaitsForAutomaticPlayAndTheCards)
 {
     table.speed = 50;
     Foundations("QH KD KC JS");
@@ -467,7 +467,7 @@ TEST_F(Rules, TheWinQuestionWaitsForAutomaticPlayAndTheCards)
     EXPECT_EQ(0, dealState);
 }
 
-TEST_F(Rules, TheWinQuestionComesOnTheSecondQuietTick)
+TEST_F(OldHarborRules, TheWinQuestionComesOnTheSecondQuietTick)
 {
     Foundations("QH KD KC KS");
     Lay({{C1, {"KH"}}});
@@ -485,7 +485,7 @@ TEST_F(Rules, TheWinQuestionComesOnTheSecondQuietTick)
     EXPECT_EQ(52, Count(Deck()));
 }
 
-TEST_F(Rules, AnEmptyTableWithoutADeckIsNoWin)
+TEST_F(OldHarborRules, AnEmptyTableWithoutADeckIsNoWin)
 {
     ReleaseDeck();
     CheckForWin();
@@ -494,7 +494,7 @@ TEST_F(Rules, AnEmptyTableWithoutADeckIsNoWin)
 
 // ---- Menu ----
 
-TEST_F(Rules, UndoStopsAutomaticPlay)
+TEST_F(OldHarborRules, UndoStopsAutomaticPlay)
 {
     Lay({{C1, {"AH", "9S"}}, {C2, {"TD"}}, {C3, {"AS"}}});
     Drag(C("9S"), Col(2));
@@ -507,13 +507,13 @@ TEST_F(Rules, UndoStopsAutomaticPlay)
     EXPECT_EQ("AS", Names(Col(3))) << "the second Ace stays down";
 }
 
-TEST_F(Rules, CommandsOutsideTheGamesAreNotHandled)
+TEST_F(OldHarborRules, CommandsOutsideTheGamesAreNotHandled)
 {
     for (int id : {100, 101, 102, 103, 109})
         EXPECT_EQ(0, GameCommand(nullptr, id)) << id;
 }
 
-TEST_F(Rules, QuitAbandonsTheGameAndEverythingPending)
+TEST_F(OldHarborRules, QuitAbandonsTheGameAndEverythingPending)
 {
     Lay({{C1, {"9H"}}, {C2, {"8S"}}});
     Drag(C("8S"), Col(1));
@@ -529,7 +529,7 @@ TEST_F(Rules, QuitAbandonsTheGameAndEverythingPending)
     EXPECT_EQ(1, GameConfirmQuit(nullptr)) << "nothing to ask about any more";
 }
 
-TEST_F(Rules, QuitAnsweredNoKeepsTheGame)
+TEST_F(OldHarborRules, QuitAnsweredNoKeepsTheGame)
 {
     Lay({{C1, {"9H"}}, {C2, {"8S"}}});
     Drag(C("8S"), Col(1));
