@@ -245,11 +245,13 @@ void ApplyGeometry(Window* window)
         return;
     }
     QMargins margins = FrameMargins(window);
-    auto inner = [&](const RECT& rect) {
-        QRect geometry = QFromRect(rect).marginsRemoved(margins);
-        geometry.setWidth(std::max(1, geometry.width()));
-        geometry.setHeight(std::max(1, geometry.height()));
-        return geometry;
+    window->placedMargins = margins;
+    // move() places the frame's corner (Win32's window rectangle), resize()
+    // sizes the client area inside the frame.
+    auto place = [&](const RECT& rect) {
+        QSize size = QFromRect(rect).marginsRemoved(margins).size().expandedTo(QSize(1, 1));
+        if (outer->pos() != QPoint(rect.left, rect.top)) outer->move(rect.left, rect.top);
+        if (outer->size() != size) outer->resize(size);
     };
     Qt::WindowStates states = Qt::WindowNoState;
     if (window->state == ShowState::Maximized) states = Qt::WindowMaximized;
@@ -257,13 +259,12 @@ void ApplyGeometry(Window* window)
         states = window->restoreToMaximized ? (Qt::WindowMinimized | Qt::WindowMaximized) : Qt::WindowMinimized;
     if (window->state == ShowState::Normal) {
         if (outer->windowState() != Qt::WindowNoState) outer->setWindowState(Qt::WindowNoState);
-        QRect geometry = inner(window->windowRect);
-        if (outer->geometry() != geometry) outer->setGeometry(geometry);
+        place(window->windowRect);
     } else if (!outer->isVisible()) {
         // A hidden window: its normal geometry is what the window manager
         // restores to, the state what show() puts on the screen.
         outer->setWindowState(Qt::WindowNoState);
-        outer->setGeometry(inner(window->normalRect));
+        place(window->normalRect);
         outer->setWindowState(states);
     } else if (outer->windowState() != states) {
         outer->setWindowState(states);
@@ -325,6 +326,16 @@ void SyncGeometryFromDisplay()
             continue;
         }
         ShowState old = window->state;
+        QRect inner = window->outer->geometry();
+        if (inner.width() <= 0 || inner.height() <= 0) continue;   // not settled yet
+        QMargins margins = FrameMargins(window);
+        if (shown == ShowState::Normal && old == ShowState::Normal && margins != window->placedMargins) {
+            // The window manager's frame is known only now: the window goes
+            // where it was put, its client area the rest of its rectangle.
+            SetRects(window, window->windowRect, true, false);
+            if ((window = FindWindowRecord(handle))) ApplyGeometry(window);
+            continue;
+        }
         if (shown == ShowState::Normal && old != ShowState::Normal) {
             // Restored by the window manager: to the normal rectangle, as Win32 restores.
             window->state = ShowState::Normal;
@@ -342,9 +353,8 @@ void SyncGeometryFromDisplay()
         else
             window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
         window->restoreToMaximized = false;
-        FrameMargins(window);   // notes the frame the window manager gave it
-        QRect frame = window->outer->frameGeometry();
-        RECT rect = RectFromQ(frame);
+        window->placedMargins = margins;
+        RECT rect = RectFromQ(inner.marginsAdded(margins));
         RECT client = ComputeClientRect(window, rect);
         bool changed = old != shown || !EqualRect(&rect, &window->windowRect) || !EqualRect(&client, &window->clientRect);
         if (!changed) continue;

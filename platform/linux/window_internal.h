@@ -42,6 +42,7 @@
 
 #include <windows.h>
 
+#include <QMargins>
 #include <QRect>
 #include <QRegion>
 
@@ -109,6 +110,7 @@ struct Window {
     POINT minPosition = {-1, -1};
     POINT maxPosition = {-1, -1};
     bool restoreToMaximized = false;
+    QMargins placedMargins;      // the window manager's frame as the widgets were last placed
 
     // Painting. The backing surface holds the client area's pixels
     // (0xffRRGGBB rows, surfaceWidth wide); DCs handed out draw on it.

@@ -18,6 +18,7 @@ const char kFrameClass[] = "ProbeFrame";
 const char kChildClass[] = "ProbeChild";
 const COLORREF kPaintColour = RGB(0, 128, 0);
 const COLORREF kTickColour = RGB(200, 0, 0);
+enum { kWidth = 400, kHeight = 300 };
 enum { TickTimer = 1, TimeoutTimer = 2, TickPeriod = 50, TimeoutPeriod = 20000, TicksNeeded = 10 };
 
 HWND frame;
@@ -41,6 +42,10 @@ void Finish()
     GetClientRect(frame, &frameClient);
     GetClientRect(child, &childClient);
     if (!EqualRect(&frameClient, &childClient)) return Fail("the child does not fill the frame", 4);
+    RECT window;
+    GetWindowRect(frame, &window);
+    if (window.right - window.left != kWidth || window.bottom - window.top != kHeight)
+        return Fail("the frame is not the size it was created with", 7);
     if (paints == 0) return Fail("the child was never painted", 5);
     if (activeTicks == 0) return Fail("the frame was never the active window", 6);
     SendMessageA(frame, WM_CLOSE, 0, 0);
@@ -130,7 +135,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     waitForClick = commandLine && strstr(commandLine, "--wait-click") != NULL;
     if (!Register(instance)) return 10;
     frame = CreateWindowExA(0, kFrameClass, "Probe", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, 0,
-                            400, 300, NULL, NULL, instance, NULL);
+                            kWidth, kHeight, NULL, NULL, instance, NULL);
     if (!frame) return 11;
     RECT client;
     GetClientRect(frame, &client);
