@@ -269,10 +269,15 @@ BOOL WINAPI TranslateMessage(const MSG* message)
     if (kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN) {
         QString text = TakeKeyText(*message);
         UINT charMessage = kind == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+        // The characters come next, before the input still waiting (the key's
+        // release), as Win32's posted messages come before its input.
+        auto& posted = TheQueue().posted;
+        auto at = posted.begin();
         for (QChar c : text) {
             ushort code = c.unicode();
             if (code > 0xff) continue;   // outside the ANSI code page
-            PostMessageA(message->hwnd, charMessage, (WPARAM)code, message->lParam);
+            MSG character = {message->hwnd, charMessage, (WPARAM)code, message->lParam, message->time, message->pt};
+            at = posted.insert(at, Queued{character, false}) + 1;
         }
     }
     return TRUE;
