@@ -11,7 +11,7 @@
 
 namespace {
 
-using Dealing = BramblesTest;
+using BramblesDealing = BramblesTest;
 
 struct PileCounts {
     int stock, reserve, tableau[4], foundation1;
@@ -39,7 +39,7 @@ static std::ostream& operator<<(std::ostream& out, const PileCounts& c)
                << c.tableau[2] << c.tableau[3] << " foundation " << c.foundation1;
 }
 
-class DealTicks : public BramblesTest {
+class BramblesDealTicks : public BramblesTest {
 protected:
     void StartDeal()
     {
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(DealTicks, AtSpeed200TheWholeDealTakesSevenTicks)
+TEST_F(BramblesDealTicks, AtSpeed200TheWholeDealTakesSevenTicks)
 {
     SetSpeed(200);
     StartDeal();
@@ -81,7 +81,7 @@ TEST_F(DealTicks, AtSpeed200TheWholeDealTakesSevenTicks)
     SOUND();
 }
 
-TEST_F(DealTicks, TheDealtCardsLieFaceUpButTheStock)
+TEST_F(BramblesDealTicks, TheDealtCardsLieFaceUpButTheStock)
 {
     SetSpeed(200);
     StartDeal();
@@ -99,7 +99,7 @@ TEST_F(DealTicks, TheDealtCardsLieFaceUpButTheStock)
     EXPECT_EQ(Tableau(2)->top + 2, tableau->y);
 }
 
-TEST_F(DealTicks, AtSpeed50TheStepsAfterTheReserveAreSixTicksApart)
+TEST_F(BramblesDealTicks, AtSpeed50TheStepsAfterTheReserveAreSixTicksApart)
 {
     SetSpeed(50);
     ASSERT_EQ(6, DealDelay());
@@ -124,7 +124,7 @@ TEST_F(DealTicks, AtSpeed50TheStepsAfterTheReserveAreSixTicksApart)
     EXPECT_EQ(0, dealState);
 }
 
-TEST_F(DealTicks, TheFirstAutomaticPlayMovesABaseRankCardFromTheReserve)
+TEST_F(BramblesDealTicks, TheFirstAutomaticPlayMovesABaseRankCardFromTheReserve)
 {
     SetSpeed(200);
     DoubleClick(POINT{400, 600});
@@ -139,7 +139,7 @@ TEST_F(DealTicks, TheFirstAutomaticPlayMovesABaseRankCardFromTheReserve)
     EXPECT_EQ(0, dealState);
 }
 
-TEST_F(DealTicks, PressesWaitUntilTheDealIsDone)
+TEST_F(BramblesDealTicks, PressesWaitUntilTheDealIsDone)
 {
     SetSpeed(200);
     StartDeal();
@@ -154,7 +154,7 @@ TEST_F(DealTicks, PressesWaitUntilTheDealIsDone)
     EXPECT_EQ(top, selectedCard);
 }
 
-TEST_F(DealTicks, ANewDealClearsTheHistoryAndTheOldDeck)
+TEST_F(BramblesDealTicks, ANewDealClearsTheHistoryAndTheOldDeck)
 {
     SetSpeed(200);
     StartDeal();
@@ -178,9 +178,9 @@ struct ThreeCase {
     int ticks;        // ticks until the deal of three has ended
 };
 
-class DealsOfThree : public BramblesTest, public ::testing::WithParamInterface<ThreeCase> {};
+class BramblesDealsOfThree : public BramblesTest, public ::testing::WithParamInterface<ThreeCase> {};
 
-TEST_P(DealsOfThree, APressOnTheStockDealsThreeOrWhatIsLeft)
+TEST_P(BramblesDealsOfThree, APressOnTheStockDealsThreeOrWhatIsLeft)
 {
     const ThreeCase& c = GetParam();
     SetSpeed(200);
@@ -216,11 +216,11 @@ TEST_P(DealsOfThree, APressOnTheStockDealsThreeOrWhatIsLeft)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CardsLeft, DealsOfThree,
+INSTANTIATE_TEST_SUITE_P(CardsLeft, BramblesDealsOfThree,
                          ::testing::Values(ThreeCase{5, 3, 3}, ThreeCase{3, 3, 3}, ThreeCase{2, 2, 3},
                                            ThreeCase{1, 1, 2}));
 
-TEST_F(Dealing, ADealOfThreeWithAnEmptyStockEndsAtOnceAndRunsAutomaticPlay)
+TEST_F(BramblesDealing, ADealOfThreeWithAnEmptyStockEndsAtOnceAndRunsAutomaticPlay)
 {
     Arrange();
     Deal(Foundation(0), {"7H"});
@@ -231,7 +231,7 @@ TEST_F(Dealing, ADealOfThreeWithAnEmptyStockEndsAtOnceAndRunsAutomaticPlay)
     EXPECT_EQ(CardNames({"7S"}), Names(Foundation(1)));   // automatic play ran
 }
 
-TEST_F(Dealing, AtSpeed50TheCardsOfADealOfThreeGlideIntoTheFanSixTicksApart)
+TEST_F(BramblesDealing, AtSpeed50TheCardsOfADealOfThreeGlideIntoTheFanSixTicksApart)
 {
     SetSpeed(50);
     QuietTable();
@@ -253,7 +253,7 @@ TEST_F(Dealing, AtSpeed50TheCardsOfADealOfThreeGlideIntoTheFanSixTicksApart)
     EXPECT_EQ(Waste()->left + 38, C("3D")->x);
 }
 
-TEST_F(Dealing, ASecondPressDuringADealOfThreeStartsTheCountAgain)
+TEST_F(BramblesDealing, ASecondPressDuringADealOfThreeStartsTheCountAgain)
 {
     QuietTable();
     Deal(Stock(), {"2D", "3D", "4D", "5D", "6D", "8D"});
@@ -268,7 +268,7 @@ TEST_F(Dealing, ASecondPressDuringADealOfThreeStartsTheCountAgain)
 
 // ---- Turning the waste over ----
 
-TEST_F(Dealing, TheWasteTurnsOverInItsFirstOrderAsOftenAsThePlayerLikes)
+TEST_F(BramblesDealing, TheWasteTurnsOverInItsFirstOrderAsOftenAsThePlayerLikes)
 {
     QuietTable();
     Deal(Stock(), {"2D", "3D", "4D", "5D", "6D", "8D", "9D"});
@@ -295,7 +295,7 @@ TEST_F(Dealing, TheWasteTurnsOverInItsFirstOrderAsOftenAsThePlayerLikes)
     EXPECT_EQ(CardNames({"9D", "8D", "6D", "5D", "4D", "3D", "2D"}), firstPass);
 }
 
-TEST_F(Dealing, APressOnTheEmptyStockWithAnEmptyWasteDoesNothing)
+TEST_F(BramblesDealing, APressOnTheEmptyStockWithAnEmptyWasteDoesNothing)
 {
     QuietTable();
     Click(Centre(Stock()));
@@ -306,7 +306,7 @@ TEST_F(Dealing, APressOnTheEmptyStockWithAnEmptyWasteDoesNothing)
 
 // ---- Double-clicks on the stock ----
 
-TEST_F(Dealing, AFastDoubleClickOnTheStockDealsThreeCardsNotSix)
+TEST_F(BramblesDealing, AFastDoubleClickOnTheStockDealsThreeCardsNotSix)
 {
     QuietTable();
     Deal(Stock(), {"2D", "3D", "4D", "5D", "6D", "8D", "9D"});
@@ -316,7 +316,7 @@ TEST_F(Dealing, AFastDoubleClickOnTheStockDealsThreeCardsNotSix)
     EXPECT_EQ(4, Count(Stock()));
 }
 
-TEST_F(Dealing, AFastDoubleClickOnTheEmptyStockTurnsTheWasteOverAndDealsThree)
+TEST_F(BramblesDealing, AFastDoubleClickOnTheEmptyStockTurnsTheWasteOverAndDealsThree)
 {
     QuietTable();
     Deal(Waste(), {"2D", "3D", "4D", "5D", "6D"});
@@ -329,7 +329,7 @@ TEST_F(Dealing, AFastDoubleClickOnTheEmptyStockTurnsTheWasteOverAndDealsThree)
 
 // ---- The right button ----
 
-TEST_F(Dealing, TheRightButtonWorksTheStockWhereverThePointerIs)
+TEST_F(BramblesDealing, TheRightButtonWorksTheStockWhereverThePointerIs)
 {
     QuietTable();
     Deal(Stock(), {"2D", "3D", "4D", "5D"});
@@ -346,7 +346,7 @@ TEST_F(Dealing, TheRightButtonWorksTheStockWhereverThePointerIs)
     EXPECT_EQ(0, Count(Waste()));
 }
 
-TEST_F(Dealing, DealsAndTurnsCanBeUndoneOneStepBack)
+TEST_F(BramblesDealing, DealsAndTurnsCanBeUndoneOneStepBack)
 {
     QuietTable();
     Deal(Stock(), {"2D", "3D", "4D"});

@@ -14,11 +14,11 @@
 
 namespace {
 
-using Play = BramblesTest;
+using BramblesPlay = BramblesTest;
 
 // Base rank Seven; 8H on the waste fits on the black Nine of tableau 1.
 //   tableau: 9S | KH | KC | KD    reserve: 9C 2C    waste: 3D 8H
-class Moves : public BramblesTest {
+class BramblesMoves : public BramblesTest {
 protected:
     void SetUp() override
     {
@@ -39,7 +39,7 @@ protected:
 
 // ---- Drags ----
 
-TEST_F(Moves, AWasteCardDraggedOntoALegalTableauPileStaysThere)
+TEST_F(BramblesMoves, AWasteCardDraggedOntoALegalTableauPileStaysThere)
 {
     Card* card = C("8H");
     Drag(Centre(card), OnTopOf(Tableau(0)));
@@ -53,7 +53,7 @@ TEST_F(Moves, AWasteCardDraggedOntoALegalTableauPileStaysThere)
     EXPECT_EQ(NULL, undoTop->older);   // the provisional snapshot became the only one
 }
 
-TEST_F(Moves, ARefusedDropGlidesHomeAndLeavesNothingToUndo)
+TEST_F(BramblesMoves, ARefusedDropGlidesHomeAndLeavesNothingToUndo)
 {
     SetSpeed(50);
     Card* card = C("8H");
@@ -68,7 +68,7 @@ TEST_F(Moves, ARefusedDropGlidesHomeAndLeavesNothingToUndo)
     EXPECT_FALSE(MenuItemEnabled(CommandUndo));
 }
 
-TEST_F(Moves, ADropInEmptySpaceSendsTheCardBackAndKeepsTheLastActionUndoable)
+TEST_F(BramblesMoves, ADropInEmptySpaceSendsTheCardBackAndKeepsTheLastActionUndoable)
 {
     RightClick(Centre(Stock()));   // an action to keep: the waste turns over
     ASSERT_TRUE(CanUndo());
@@ -82,7 +82,7 @@ TEST_F(Moves, ADropInEmptySpaceSendsTheCardBackAndKeepsTheLastActionUndoable)
     EXPECT_EQ(NULL, undoTop->older);
 }
 
-TEST_F(Moves, ATableauRunFollowsItsBottomCardOntoALegalPile)
+TEST_F(BramblesMoves, ATableauRunFollowsItsBottomCardOntoALegalPile)
 {
     Deal(Tableau(0), {"8H"});
     LinkCard(C("KC"), NULL, 0);
@@ -97,7 +97,7 @@ TEST_F(Moves, ATableauRunFollowsItsBottomCardOntoALegalPile)
     EXPECT_EQ(CardNames({"9C"}), Names(Reserve()));
 }
 
-TEST_F(Moves, ARunDroppedOnAFoundationIsRefusedAndGlidesBack)
+TEST_F(BramblesMoves, ARunDroppedOnAFoundationIsRefusedAndGlidesBack)
 {
     LinkCard(C("8H"), Foundation(0), LinkLayout);
     LinkCard(C("9S"), NULL, 0);
@@ -119,7 +119,7 @@ TEST_F(Moves, ARunDroppedOnAFoundationIsRefusedAndGlidesBack)
     EXPECT_EQ(Foundation(0)->left + 2, nine->x);
 }
 
-TEST_F(Moves, TheReservesTopCardMayGoIntoAnEmptyTableauPileWhileTheReserveHasCards)
+TEST_F(BramblesMoves, TheReservesTopCardMayGoIntoAnEmptyTableauPileWhileTheReserveHasCards)
 {
     Deal(Reserve(), {"5D"});
     LinkCard(C("KD"), NULL, 0);
@@ -129,7 +129,7 @@ TEST_F(Moves, TheReservesTopCardMayGoIntoAnEmptyTableauPileWhileTheReserveHasCar
     EXPECT_EQ(CardNames({"9C", "2C"}), Names(Reserve()));
 }
 
-TEST_F(Moves, APressOnACoveredWasteCardOrAFoundationCardDoesNothing)
+TEST_F(BramblesMoves, APressOnACoveredWasteCardOrAFoundationCardDoesNothing)
 {
     Waste()->splitCard = C("3D");
     LayoutPile(Waste(), LayoutInPlace);
@@ -147,7 +147,7 @@ TEST_F(Moves, APressOnACoveredWasteCardOrAFoundationCardDoesNothing)
 
 // ---- Double-clicks ----
 
-TEST_F(Moves, ADoubleClickSendsATopCardUpAndItGlides)
+TEST_F(BramblesMoves, ADoubleClickSendsATopCardUpAndItGlides)
 {
     SetSpeed(50);
     Card* card = C("8H");
@@ -164,7 +164,7 @@ TEST_F(Moves, ADoubleClickSendsATopCardUpAndItGlides)
     EXPECT_EQ(CardNames({"3D", "8H"}), Names(Waste()));
 }
 
-TEST_F(Moves, ADoubleClickTriesTheFoundationsInOrder)
+TEST_F(BramblesMoves, ADoubleClickTriesTheFoundationsInOrder)
 {
     Deal(Reserve(), {"7C"});
     DoubleClick(Centre(C("7C")));
@@ -174,7 +174,7 @@ TEST_F(Moves, ADoubleClickTriesTheFoundationsInOrder)
     EXPECT_EQ(CardNames({"7D"}), Names(Foundation(2)));
 }
 
-TEST_F(Moves, ADoubleClickWithNoFoundationToGoToDoesNothing)
+TEST_F(BramblesMoves, ADoubleClickWithNoFoundationToGoToDoesNothing)
 {
     DoubleClick(Centre(C("9S")));
     EXPECT_EQ(CardNames({"9S"}), Names(Tableau(0)));
@@ -184,7 +184,7 @@ TEST_F(Moves, ADoubleClickWithNoFoundationToGoToDoesNothing)
     for (int n = 1; n < 4; ++n) EXPECT_EQ(0, Count(Foundation(n)));
 }
 
-TEST_F(Moves, ADoubleClickOnACoveredCardDoesNothing)
+TEST_F(BramblesMoves, ADoubleClickOnACoveredCardDoesNothing)
 {
     Deal(Tableau(0), {"8D"});
     Card* nine = C("9S");
@@ -194,7 +194,7 @@ TEST_F(Moves, ADoubleClickOnACoveredCardDoesNothing)
 
 // ---- Moves by pointing ----
 
-TEST_F(Moves, AClickSelectsTheUpArrowShowsWhereItMayGoAndThePressMovesIt)
+TEST_F(BramblesMoves, AClickSelectsTheUpArrowShowsWhereItMayGoAndThePressMovesIt)
 {
     Card* card = C("8H");
     Click(Centre(card));
@@ -219,7 +219,7 @@ TEST_F(Moves, AClickSelectsTheUpArrowShowsWhereItMayGoAndThePressMovesIt)
     EXPECT_TRUE(CanUndo());
 }
 
-TEST_F(Moves, AClickOnTheSelectedCardRemovesTheSelection)
+TEST_F(BramblesMoves, AClickOnTheSelectedCardRemovesTheSelection)
 {
     Card* card = C("8H");
     Click(Centre(card));
@@ -231,7 +231,7 @@ TEST_F(Moves, AClickOnTheSelectedCardRemovesTheSelection)
     EXPECT_EQ(LoadCursorA(NULL, IDC_ARROW), PointerShape());
 }
 
-TEST_F(Moves, APressOnEmptyTableRemovesTheSelection)
+TEST_F(BramblesMoves, APressOnEmptyTableRemovesTheSelection)
 {
     Click(Centre(C("8H")));
     Click(POINT{600, 700});
@@ -239,7 +239,7 @@ TEST_F(Moves, APressOnEmptyTableRemovesTheSelection)
     EXPECT_EQ(CardNames({"3D", "8H"}), Names(Waste()));
 }
 
-TEST_F(Moves, PointingMovesAWholeRunAndItGlides)
+TEST_F(BramblesMoves, PointingMovesAWholeRunAndItGlides)
 {
     SetSpeed(50);
     Deal(Tableau(0), {"8H"});
@@ -263,7 +263,7 @@ TEST_F(Moves, PointingMovesAWholeRunAndItGlides)
 
 // ---- Undo ----
 
-TEST_F(Play, UndoAfterADropTakesBackTheAutomaticMovesThatFollowedItOnce)
+TEST_F(BramblesPlay, UndoAfterADropTakesBackTheAutomaticMovesThatFollowedItOnce)
 {
     Arrange();
     Deal(Foundation(0), {"7H"});
@@ -288,7 +288,7 @@ TEST_F(Play, UndoAfterADropTakesBackTheAutomaticMovesThatFollowedItOnce)
     SOUND();
 }
 
-TEST_F(Play, UndoRemovesTheSelection)
+TEST_F(BramblesPlay, UndoRemovesTheSelection)
 {
     QuietTable();
     Deal(Stock(), {"2H", "3H", "4H", "5H"});
@@ -302,7 +302,7 @@ TEST_F(Play, UndoRemovesTheSelection)
     EXPECT_EQ(4, Count(Stock()));
 }
 
-TEST_F(Play, UndoStopsADealOfThreeThatIsStillUnderWay)
+TEST_F(BramblesPlay, UndoStopsADealOfThreeThatIsStillUnderWay)
 {
     SetSpeed(50);
     QuietTable();
@@ -320,7 +320,7 @@ TEST_F(Play, UndoStopsADealOfThreeThatIsStillUnderWay)
 
 // ---- The menu's questions ----
 
-TEST_F(Play, NewAsksBeforeAbandoningAGameAndNoKeepsItUntouched)
+TEST_F(BramblesPlay, NewAsksBeforeAbandoningAGameAndNoKeepsItUntouched)
 {
     QuietTable();
     Deal(Waste(), {"5H"});
@@ -342,7 +342,7 @@ TEST_F(Play, NewAsksBeforeAbandoningAGameAndNoKeepsItUntouched)
     EXPECT_EQ(52, Count(Stock()));
 }
 
-TEST_F(Play, NewWithoutAGameDealsAtOnce)
+TEST_F(BramblesPlay, NewWithoutAGameDealsAtOnce)
 {
     EXPECT_FALSE(MenuItemEnabled(CommandQuit));
     EXPECT_FALSE(MenuItemEnabled(CommandUndo));
@@ -355,7 +355,7 @@ TEST_F(Play, NewWithoutAGameDealsAtOnce)
     EXPECT_TRUE(MenuItemEnabled(CommandQuit));
 }
 
-TEST_F(Play, QuitLeavesAnIdleTableAndTheCardShowFollows)
+TEST_F(BramblesPlay, QuitLeavesAnIdleTableAndTheCardShowFollows)
 {
     QuietTable();
     Deal(Stock(), {"2H", "3H", "4H", "5H"});
@@ -383,7 +383,7 @@ TEST_F(Play, QuitLeavesAnIdleTableAndTheCardShowFollows)
     EXPECT_TRUE(table.stateFlags & ShowStateMask);
 }
 
-TEST_F(Play, QuitAnsweredNoKeepsTheGame)
+TEST_F(BramblesPlay, QuitAnsweredNoKeepsTheGame)
 {
     QuietTable();
     kwt::testing::AnswerNextMessageBox(IDNO);
@@ -411,7 +411,7 @@ static LRESULT CALLBACK CancelDialogProc(HWND window, UINT message, WPARAM wPara
     return 0;
 }
 
-TEST_F(Play, OptionsOpensTheDialogOwnedByTheProgram)
+TEST_F(BramblesPlay, OptionsOpensTheDialogOwnedByTheProgram)
 {
     WNDCLASSA helperClass = {};
     helperClass.lpfnWndProc = CancelDialogProc;
@@ -436,7 +436,7 @@ TEST_F(Play, OptionsOpensTheDialogOwnedByTheProgram)
 
 // ---- The win ----
 
-class Win : public BramblesTest {
+class BramblesWin : public BramblesTest {
 protected:
     // Every card on the foundations but the Six of spades, which lies on the waste.
     void SetUp() override
@@ -457,7 +457,7 @@ protected:
     }
 };
 
-TEST_F(Win, TheQuestionComesOnTheSecondQuietTickAndNoLeavesAnIdleTable)
+TEST_F(BramblesWin, TheQuestionComesOnTheSecondQuietTickAndNoLeavesAnIdleTable)
 {
     SetSpeed(50);
     DoubleClick(Centre(C("6S")));
@@ -491,7 +491,7 @@ TEST_F(Win, TheQuestionComesOnTheSecondQuietTickAndNoLeavesAnIdleTable)
     EXPECT_EQ(boxes + 1, kwt::testing::MessageBoxCount());
 }
 
-TEST_F(Win, YesDealsANewGame)
+TEST_F(BramblesWin, YesDealsANewGame)
 {
     DoubleClick(Centre(C("6S")));
     kwt::testing::AnswerNextMessageBox(IDYES);
@@ -502,7 +502,7 @@ TEST_F(Win, YesDealsANewGame)
     EXPECT_EQ("O", LabelText());
 }
 
-TEST_F(Win, QuitBeforeTheQuestionLeavesNoQuestionBehind)
+TEST_F(BramblesWin, QuitBeforeTheQuestionLeavesNoQuestionBehind)
 {
     DoubleClick(Centre(C("6S")));
     ASSERT_TRUE(dealState & WinPending);
@@ -517,7 +517,7 @@ TEST_F(Win, QuitBeforeTheQuestionLeavesNoQuestionBehind)
 
 // ---- Presses and deals of three that meet ----
 
-TEST_F(Moves, TheRightButtonDuringADragLeavesTheStockAndWasteAlone)
+TEST_F(BramblesMoves, TheRightButtonDuringADragLeavesTheStockAndWasteAlone)
 {
     Card* card = C("8H");
     const POINT grab = Centre(card);
@@ -540,7 +540,7 @@ TEST_F(Moves, TheRightButtonDuringADragLeavesTheStockAndWasteAlone)
     EXPECT_FALSE(CanUndo());
 }
 
-TEST_F(Moves, ADealOfThreeWaitsWhileTheWastesTopCardIsDragged)
+TEST_F(BramblesMoves, ADealOfThreeWaitsWhileTheWastesTopCardIsDragged)
 {
     Deal(Stock(), {"4S", "5S", "6S"});
     Click(Centre(Stock()));
@@ -562,7 +562,7 @@ TEST_F(Moves, ADealOfThreeWaitsWhileTheWastesTopCardIsDragged)
     EXPECT_FALSE(dealState & DealingThree);
 }
 
-TEST_F(Moves, ASelectedWasteCardCoveredByADealIsNoLongerSelected)
+TEST_F(BramblesMoves, ASelectedWasteCardCoveredByADealIsNoLongerSelected)
 {
     Deal(Stock(), {"4S", "5S", "6S", "8D"});
     Click(Centre(Stock()));

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Rules = BramblesTest;
+using BramblesRules = BramblesTest;
 
 struct MoveCase {
     const char* card;
@@ -46,9 +46,9 @@ const MoveCase kMoves[] = {
     {"9H", -1, false, "no pile"},
 };
 
-class LegalMoves : public BramblesTest, public ::testing::WithParamInterface<MoveCase> {};
+class BramblesLegalMoves : public BramblesTest, public ::testing::WithParamInterface<MoveCase> {};
 
-TEST_P(LegalMoves, FollowTheBuildingRules)
+TEST_P(BramblesLegalMoves, FollowTheBuildingRules)
 {
     const MoveCase& c = GetParam();
     Arrange();
@@ -65,9 +65,9 @@ TEST_P(LegalMoves, FollowTheBuildingRules)
     EXPECT_EQ(c.legal, IsLegalMove(C(c.card), pile) != 0) << c.card << " to pile " << c.pile << ": " << c.why;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LegalMoves, ::testing::ValuesIn(kMoves));
+INSTANTIATE_TEST_SUITE_P(Table, BramblesLegalMoves, ::testing::ValuesIn(kMoves));
 
-TEST_F(Rules, ARunNeverGoesToAFoundation)
+TEST_F(BramblesRules, ARunNeverGoesToAFoundation)
 {
     Arrange();
     Deal(Foundation(0), {"7H", "8H"});
@@ -77,7 +77,7 @@ TEST_F(Rules, ARunNeverGoesToAFoundation)
     EXPECT_TRUE(IsLegalMove(C("9H"), Foundation(0)));
 }
 
-TEST_F(Rules, ARunGoesOnATableauPileByItsBottomCardWhateverLiesAboveIt)
+TEST_F(BramblesRules, ARunGoesOnATableauPileByItsBottomCardWhateverLiesAboveIt)
 {
     Arrange();
     Deal(Foundation(0), {"7H"});
@@ -89,7 +89,7 @@ TEST_F(Rules, ARunGoesOnATableauPileByItsBottomCardWhateverLiesAboveIt)
     EXPECT_TRUE(IsLegalMove(C("QD"), Tableau(2)));
 }
 
-TEST_F(Rules, OnceTheReserveIsEmptyAnEmptyTableauPileTakesAnyCardOrRun)
+TEST_F(BramblesRules, OnceTheReserveIsEmptyAnEmptyTableauPileTakesAnyCardOrRun)
 {
     Arrange();
     Deal(Foundation(0), {"7H"});
@@ -99,7 +99,7 @@ TEST_F(Rules, OnceTheReserveIsEmptyAnEmptyTableauPileTakesAnyCardOrRun)
     EXPECT_TRUE(IsLegalMove(C("4H"), Tableau(1)));
 }
 
-TEST_F(Rules, TheFoundationTurnsTheCornerAndEndsWithTheCardBelowTheBaseRank)
+TEST_F(BramblesRules, TheFoundationTurnsTheCornerAndEndsWithTheCardBelowTheBaseRank)
 {
     Arrange();
     Deal(Foundation(0), {"7H", "8H", "9H", "TH", "JH", "QH", "KH", "AH", "2H", "3H", "4H", "5H"});
@@ -110,7 +110,7 @@ TEST_F(Rules, TheFoundationTurnsTheCornerAndEndsWithTheCardBelowTheBaseRank)
     EXPECT_EQ(6, BaseRank());   // the starter still names it
 }
 
-TEST_F(Rules, TheBaseRankIsTheStartersAndNoneBeforeTheStarter)
+TEST_F(BramblesRules, TheBaseRankIsTheStartersAndNoneBeforeTheStarter)
 {
     Arrange();
     EXPECT_EQ(-1, BaseRank());
@@ -122,7 +122,7 @@ TEST_F(Rules, TheBaseRankIsTheStartersAndNoneBeforeTheStarter)
 
 // ---- Automatic play ----
 
-TEST_F(Rules, AutomaticPlayTakesTheReserveThenTheWasteThenTheTableauThenRefillsOneMovePerStep)
+TEST_F(BramblesRules, AutomaticPlayTakesTheReserveThenTheWasteThenTheTableauThenRefillsOneMovePerStep)
 {
     Arrange();
     Deal(Foundation(0), {"7H"});
@@ -158,7 +158,7 @@ TEST_F(Rules, AutomaticPlayTakesTheReserveThenTheWasteThenTheTableauThenRefillsO
     SOUND();
 }
 
-TEST_F(Rules, AutomaticPlayTakesTheTableauPilesInOrderAndNothingButTheBaseRank)
+TEST_F(BramblesRules, AutomaticPlayTakesTheTableauPilesInOrderAndNothingButTheBaseRank)
 {
     Arrange();
     Deal(Foundation(0), {"7H"});
@@ -179,7 +179,7 @@ TEST_F(Rules, AutomaticPlayTakesTheTableauPilesInOrderAndNothingButTheBaseRank)
     EXPECT_EQ(CardNames({"8H"}), Names(Tableau(0)));
 }
 
-TEST_F(Rules, AnAutomaticMoveEndsADealOfThreeAndForgetsATurnOver)
+TEST_F(BramblesRules, AnAutomaticMoveEndsADealOfThreeAndForgetsATurnOver)
 {
     QuietTable();
     Deal(Waste(), {"7C"});
@@ -190,7 +190,7 @@ TEST_F(Rules, AnAutomaticMoveEndsADealOfThreeAndForgetsATurnOver)
 
 // ---- Selection ----
 
-TEST_F(Rules, ASecondToggleRemovesTheSelectionAndAnotherCardTakesIt)
+TEST_F(BramblesRules, ASecondToggleRemovesTheSelectionAndAnotherCardTakesIt)
 {
     QuietTable();
     Card* first = C("KS");
@@ -213,7 +213,7 @@ TEST_F(Rules, ASecondToggleRemovesTheSelectionAndAnotherCardTakesIt)
 
 // ---- The win ----
 
-TEST_F(Rules, TheGameIsWonWhenOnlyTheFoundationsHoldCards)
+TEST_F(BramblesRules, TheGameIsWonWhenOnlyTheFoundationsHoldCards)
 {
     Arrange();
     Deal(Foundation(0), {"7H"});

@@ -19,7 +19,7 @@
 
 namespace {
 
-using TableLayout = BramblesTest;
+using BramblesTable = BramblesTest;
 
 struct PileCase {
     int index, left, top, right, bottom;
@@ -27,7 +27,7 @@ struct PileCase {
     int fanY, splitFanX;
 };
 
-TEST_F(TableLayout, ElevenPilesAreLaidOutFromTheScreenWidth)
+TEST_F(BramblesTable, ElevenPilesAreLaidOutFromTheScreenWidth)
 {
     const int w = table.cardWidth, h = table.cardHeight;
     const int g = (GetSystemMetrics(SM_CXSCREEN) - 6 * w - 60) / 7;
@@ -64,7 +64,7 @@ TEST_F(TableLayout, ElevenPilesAreLaidOutFromTheScreenWidth)
     }
 }
 
-TEST_F(TableLayout, ResizingTheWindowMovesNoPile)
+TEST_F(BramblesTable, ResizingTheWindowMovesNoPile)
 {
     Pile before[BramblesPileCount];
     memcpy(before, bramblesPiles, sizeof before);
@@ -74,7 +74,7 @@ TEST_F(TableLayout, ResizingTheWindowMovesNoPile)
     EXPECT_EQ(0, memcmp(before, bramblesPiles, sizeof before));
 }
 
-TEST_F(TableLayout, TheStockLabelIsAGreenArialOWithoutTextAtFirst)
+TEST_F(BramblesTable, TheStockLabelIsAGreenArialOWithoutTextAtFirst)
 {
     ASSERT_EQ(3, table.labelCount);
     ASSERT_EQ(bramblesLabels, table.labels);
@@ -91,7 +91,7 @@ TEST_F(TableLayout, TheStockLabelIsAGreenArialOWithoutTextAtFirst)
     for (int i = 1; i < 3; ++i) EXPECT_EQ(NULL, bramblesLabels[i].text);
 }
 
-TEST_F(TableLayout, TheGreenOShowsOnlyOnTheEmptyStock)
+TEST_F(BramblesTable, TheGreenOShowsOnlyOnTheEmptyStock)
 {
     table.colourScheme = 2;   // blue: the outlines are not the label's green
     ApplyColourScheme();
@@ -112,7 +112,7 @@ TEST_F(TableLayout, TheGreenOShowsOnlyOnTheEmptyStock)
     ReleaseDC(window, dc);
 }
 
-TEST_F(TableLayout, TheMenuHasTheGameItemsAndTheProgramItsTitleAndIcon)
+TEST_F(BramblesTable, TheMenuHasTheGameItemsAndTheProgramItsTitleAndIcon)
 {
     HMENU menu = GetMenu(frame);
     char text[64];
@@ -138,7 +138,7 @@ static std::string ReadText(const std::string& path)
     return text.str();
 }
 
-TEST_F(TableLayout, ClosingDuringTheCardShowSavesThePlayersSpeedAndRemovesTheModuleSection)
+TEST_F(BramblesTable, ClosingDuringTheCardShowSavesThePlayersSpeedAndRemovesTheModuleSection)
 {
     SetSpeed(120);
     std::string path;
@@ -159,12 +159,12 @@ TEST_F(TableLayout, ClosingDuringTheCardShowSavesThePlayersSpeedAndRemovesTheMod
     EXPECT_EQ(std::string::npos, settings.find("[Module]")) << settings;
 }
 
-class SavedSettings : public BramblesTest {
+class BramblesSettings : public BramblesTest {
 protected:
     std::string InitialSettings() override { return "[Configuration]\nSpeed=120\nColors=3\n"; }
 };
 
-TEST_F(SavedSettings, TheSpeedAndColoursComeFromTheSettingsFile)
+TEST_F(BramblesSettings, TheSpeedAndColoursComeFromTheSettingsFile)
 {
     EXPECT_EQ(120, table.speed);
     EXPECT_EQ(3, table.colourScheme);
@@ -174,7 +174,7 @@ TEST_F(SavedSettings, TheSpeedAndColoursComeFromTheSettingsFile)
 
 // ---- The empty table ----
 
-TEST_F(TableLayout, StartingDealsNothingAndTheCardShowFollowsAfterAHundredTicks)
+TEST_F(BramblesTable, StartingDealsNothingAndTheCardShowFollowsAfterAHundredTicks)
 {
     EXPECT_EQ(NULL, table.cards);
     Tick(IdleTicks - 1);
@@ -190,7 +190,7 @@ TEST_F(TableLayout, StartingDealsNothingAndTheCardShowFollowsAfterAHundredTicks)
     SOUND();
 }
 
-TEST_F(TableLayout, TheCardShowEndsOnAnEmptyTableAndStartsAgainAHundredTicksLater)
+TEST_F(BramblesTable, TheCardShowEndsOnAnEmptyTableAndStartsAgainAHundredTicksLater)
 {
     Tick(IdleTicks);
     ASSERT_TRUE(table.stateFlags & ShowStateMask);
@@ -207,7 +207,7 @@ TEST_F(TableLayout, TheCardShowEndsOnAnEmptyTableAndStartsAgainAHundredTicksLate
     EXPECT_TRUE(table.stateFlags & ShowStateMask);
 }
 
-TEST_F(TableLayout, ADoubleClickDuringTheCardShowDealsANewGame)
+TEST_F(BramblesTable, ADoubleClickDuringTheCardShowDealsANewGame)
 {
     Tick(IdleTicks);
     ASSERT_TRUE(table.stateFlags & ShowStateMask);
