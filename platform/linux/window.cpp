@@ -2,6 +2,8 @@
 // destruction in Win32's order, relations, texts and window data.
 #include "window_core.h"
 
+#include "resources_icon.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
@@ -329,6 +331,7 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
         }
         window->outer->hide();
         if (!given || !window->text.empty()) window->outer->setWindowTitle(QString::fromLatin1(window->text.c_str()));
+        if (windowClass->icon && !given) window->outer->setWindowIcon(IconAsQIcon(windowClass->icon));
         window->outer->installEventFilter(&TheDisplayWatcher());
         window->outer->winId();
         if (owner && window->outer->windowHandle() && owner->outer->windowHandle())

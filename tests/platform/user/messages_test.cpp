@@ -463,3 +463,23 @@ TEST_F(WindowMessages, SiblingsAndOwnersAsGetWindowReportsThem)
 }
 
 }   // namespace
+
+namespace {
+
+TEST(WindowIcon, ClassIconBecomesTheWindowIcon)
+{
+    WNDCLASSA withIcon = {};
+    withIcon.lpfnWndProc = DefWindowProcA;
+    withIcon.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    withIcon.lpszClassName = "UserWithIcon";
+    ASSERT_TRUE(withIcon.hIcon);
+    ASSERT_NE(RegisterClassA(&withIcon), 0);
+    HWND window = CreateWindowExA(0, "UserWithIcon", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(kwt::testing::WidgetOf(window)->window()->windowIcon().isNull());
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassA("UserWithIcon", nullptr));
+}
+
+}   // namespace
