@@ -419,7 +419,16 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     case WM_GETTEXTLENGTH: return (LRESULT)window->text.size();
     case WM_QUERYENDSESSION: return TRUE;
     case WM_MOUSEACTIVATE: return 1;   // MA_ACTIVATE
-    case WM_NCHITTEST: return HTCLIENT;
+    case WM_NCHITTEST: {
+        POINT point = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+        RECT client, outer;
+        GetClientRect(handle, &client);
+        GetWindowRect(handle, &outer);
+        ScreenToClient(handle, &point);
+        if (PtInRect(&client, point)) return HTCLIENT;
+        ClientToScreen(handle, &point);
+        return PtInRect(&outer, point) ? HTBORDER : HTNOWHERE;
+    }
     default: return 0;
     }
 }

@@ -382,6 +382,15 @@ TEST_F(WindowMessages, DefaultHandlingClosesMinimizesMaximizesAndValidates)
     EXPECT_FALSE(IsWindow(frame));
 }
 
+TEST_F(WindowMessages, DefaultHitTestFindsTheClientArea)
+{
+    HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW, 10, 20, 300, 200);
+    POINT inside = {5, 5};
+    ClientToScreen(frame, &inside);
+    EXPECT_EQ(SendMessageA(frame, WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCLIENT);
+    EXPECT_EQ(SendMessageA(frame, WM_NCHITTEST, 0, MAKELPARAM(500, 500)), HTNOWHERE);
+}
+
 TEST_F(WindowMessages, CloseFromTheDisplayBecomesSysCommandClose)
 {
     HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -2,8 +2,9 @@
 // classes, a frame with a child that fills it, a timer and a message loop.
 //
 // Without arguments it checks itself: after ten ticks of the child's timer,
-// with the frame active and the child painted, it closes its frame and ends
-// with exit code 0. With "--wait-click" it runs until the player (or the
+// with the frame active, the child painted and one SetCursorPos over the
+// child seen as exactly one move, it closes its frame and ends with exit
+// code 0. With "--wait-click" it runs until the player (or the
 // end-to-end test's pointer) double-clicks the child, then ends the same way.
 // Any failed check ends it with a nonzero code and a line on stderr; so does
 // waiting longer than twenty seconds.
@@ -28,6 +29,11 @@ int ticks;
 int activeTicks;
 int paints;
 int result = 0;
+// SetCursorPos over the child: its move comes once, whether or not the
+// display moved the pointer (and echoed the move) too.
+enum { WarpTick = 3, WarpCheckTick = 7, WarpX = 30, WarpY = 40 };
+int warpMoves;
+int warpCursors;
 
 void Fail(const char* why, int code)
 {
@@ -62,6 +68,19 @@ void Tick(HWND window)
     FillRect(dc, &mark, brush);
     DeleteObject(brush);
     ReleaseDC(window, dc);
+    if (ticks == WarpTick) {
+        POINT target = {WarpX, WarpY};
+        ClientToScreen(window, &target);
+        SetCursorPos(target.x, target.y);
+    }
+    if (ticks == WarpCheckTick) {
+        POINT now;
+        GetCursorPos(&now);
+        ScreenToClient(window, &now);
+        if (now.x != WarpX || now.y != WarpY) return Fail("GetCursorPos does not report the SetCursorPos position", 8);
+        if (warpMoves != 1) return Fail("SetCursorPos did not bring exactly one WM_MOUSEMOVE", 9);
+        if (warpCursors < 1) return Fail("SetCursorPos brought no WM_SETCURSOR", 9);
+    }
     if (!waitForClick && ticks >= TicksNeeded) Finish();
 }
 
@@ -84,6 +103,12 @@ LRESULT CALLBACK ChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_TIMER: Tick(window); return 0;
     case WM_PAINT: PaintChild(window); return 0;
     case WM_ERASEBKGND: return 1;
+    case WM_MOUSEMOVE:
+        if (LOWORD(lParam) == WarpX && HIWORD(lParam) == WarpY) ++warpMoves;
+        return 0;
+    case WM_SETCURSOR:
+        if ((HWND)wParam == window && HIWORD(lParam) == WM_MOUSEMOVE && ticks >= WarpTick) ++warpCursors;
+        break;
     case WM_LBUTTONDBLCLK:
         if (waitForClick) Finish();
         return 0;
