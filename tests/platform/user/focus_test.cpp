@@ -131,7 +131,9 @@ TEST_F(Focus, KeysGoToTheFocusWindowAndTranslateToCharacters)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QCoreApplication::sendEvent(widget, &press);
+    EXPECT_LT(GetKeyState('A'), 0);   // held down
     QCoreApplication::sendEvent(widget, &release);
+    EXPECT_EQ(GetKeyState('A'), 0);
     Pump();
     EXPECT_EQ(Messages(child, {WM_KEYDOWN, WM_CHAR, WM_KEYUP}), (Trail{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
     EXPECT_EQ(Entries(child, WM_KEYDOWN).at(0).wParam, (WPARAM)'A');

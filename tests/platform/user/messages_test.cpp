@@ -214,6 +214,7 @@ TEST_F(WindowMessages, SendMessageReturnsTheProceduresResult)
     EXPECT_EQ(GetWindowTextA(frame, shortBuffer, sizeof shortBuffer), 7);
     EXPECT_STREQ(shortBuffer, "A longe");
     EXPECT_EQ(GetWindowTextLengthA(frame), 16);
+    EXPECT_EQ(kwt::testing::WidgetOf(frame)->window()->windowTitle(), QString("A longer caption"));   // the caption
 }
 
 TEST_F(WindowMessages, PostedComeBeforePaintBeforeTimer)
@@ -263,6 +264,13 @@ TEST_F(WindowMessages, ATimerNeverHasMoreThanOneTickWaiting)
     EXPECT_TRUE(KillTimer(frame, 3));
     EXPECT_FALSE(KillTimer(frame, 3));
     EXPECT_FALSE(kwt::testing::MakeTimerDue(frame, 3));
+
+    // A window's timers go with it, ticks waiting or not.
+    ASSERT_TRUE(SetTimer(frame, 6, 60000, nullptr));
+    kwt::testing::MakeTimerDue(frame, 6);
+    DestroyWindow(frame);
+    EXPECT_FALSE(kwt::testing::MakeTimerDue(frame, 6));
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
 }
 
 TEST_F(WindowMessages, TimerProcedureRunsFromDispatch)

@@ -6,7 +6,9 @@
 
 #include "testing.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWheelEvent>
 #include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
@@ -238,8 +240,37 @@ TEST_F(Mouse, DisabledWindowGetsNoMouseInput)
     EXPECT_TRUE(IsWindowEnabled(child));
     EnableWindow(frame, TRUE);
     kwt::testing::MousePress(child, 10, 10);
+    kwt::testing::MouseRelease(child, 10, 10);
     Pump();
-    EXPECT_EQ(Messages(child, {WM_LBUTTONDOWN}), (Trail{WM_LBUTTONDOWN}));
+    EXPECT_EQ(Messages(child, {WM_LBUTTONDOWN, WM_LBUTTONUP}), (Trail{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+}
+
+TEST_F(Mouse, WaitingMovesOfAWindowAreMerged)
+{
+    kwt::testing::MouseMove(child, 10, 10);
+    kwt::testing::MouseMove(child, 11, 12);
+    kwt::testing::MouseMove(child, 13, 14);
+    Pump();
+    std::vector<Logged> moves = Entries(child, WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].lParam, MAKELPARAM(13, 14));
+}
+
+TEST_F(Mouse, WheelGoesToTheFocusWindow)
+{
+    SetFocus(child);
+    Pump();
+    ClearLog();
+    QWidget* widget = kwt::testing::WidgetOf(plain);
+    QPointF local(5, 5);
+    QWheelEvent wheel(local, widget->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &wheel);
+    Pump();
+    std::vector<Logged> wheels = Entries(child, WM_MOUSEWHEEL);
+    ASSERT_EQ(wheels.size(), 1u);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheels[0].wParam), -WHEEL_DELTA);
+    EXPECT_TRUE(Entries(plain, WM_MOUSEWHEEL).empty());
 }
 
 TEST_F(Mouse, StockPointersAreSharedAndUnknownOnesFail)
