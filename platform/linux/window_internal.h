@@ -15,7 +15,10 @@
 //    (CreateWindowAround) or by a widget class (RegisterWidgetClass) it is that
 //    widget, and Qt handles its input itself (a push button clicks, a scroll
 //    bar scrolls); the widget's owner reports what happened with messages.
-// A top-level window with a menu carries a QMenuBar above its client.
+// A top-level window with a menu carries a QMenuBar above its client. A close
+// from the display (the window manager's close button, Alt+F4) reaches every
+// top-level window as a posted WM_SYSCOMMAND SC_CLOSE; Qt's own close
+// handling never runs for them.
 // The record stays valid, and its handle answers IsWindow, until
 // DestroyWindow has sent WM_NCDESTROY; the widgets are deleted afterwards.
 //
@@ -37,7 +40,11 @@
 // set at once by the layer's own activations (ShowWindow, SetActiveWindow,
 // the modal loop, DestroyWindow of the active window) and corrected from the
 // display's focus changes as Qt reports them; NULL while another program is
-// active. Every change sends WM_ACTIVATE to the old and the new window.
+// active, and while a Qt window that is no window record is (the help
+// viewer counts as another program, as it is one on Win32). Qt's popups
+// (menus, tooltips) change nothing. Every change sends WM_ACTIVATE to the
+// old and the new window, and WM_ACTIVATEAPP when the program as a whole
+// gains or loses the activation.
 #pragma once
 
 #include <windows.h>
