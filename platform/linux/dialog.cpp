@@ -353,7 +353,10 @@ void WatchDialogKeys()
     static bool watching = false;
     if (watching) return;
     watching = true;
-    qApp->installEventFilter(new DialogKeyboard);
+    // The application owns the filter, so it goes when the application does.
+    auto* keyboard = new DialogKeyboard;
+    keyboard->setParent(qApp);
+    qApp->installEventFilter(keyboard);
     // The default look follows the focus, and the dialog remembers its control.
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         HWND dialog = nullptr, control = nullptr;

@@ -76,6 +76,9 @@ void TableFixture::TearDown()
     table.cards = NULL;
     table.cardCount = 0;
     FreeCardImages();
+    // FreeCardImages frees the texts of the table's labels only; some tests
+    // use the fixture's labels without counting them in the table.
+    for (Label& label : labels_) SetLabelText(&label, NULL);
     ReleaseDC(NULL, screen_);
     table = Table{};
 }
