@@ -7,6 +7,7 @@
 #include "engine/undo.h"
 #include "render/paint.h"
 #include "shell/game.h"
+#include "shell/main.h"
 
 #include "testing_dialogs.h"
 
@@ -592,6 +593,32 @@ TEST_F(LanternProgram, MenuItemsFollowTheUndoHistoryAndTheDeal)
     Command(CommandUndo);
     SendMessageA(frame, WM_INITMENUPOPUP, (WPARAM)GetSubMenu(menu, 1), MAKELPARAM(1, 0));
     EXPECT_TRUE(GetMenuState(menu, CommandUndo, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// What the options dialog showed when it opened; it is then cancelled.
+static std::string optionsCaption;
+
+static void CALLBACK CancelOptions(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND dialog = GetActiveWindow();
+    if (!dialog || dialog == GetFrameWindow()) return;  // not open yet
+    char caption[64] = "";
+    GetWindowTextA(dialog, caption, sizeof caption);
+    optionsCaption = caption;
+    KillTimer(NULL, timer);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(LanternProgram, OptionsOpensTheProgramsOptionsDialog)
+{
+    DealNewGame();
+    optionsCaption.clear();
+    SetTimer(NULL, 0, 20, CancelOptions);
+    int speed = table.speed;
+    Command(CommandOptions);
+    EXPECT_EQ("Lantern Night Solitaire Options", optionsCaption);
+    EXPECT_EQ(speed, table.speed);  // cancelled
+    EXPECT_EQ(frame, GetActiveWindow());
 }
 
 TEST_F(LanternProgram, ExitSavesTheSettingsInLntIni)
