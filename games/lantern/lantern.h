@@ -123,9 +123,9 @@ void ClearSelection(void);
 void ClearAllSelections(void);
 void MoveSelection(Card* card, Pile* pile);
 
-// Turns the waste over onto the stock when the rules allow it (the stock is
-// empty, the waste is not, and it was not turned in this game); true when it
-// turned.
+// Turns the waste over onto the stock when the rules allow it (a game is on,
+// the stock is empty, the waste is not, and it was not turned in this game);
+// true when it turned.
 bool TurnOverWaste(void);
 void CheckGameEnd(void);
 void ShowEndMessage(void);

@@ -78,6 +78,7 @@ void MoveSelection(Card* card, Pile* pile)
 bool TurnOverWaste(void)
 {
     Pile* waste = Waste();
+    if (table.stateFlags & ShowStateMask) return false;  // the card show's deck lies on the waste
     if (Stock()->first || !waste->first || (dealState & WasteTurned)) return false;
     dealState |= WasteTurned | JustTurned;
     // The card that went to the waste first comes back on top of the stock.

@@ -577,6 +577,24 @@ TEST_F(LanternProgram, QuitDiscardsTheGameAndTheCardShowFollows)
     EXPECT_TRUE(dealState & DealStarters);
 }
 
+TEST_F(LanternProgram, APressOnTheEmptyStockDuringTheCardShowTurnsNothingOver)
+{
+    Tick(100);
+    ASSERT_EQ(ShowRunning, table.stateFlags & ShowStateMask);
+    // Once the show's cards have come to rest in their row presses are taken again.
+    for (int tick = 0; tick < 40 && (cardShow.showCard || (table.stateFlags & MotionsRunning)); ++tick) Tick();
+    ASSERT_FALSE(table.stateFlags & MotionsRunning);
+    Click(CentreX(Stock()), CentreY(Stock()));
+    EXPECT_EQ(nullptr, Stock()->first);
+    EXPECT_EQ(nullptr, StockLabelRecord()->text);
+    EXPECT_FALSE(dealState & WasteTurned);
+    int ticks = 0;
+    while (table.cards && ticks++ < 200) Tick();
+    EXPECT_EQ(nullptr, table.cards);
+    Tick();
+    EXPECT_EQ(0, CountColour(PileRect(Stock()), StockLabelClosed));
+}
+
 TEST_F(LanternProgram, MenuItemsFollowTheUndoHistoryAndTheDeal)
 {
     EXPECT_TRUE(IsGreyed(CommandQuit));
