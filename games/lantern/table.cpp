@@ -230,7 +230,8 @@ int DealDelay(void)
 
 void DiscardDeal(void)
 {
-    ClearUndo();  // its snapshots belong to the deck going away
+    StopCardShow();  // the show never outlives its deck
+    ClearUndo();     // the snapshots belong to the deck going away
     ReleaseDeck();
     Stock()->splitCard = NULL;
     selectedCard = NULL;

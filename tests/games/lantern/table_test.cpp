@@ -315,4 +315,20 @@ TEST_F(LanternTest, DiscardingTheDealLeavesNothingBehind)
     for (const Pile& pile : lanternPiles) EXPECT_EQ(nullptr, pile.first);
 }
 
+TEST_F(LanternTest, DiscardingTheDealDuringTheCardShowEndsTheShow)
+{
+    ReleaseDeck();
+    table.speed = 80;
+    stepDelay = 1;
+    Tick();
+    ASSERT_EQ(ShowRunning, table.stateFlags & ShowStateMask);
+    DiscardDeal();
+    EXPECT_EQ(0u, table.stateFlags & ShowStateMask);
+    EXPECT_EQ(80, table.speed);
+    EXPECT_EQ(nullptr, table.cards);
+    for (int tick = 0; tick < 100; ++tick) Tick();
+    EXPECT_EQ(ShowRunning, table.stateFlags & ShowStateMask);  // the next show starts as usual
+    EXPECT_EQ(16, table.speed);
+}
+
 }  // namespace
