@@ -1,0 +1,66 @@
+// Reading the Old Harbor table off the real screen: screenshots of the X
+// server, the program's own card faces from the build's pictures, and the
+// table's geometry, which the program derives from the screen's size. A
+// card is known by the pixels of its top left corner, which show for every
+// card of a fan: columns fan downwards by 20 pixels, the reserve to the
+// right by 23.
+#pragma once
+
+#include "solver.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace oldharbor_e2e {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;   // 0xRRGGBB, rows top down
+    uint32_t At(int x, int y) const { return x < 0 || y < 0 || x >= width || y >= height ? 0xFFFFFFFFu : pixels[(size_t)y * width + x]; }
+    bool operator==(const Image&) const = default;
+};
+
+// The whole screen of the X server in DISPLAY; empty when it cannot be read.
+Image GrabScreen();
+bool WritePng(const Image& image, const std::string& path);
+// An uncompressed 24- or 32-bit BMP file; empty when it cannot be read.
+Image ReadBmp(const std::string& path);
+
+struct Point {
+    int x, y;
+};
+
+// The piles' places in table-window client pixels, as the program lays
+// them out for a screen of this size.
+struct Geometry {
+    int screenWidth = 0;
+    Point reserve;          // the reserve's first card
+    Point foundations[4];   // the card place of each foundation
+    Point columns[9];       // the first card of each column
+    static constexpr int FanX = 23, FanY = 20, CardWidth = 72, CardHeight = 100;
+    static Geometry ForScreen(int screenWidth);
+    Point ReserveCard(int i) const { return {reserve.x + FanX * i, reserve.y}; }
+    Point ColumnCard(int column, int k) const { return {columns[column].x, columns[column].y + FanY * k}; }
+};
+
+class TableReader {
+public:
+    // Loads card_00.bmp ... card_51.bmp from the pictures folder.
+    bool LoadFaces(const std::string& picturesDir);
+    // The card whose corner lies at (x, y) of the screen, or -1.
+    int CardAt(const Image& screen, int x, int y) const;
+    // The whole position; the foundations show only their top cards, so
+    // they read as that card's suit from the Ace up to it.
+    Position Read(const Image& screen, Point origin, const Geometry& geometry) const;
+
+private:
+    std::vector<Image> faces_;
+};
+
+// The top left corner of the table window on the screen: below the menu bar
+// of the frame whose client area starts at frameTop.
+std::optional<Point> FindTableOrigin(const Image& screen, int frameLeft, int frameTop, uint32_t background);
+
+}  // namespace oldharbor_e2e
