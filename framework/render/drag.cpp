@@ -98,9 +98,12 @@ void EndCardDrag(HWND window, LPARAM point)
 // ---------------------------------------------------------------------------
 // Runs
 
-void BeginRunDrag(HWND, Card* card, LPARAM point, int mode)
+void BeginRunDrag(HWND window, Card* card, LPARAM point, int mode)
 {
     if (!card) return;
+    // Captured from the press on, as a single card is: a release outside the
+    // window before the first move would otherwise never end the drag.
+    SetCapture(window);
     table.dragCard = card;
     RememberPointer(point);
     table.stateFlags |= RunDragActive;

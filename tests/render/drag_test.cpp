@@ -273,7 +273,7 @@ TEST_F(CardDragTest, RunDragCarriesTheCardsAboveAndOffersTheRun)
     EXPECT_EQ(piles_[0].first->next, bottom) << "not raised";
     EXPECT_EQ(bottom->targetY, 22);
     EXPECT_EQ(deck_[2].targetY, 32) << "every card of the run keeps its home";
-    EXPECT_EQ(GetCapture(), nullptr) << "captured by the first move";
+    EXPECT_EQ(GetCapture(), window) << "captured from the press on";
 
     DragRunMove(window, Point(25, 20));
     EXPECT_EQ(GetCapture(), window);
