@@ -1,0 +1,71 @@
+// Soak runs: a seeded random player starts the real program in-process (Qt's
+// offscreen platform) and, for thousands of actions, does what a player can
+// do: presses, releases, drags with moves in between (onto piles, to random
+// points, off the window), double-clicks, right-clicks, the game's menu
+// commands, animation ticks in ones and in long runs, answers to every
+// message box, and changes of speed as the options dialog makes them. After
+// every step the table is checked (checks.cpp); the first fault ends the run
+// with the seed and the action log, so that it can be replayed.
+//
+// The player knows nothing of a game's rules; each game's test file describes
+// its program in a SoakGame record.
+#pragma once
+
+#include "engine/cards.h"
+#include "engine/piles.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct SoakCommand {
+    UINT id;
+    const char* name;
+    int weight;          // how often the player chooses it, relative to the others
+};
+
+struct SoakQuestion {
+    std::string caption;
+    std::string text;
+};
+
+struct SoakGame {
+    const char* name;                        // "brambles": names the log file
+    Card* deck;                              // the game's 52 card records
+    std::vector<SoakCommand> commands;       // New, Undo, Quit ... (never Options or Exit)
+    std::vector<SoakQuestion> questions;     // every message box the game may show
+    // Puts the module's own state back to what it is at program start, so that
+    // every run of a process starts alike and a seed replays exactly.
+    std::function<void()> resetModule;
+    // The rules' own question: may the card (with what lies on it) go there?
+    std::function<bool(const Card*, const Pile*)> isLegalMove;
+    Card** selectedCard;                     // the module's selection for moves by pointing
+    // Timed work of the game that ignores presses while it runs (the deal,
+    // automatic play, column moves); it must come to an end by itself.
+    std::function<bool()> busy;
+    // Whether every resting card is meant to lie where its pile's
+    // layout puts it (Lantern Night's deal leaves the stock's faces to the
+    // next step); none: always.
+    std::function<bool()> laidOut;
+    // A card that the rules raise out of its place for a look (Old Harbor), or none.
+    std::function<Card*()> raisedCard;
+    int raiseLift;                           // pixels such a card lies above its place
+    int maxUndoDepth;                        // snapshots the history may hold; 0: any number
+    std::function<std::string()> describeState;  // the game's timed state, for the log
+};
+
+struct SoakRun {
+    unsigned seed;
+    long actions;        // top-level actions (a drag is one, a run of ticks is one)
+};
+
+// Plays one run; "" when every check held, otherwise the report: the fault,
+// the seed, how to replay it and the end of the action log (the whole log is
+// kept in a file whose name the report gives).
+std::string RunSoak(const SoakGame& game, const SoakRun& run);
+
+// The runs a test case makes: its own seed and action count unless the
+// environment says otherwise (KWT_SOAK_SEED, KWT_SOAK_RUNS, KWT_SOAK_ACTIONS).
+std::vector<SoakRun> SoakRuns(unsigned seed, long actions);
