@@ -243,6 +243,22 @@ TEST_F(LanternTest, UndoClearsTheShadesTheSnapshotBroughtBack)
 
 // ---- The end of the game ----
 
+TEST_F(LanternTest, UndoOfTheMoveThatLostTheGameCancelsTheEndMessage)
+{
+    Deal(Foundation(0), {"JS"});
+    Deal(Foundation(3), {"AS"});
+    Deal(Stock(), {"7C"});
+    Deal(Waste(), {"9H"});
+    dealState = WasteTurned;
+    PushUndo(1);
+    MoveSelection(C("7C"), Waste());
+    CheckGameEnd();
+    ASSERT_TRUE(dealState & EndPending);
+    GameCommand(nullptr, CommandUndo);
+    EXPECT_EQ(WasteTurned, dealState);
+    EXPECT_EQ(std::vector<std::string>{"7C"}, Names(Stock()));
+}
+
 struct EndCase {
     const char* what;
     std::vector<const char*> stock, waste;
