@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr long kActions = 12000;
+constexpr long kActions = 15000;
 
 SoakGame Brambles()
 {
@@ -20,6 +20,8 @@ SoakGame Brambles()
     game.name = "brambles";
     game.deck = bramblesDeck;
     game.commands = {{CommandNew, "New", 2}, {CommandUndo, "Undo", 5}, {CommandQuit, "Quit", 1}};
+    game.undoCommand = 1;
+    game.stock = Stock();
     game.questions = {{GameTitle, "Quit this game?"}, {"Game Over", "You win! Deal again?"}};
     game.resetModule = [] {
         dealState = 0;
@@ -29,6 +31,12 @@ SoakGame Brambles()
         winMessageTicks = 0;
     };
     game.isLegalMove = [](const Card* card, const Pile* pile) { return IsLegalMove(card, pile) != 0; };
+    game.canTake = [](const Card* card) {
+        Pile* pile = GetCardPile(card);
+        if (pile == Waste() || pile == Reserve()) return card == GetPileTop(pile);
+        return IsTableau(pile) != 0;
+    };
+    game.isFoundation = [](const Pile* pile) { return IsFoundation(pile) != 0; };
     game.selectedCard = &selectedCard;
     game.busy = [] { return (dealState & (DealReserve | DealTableau | AutoStep | DealingThree)) != 0; };
     game.raiseLift = 0;
@@ -38,6 +46,14 @@ SoakGame Brambles()
         snprintf(text, sizeof text, "dealState %#x step %d/%d", dealState, stepCount, stepDelay);
         return std::string(text);
     };
+    game.milestones = {{"deals of three", [] { return (dealState & DealingThree) != 0; }},
+                       {"waste turnings", [] { return (dealState & JustTurned) != 0; }},
+                       {"automatic steps", [] { return (dealState & AutoStep) != 0; }},
+                       {"empty tableau piles", [] {
+                            for (int n = 0; n < TableauCount; ++n)
+                                if (!Tableau(n)->first) return true;
+                            return false;
+                        }}};
     return game;
 }
 

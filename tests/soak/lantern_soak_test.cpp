@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr long kActions = 12000;
+constexpr long kActions = 15000;
 
 SoakGame Lantern()
 {
@@ -21,6 +21,8 @@ SoakGame Lantern()
     game.name = "lantern";
     game.deck = lanternDeck;
     game.commands = {{CommandNew, "New", 2}, {CommandUndo, "Undo", 5}, {CommandQuit, "Quit", 1}};
+    game.undoCommand = 1;
+    game.stock = Stock();
     game.questions = {{GameTitle, "Quit this game?"}, {"Game Over", "You win! Deal again?"},
                       {"Game Over", "Deal again?"}};
     game.resetModule = [] {
@@ -31,6 +33,11 @@ SoakGame Lantern()
         endTicks = 0;
     };
     game.isLegalMove = [](const Card* card, const Pile* pile) { return IsLegalMove(card, pile); };
+    game.canTake = [](const Card* card) {
+        Pile* pile = GetCardPile(card);
+        return (pile == Stock() || pile == Waste()) && card == GetPileTop(pile);
+    };
+    game.isFoundation = [](const Pile* pile) { return IsFoundation(pile); };
     game.selectedCard = &selectedCard;
     game.busy = [] { return (dealState & DealStarters) != 0; };
     // While the starters are dealt the stock's split is set a step before its layout.
@@ -42,6 +49,8 @@ SoakGame Lantern()
         snprintf(text, sizeof text, "dealState %#x step %d/%d", dealState, stepCount, stepDelay);
         return std::string(text);
     };
+    game.milestones = {{"turn-overs", [] { return (dealState & WasteTurned) != 0; }},
+                       {"empty stocks", [] { return Stock()->first == NULL; }}};
     return game;
 }
 

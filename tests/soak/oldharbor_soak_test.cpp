@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr long kActions = 12000;
+constexpr long kActions = 15000;
 
 SoakGame OldHarbor()
 {
@@ -22,6 +22,8 @@ SoakGame OldHarbor()
     game.deck = oldHarborDeck;
     game.commands = {{CommandNew, "New", 2}, {CommandUndo, "Undo", 5}, {CommandRestart, "Restart", 1},
                      {CommandQuit, "Quit", 1}};
+    game.undoCommand = 1;
+    game.stock = NULL;
     game.questions = {{GameTitle, "Quit this game?"}, {GameTitle, "Restart this game?"}, {GameTitle, "Move column?"},
                       {"Game Over", "You win! Deal again?"}};
     game.resetModule = [] {
@@ -32,6 +34,12 @@ SoakGame OldHarbor()
         parkPhase = winTicks = 0;
     };
     game.isLegalMove = [](const Card* card, const Pile* pile) { return IsLegalMove(card, pile); };
+    game.canTake = [](const Card* card) {
+        Pile* pile = GetCardPile(card);
+        if (pile == &oldHarborPiles[ReservePile]) return true;
+        return (IsColumn(pile) || IsFoundation(pile)) && !card->next;
+    };
+    game.isFoundation = [](const Pile* pile) { return IsFoundation(pile); };
     game.selectedCard = &selectedCard;
     game.busy = [] { return (dealState & BusyStates) != 0; };
     game.raisedCard = [] { return peekCard; };
@@ -43,6 +51,10 @@ SoakGame OldHarbor()
                  parkColumn ? GetPileIndex(parkColumn) : -1, parkPhase);
         return std::string(text);
     };
+    game.milestones = {{"column moves", [] { return (dealState & ColumnMove) != 0; }},
+                       {"automatic plays", [] { return (dealState & AutoPlaying) != 0; }},
+                       {"raised cards", [] { return peekCard != NULL; }},
+                       {"two empty columns", [] { return CountEmptyColumns() >= 2; }}};
     return game;
 }
 

@@ -31,11 +31,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -277,6 +279,9 @@ private:
 
     // ---- Actions ----
     bool Act();
+    bool Chaos();
+    bool PlayOn();
+    bool Settle();
     bool ActWithButtonDown();
     bool PlayLegalMove();
     bool RandomDrag();
@@ -315,6 +320,21 @@ private:
     std::string previousDirectory_;
     int gdiBeforeStart_ = 0;
     int boxesSeen_ = 0;
+    std::array<int, 52> cameFrom_{};   // the pile each card record last left by a legal move
+    bool playing_ = false;    // playing on (mostly legal moves) or playing about (anything)
+    int phaseLeft_ = 0;
+    // What the run reached, for its closing line.
+    std::map<std::string, int> questions_;
+    int deals_ = 0;
+    int shows_ = 0;
+    int mostUp_ = 0;          // most cards on the foundations at once
+    int deepestUndo_ = 0;
+    bool hadDeal_ = false;
+    bool hadShow_ = false;
+    std::vector<int> milestoneCounts_;
+    std::vector<bool> milestoneOn_;
+    void NoteCoverage();
+    std::string Coverage();
     bool detailed_ = EnvNumber("KWT_SOAK_TRACE", 0) >= 2;   // the table's state after every step
 };
 
@@ -328,8 +348,44 @@ bool Player::Check()
 {
     if (!fault_.empty() || !CheckBoxes()) return false;
     NoteStep(watch_);
+    NoteCoverage();
     std::string fault = CheckTable(watch_);
     return fault.empty() || Fail(fault);
+}
+
+void Player::NoteCoverage()
+{
+    bool show = table.cards && (table.stateFlags & ShowStateMask);
+    bool deal = table.cards && !show;
+    if (deal && !hadDeal_) ++deals_;
+    if (show && !hadShow_) ++shows_;
+    hadDeal_ = deal;
+    hadShow_ = show;
+    if (deal) {
+        int up = 0;
+        for (int p = 0; p < table.pileCount; ++p)
+            if (game_.isFoundation(&table.piles[p]))
+                for (const Card* card = table.piles[p].first; card && up <= 52; card = card->next) ++up;
+        mostUp_ = std::max(mostUp_, up);
+    }
+    deepestUndo_ = std::max(deepestUndo_, UndoDepth());
+    milestoneCounts_.resize(game_.milestones.size());
+    milestoneOn_.resize(game_.milestones.size());
+    for (size_t i = 0; i < game_.milestones.size(); ++i) {
+        bool on = deal && game_.milestones[i].second();
+        if (on && !milestoneOn_[i]) ++milestoneCounts_[i];
+        milestoneOn_[i] = on;
+    }
+}
+
+std::string Player::Coverage()
+{
+    std::string text = Format("%d deals, %d card shows, at most %d cards up, undo depth up to %d", deals_, shows_,
+                              mostUp_, deepestUndo_);
+    for (size_t i = 0; i < milestoneCounts_.size(); ++i)
+        text += Format(", %d x %s", milestoneCounts_[i], game_.milestones[i].first.c_str());
+    for (const auto& [question, count] : questions_) text += Format(", %d x \"%s\"", count, question.c_str());
+    return text;
 }
 
 // ---- Starting and ending ----
@@ -512,7 +568,7 @@ void Player::AnswerBox(HWND box)
         if (currentPlayer) currentPlayer->AnswerBox(next);
         else kwt::testing::ClickMessageBoxButton(next, IDNO);
     });
-    bool yes = Chance(50);
+    bool yes = Chance(playing_ ? 20 : 50);
     bool byKey = Chance(25);
     log_.Add(Format("    box: %s%s", yes ? "Yes" : "No", byKey ? " by key" : ""));
     bool answered = byKey ? kwt::testing::PressMessageBoxKey(box, yes ? Qt::Key_Y : Qt::Key_N)
@@ -533,6 +589,7 @@ bool Player::CheckBoxes()
     const kwt::testing::MessageBoxInfo& box = kwt::testing::LastMessageBox();
     log_.Add(Format("    %d box(es), the last \"%s\" captioned \"%s\", answered %s", opened, box.text.c_str(),
                     box.caption.c_str(), box.result == IDYES ? "Yes" : box.result == IDNO ? "No" : "otherwise"));
+    ++questions_[box.text];
     for (const SoakQuestion& question : game_.questions)
         if (box.caption == question.caption && box.text == question.text) return true;
     return Fail(Format("a message box asked \"%s\" captioned \"%s\"", box.text.c_str(), box.caption.c_str()));
@@ -652,6 +709,7 @@ bool Player::PlayLegalMove()
     for (int i = 0; table.cards && i < table.cardCount; ++i) {
         Card* card = &table.cards[i];
         if (card->pileIndex < 0 || !(card->flags & CardPickable) || card->stepX || card->stepY) continue;
+        if (!game_.canTake(card)) continue;
         POINT grab = OnCard(card);
         if (!Reachable(card, grab)) continue;
         for (int p = 0; p < table.pileCount; ++p) {
@@ -660,7 +718,33 @@ bool Player::PlayLegalMove()
         }
     }
     if (moves.empty()) return RandomDrag();
-    const Move& move = moves[(size_t)Uniform(0, (int)moves.size() - 1)];
+    // Mostly the best move as a simple player sees it: cards go up, piles
+    // empty, cards that could go up are uncovered; cards seldom come back down
+    // from a foundation or go back where they just came from.
+    if (Chance(75)) {
+        std::vector<Move> best;
+        int bestScore = -1000;
+        for (const Move& move : moves) {
+            const Pile* from = GetCardPile(move.card);
+            int score = Uniform(0, 2);
+            if (game_.isFoundation(from)) score -= game_.isFoundation(move.pile) ? 30 : 8;
+            if (game_.isFoundation(move.pile)) score += 10;
+            if (!move.card->prev) score += 3;
+            for (int p = 0; move.card->prev && p < table.pileCount; ++p)
+                if (game_.isFoundation(&table.piles[p]) && game_.isLegalMove(move.card->prev, &table.piles[p])) {
+                    score += 4;
+                    break;
+                }
+            if (cameFrom_[(size_t)(move.card - table.cards) % cameFrom_.size()] == GetPileIndex(move.pile)) score -= 6;
+            if (score > bestScore) best.clear();
+            if (score >= bestScore) {
+                bestScore = score;
+                best.push_back(move);
+            }
+        }
+        moves.swap(best);
+    }    const Move& move = moves[(size_t)Uniform(0, (int)moves.size() - 1)];
+    cameFrom_[(size_t)(move.card - table.cards) % cameFrom_.size()] = GetPileIndex(GetCardPile(move.card));
     log_.Add(Format("#%ld legal move %s to pile %d", action_, CardName(move.card).c_str(), GetPileIndex(move.pile)));
     int how = Uniform(0, 99);
     if (how < 20) return DoubleClickAt(move.grab);
@@ -708,9 +792,52 @@ bool Player::ActWithButtonDown()
     return SetSpeed(Uniform(50, 200));
 }
 
+// Ticks until nothing moves and the game's timed work is done, as a player
+// waits before the next move.
+bool Player::Settle()
+{
+    for (int rounds = 0; rounds < 40; ++rounds) {
+        bool moving = table.stateFlags & MotionsRunning;
+        bool busy = table.cards && !(table.stateFlags & ShowStateMask) && game_.busy();
+        if (!moving && !busy) return true;
+        if (!Ticks(Uniform(1, 10))) return false;
+    }
+    return true;
+}
+
+// Playing on: mostly legal moves with the stock worked now and then, so that
+// games go far (foundations fill, columns empty, games end).
+bool Player::PlayOn()
+{
+    int roll = Uniform(0, 99);
+    if (!table.cards || (table.stateFlags & ShowStateMask)) {
+        if (roll < 60) return DoubleClickAt(AnywhereInside());   // deals on an empty table
+        return Ticks(Uniform(1, 20));
+    }
+    if (roll < 60) return PlayLegalMove() && Settle();
+    if (roll < 78 && game_.stock) {
+        POINT at = Chance(70) ? InPile(game_.stock) : RandomPlace();
+        return Press(at) && Release(at) && Settle();
+    }
+    if (roll < 90) return Ticks(Uniform(1, 6));
+    if (roll < 95) return Command(game_.commands[(size_t)game_.undoCommand]);
+    return Chaos();
+}
+
 bool Player::Act()
 {
     if (leftDown_) return ActWithButtonDown();
+    if (--phaseLeft_ <= 0) {
+        playing_ = !playing_;
+        phaseLeft_ = playing_ ? Uniform(200, 900) : Uniform(80, 400);
+        log_.Add(Format("#%ld %s for %d actions", action_, playing_ ? "playing on" : "playing about", phaseLeft_));
+    }
+    return playing_ ? PlayOn() : Chaos();
+}
+
+// Anything a player can do, at random.
+bool Player::Chaos()
+{
     int roll = Uniform(0, 999);
     if (roll < 220) return PlayLegalMove();
     if (roll < 350) return RandomDrag();
@@ -757,6 +884,9 @@ std::string Player::Play()
     long reached = std::min(action_, run_.actions);
     Stop();
     currentPlayer = nullptr;
+    log_.Add("reached: " + Coverage());
+    printf("[ soak     ] %s seed %u reached: %s\n", game_.name, run_.seed, Coverage().c_str());
+    fflush(stdout);
     if (fault_.empty()) return "";
     return Format("%s soak, seed %u, action %ld: %s\n  replay: KWT_SOAK_SEED=%u KWT_SOAK_ACTIONS=%ld (KWT_SOAK_TRACE=1 echoes "
                   "every step)\n  whole log: %s\n  last steps:\n",

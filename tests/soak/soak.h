@@ -35,12 +35,18 @@ struct SoakGame {
     const char* name;                        // "brambles": names the log file
     Card* deck;                              // the game's 52 card records
     std::vector<SoakCommand> commands;       // New, Undo, Quit ... (never Options or Exit)
+    int undoCommand;                         // which of them is Undo
+    Pile* stock;                             // the pile a player works by pressing it, or none
     std::vector<SoakQuestion> questions;     // every message box the game may show
     // Puts the module's own state back to what it is at program start, so that
     // every run of a process starts alike and a seed replays exactly.
     std::function<void()> resetModule;
     // The rules' own question: may the card (with what lies on it) go there?
     std::function<bool(const Card*, const Pile*)> isLegalMove;
+    // Whether a press may take the card (the top of a pile, any tableau card ...).
+    std::function<bool(const Card*)> canTake;
+    // Foundations: the player prefers moves there, so that games go far.
+    std::function<bool(const Pile*)> isFoundation;
     Card** selectedCard;                     // the module's selection for moves by pointing
     // Timed work of the game that ignores presses while it runs (the deal,
     // automatic play, column moves); it must come to an end by itself.
@@ -54,6 +60,9 @@ struct SoakGame {
     int raiseLift;                           // pixels such a card lies above its place
     int maxUndoDepth;                        // snapshots the history may hold; 0: any number
     std::function<std::string()> describeState;  // the game's timed state, for the log
+    // States worth reaching (a column move, the waste turned over ...): the
+    // closing line of a run counts how often each began.
+    std::vector<std::pair<std::string, std::function<bool()>>> milestones;
 };
 
 struct SoakRun {
