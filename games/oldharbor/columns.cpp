@@ -61,6 +61,7 @@ void MoveToTarget(HWND window, Card* card, Pile* pile)
 {
     (void)window;
     ClearSelection();
+    UndoSnapshot* before = undoTop;
     PushUndo(0);  // the whole move, however many steps it takes, is one undo step
     Pile* source = GetCardPile(card);
     moveSource = source;
@@ -69,7 +70,7 @@ void MoveToTarget(HWND window, Card* card, Pile* pile)
         Card* top = GetPileTop(pile);
         if (top) {
             if (MarkSequenceOnto(card, top)) StartColumnMove();
-            else PopUndo();  // nothing of the sequence fits: no move at all
+            else if (undoTop != before) PopUndo();  // nothing of the sequence fits: no move at all
             return;
         }
         if (card->prev && CanStack(card->prev, card) && MoveCapacity(CountEmptyColumns()) > 2 &&

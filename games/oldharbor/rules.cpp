@@ -195,6 +195,23 @@ static bool Busy(void)
     return (table.stateFlags & MotionsRunning) || (dealState & BusyStates);
 }
 
+// The undo entry that the press of a drag pushed, none when it could not be
+// taken: a drag that goes back discards that entry and never an older one.
+static UndoSnapshot* pressSnapshot;
+
+static void PushPressSnapshot(void)
+{
+    UndoSnapshot* before = undoTop;
+    PushUndo(0);
+    pressSnapshot = undoTop != before ? undoTop : NULL;
+}
+
+static void DiscardPressSnapshot(void)
+{
+    if (pressSnapshot && pressSnapshot == undoTop) PopUndo();
+    pressSnapshot = NULL;
+}
+
 static void RaiseForLook(Card* card)
 {
     card->targetY = card->y;  // the resting place to come back to
@@ -219,12 +236,12 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
     Pile* pile = GetCardPile(card);
     if (pile == &oldHarborPiles[ReservePile]) {
         // Any reserve card may be taken; it keeps its place in the fan meanwhile.
-        PushUndo(0);
+        PushPressSnapshot();
         ToggleSelection(card);
         BeginCardDrag(window, card, point, DragLayoutPile | DragInPlace);
     } else if (IsFoundation(pile) || IsColumn(pile)) {
         if (!card->next) {
-            PushUndo(0);
+            PushPressSnapshot();
             ToggleSelection(card);
             BeginCardDrag(window, card, point, DragLayoutPile);
         } else if (card != lowered) {
@@ -269,19 +286,20 @@ int GameDropCard(HWND window, Card* card, Pile* pile)
     (void)window;
     Pile* home = GetCardPile(card);
     if (pile && pile == home) {
-        PopUndo();
+        DiscardPressSnapshot();
         LayoutPile(pile, LayoutInPlace);  // back into its place; the selection stays
         return 0;
     }
     ClearSelection();
     if (pile && IsLegalMove(card, pile)) {
+        pressSnapshot = NULL;  // the press's entry is the move's undo step
         LinkCard(card, pile, LinkLayout);
         if (!IsFoundation(home)) AutoPlay();  // a card taken back is not sent up again at once
         CheckForWin();
         return 0;
     }
     if (pile) return 1;
-    PopUndo();
+    DiscardPressSnapshot();
     StartCardMotion(card, card->targetX, card->targetY);
     return 0;
 }

@@ -252,6 +252,36 @@ TEST_F(OldHarborProgram, ExitSavesTheSettingsAndAsksOnlyDuringAGame)
     EXPECT_NE(std::string::npos, settings.find("[Version]\r\nVersion=117506304")) << settings;
 }
 
+TEST_F(OldHarborProgram, TheIdleTableShowsCardsAndAnExitSavesThePlayersSpeed)
+{
+    table.speed = 120;  // as the options dialog would leave it
+    Tick(99);
+    EXPECT_EQ(nullptr, table.cards) << "nothing is dealt at start-up";
+    Tick();
+    ASSERT_EQ(ShowRunning, table.stateFlags & ShowStateMask) << "the card show after 100 ticks";
+    EXPECT_EQ(Reserve(), cardShow.showPile);
+    EXPECT_EQ(10, cardShow.showCount);
+    Tick(8);
+    const Card* shown = nullptr;
+    for (const Card* card = Reserve()->first; card; card = card->next)
+        if (card->flags & CardVisible) shown = card;
+    ASSERT_TRUE(shown);
+    Tick();
+    EXPECT_NE(table.backgroundColour, Pixel(shown->drawnX + 36, shown->drawnY + 50)) << "painted where it was drawn";
+    const RECT& client = table.clientRect;
+    EXPECT_LT(std::abs(shown->y + 50 - (client.top + client.bottom) / 2), 5) << "in the middle of the table";
+    EXPECT_EQ(UINT(MF_GRAYED), MenuState(CommandQuit)) << "no game to quit during the show";
+
+    const int boxes = kwt::testing::MessageBoxCount();
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    kwt::testing::PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_EQ(boxes, kwt::testing::MessageBoxCount()) << "closing during the show asks nothing";
+    const std::string settings = ReadSettings();
+    EXPECT_NE(std::string::npos, settings.find("Speed=120")) << settings;
+    EXPECT_EQ(std::string::npos, settings.find("[Module]")) << settings;
+}
+
 // ---- The hand ----
 
 TEST_F(OldHarborProgram, ARealDragMovesACardOntoAColumn)

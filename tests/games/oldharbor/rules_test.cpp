@@ -264,6 +264,27 @@ TEST_F(OldHarborRules, ADroppedCardTakesItsPlaceAndIsOneUndoStep)
     EXPECT_EQ(0, CanUndo());
 }
 
+TEST_F(OldHarborRules, ADragWhoseSnapshotFailedTakesNoOlderStepBack)
+{
+    Lay({{C1, {"9H"}}, {C2, {"KC", "8S"}}, {C3, {"7D"}}, {C4, {"5C"}}});
+    Drag(C("8S"), Col(1));
+    ASSERT_EQ(1, UndoDepth());
+    // Memory runs out as the next press takes its snapshot.
+    FailAllocationAfter(0);
+    Press(C("7D"));  // back onto its own pile
+    EXPECT_EQ(1, UndoDepth()) << "the move before keeps its undo step";
+    FailAllocationAfter(1);
+    Drag(C("5C"), Col(1));  // refused: glides home
+    EXPECT_EQ(1, UndoDepth());
+    FailAllocationAfter(0);
+    Drag(C("7D"), Col(1));  // played without an undo step of its own
+    EXPECT_EQ("9H 8S 7D", Names(Col(1)));
+    EXPECT_EQ(1, UndoDepth());
+    Command(CommandUndo);
+    EXPECT_EQ("9H", Names(Col(1))) << "Undo goes back past both cards: the one step there is";
+    FailAllocationAfter(-1);
+}
+
 TEST_F(OldHarborRules, ARefusedDropGlidesHomeAndLeavesNoUndoStep)
 {
     table.speed = 50;
