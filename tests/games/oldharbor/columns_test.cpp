@@ -246,6 +246,32 @@ TEST_F(OldHarborColumns, TheEndOfAMovePlaysTwoCardsUpInOneTick)
     EXPECT_EQ(3, UndoDepth()) << "the move, then each card that went up";
 }
 
+TEST_F(OldHarborColumns, AColumnMoveThatEndsTheGameAsksOnlyOnceEverythingHasLanded)
+{
+    table.speed = 50;
+    Foundations("QH KD KC JS");
+    Lay({{C1, {"KH"}}, {C2, {"QS"}}});
+    WORD stateAtQuestion = 0xFFFF;
+    DWORD motionsAtQuestion = 0xFFFF;
+    kwt::testing::OnNextMessageBox([&](HWND box) {
+        stateAtQuestion = dealState;
+        motionsAtQuestion = table.stateFlags & MotionsRunning;
+        kwt::testing::ClickMessageBoxButton(box, IDNO);
+    });
+    const int boxes = kwt::testing::MessageBoxCount();
+    ASSERT_TRUE(Point(C("QS"), Col(1)));
+    int ticks = 0;
+    while (kwt::testing::MessageBoxCount() == boxes && ticks < 400) {
+        Tick();
+        ++ticks;
+    }
+    ASSERT_EQ(boxes + 1, kwt::testing::MessageBoxCount());
+    EXPECT_EQ("You win! Deal again?", kwt::testing::LastMessageBox().text);
+    EXPECT_EQ(0, stateAtQuestion & (ColumnMove | AutoPlaying)) << "asked while " << stateAtQuestion;
+    EXPECT_EQ(0u, motionsAtQuestion);
+    EXPECT_EQ(nullptr, table.cards) << "No leaves the table empty";
+}
+
 TEST_F(OldHarborColumns, PointingFromTheReserveOrAFoundationIsASingleMove)
 {
     Lay({{R, {"KS", "8C", "QD"}}, {C1, {"9H"}}, {F1, {"AD", "2D"}}, {C2, {"3S"}}});

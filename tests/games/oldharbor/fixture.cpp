@@ -68,6 +68,20 @@ void OldHarborTest::Lay(const Layout& layout)
     SOUND();
 }
 
+void OldHarborTest::Foundations(const char* tops)
+{
+    static const char faces[] = "A23456789TJQK";
+    for (int n = 0; n < 4; ++n) {
+        const char face = tops[n * 3], suit = tops[n * 3 + 1];
+        for (const char* f = faces; *f; ++f) {
+            char name[3] = {*f, suit, 0};
+            LinkCard(C(name), Fnd(n + 1), 0);
+            if (*f == face) break;
+        }
+        LayoutPile(Fnd(n + 1), LayoutInPlace);
+    }
+}
+
 Card* OldHarborTest::C(const char* name)
 {
     const char* face = name[0] ? std::strchr(kFaces, name[0]) : nullptr;

@@ -45,6 +45,8 @@ protected:
     // Puts the named cards on top of the pile, bottom to top, laid out in place.
     void Deal(Pile* pile, std::initializer_list<const char*> names);
     void Lay(const Layout& layout);
+    // The four foundations from the Ace up to the given cards: "QH KD KC JS".
+    void Foundations(const char* tops);
     // The deck record of a card: face 2-9, T, J, Q, K, A; suit D, H, C, S.
     static Card* C(const char* name);
     static std::string Name(const Card* card);

@@ -35,20 +35,6 @@ protected:
         SOUND();
     }
     void Command(int id) { EXPECT_EQ(1, GameCommand(nullptr, id)); }
-    // Four foundations with the named suits up to the given faces.
-    void Foundations(const char* tops)
-    {
-        static const char faces[] = "A23456789TJQK";
-        for (int n = 0; n < 4; ++n) {
-            const char face = tops[n * 3], suit = tops[n * 3 + 1];
-            for (const char* f = faces; *f; ++f) {
-                char name[3] = {*f, suit, 0};
-                LinkCard(C(name), Fnd(n + 1), 0);
-                if (*f == face) break;
-            }
-            LayoutPile(Fnd(n + 1), LayoutInPlace);
-        }
-    }
 };
 
 // ---- Legal moves ----
