@@ -238,7 +238,7 @@ TEST_F(OldHarborOnX, AWholeGameIsPlayedToTheWin)
     // Deal until the search finds a line through the game.
     Position start;
     std::vector<Move> line;
-    for (int deal = 0; deal < 15 && line.empty(); ++deal) {
+    for (int deal = 0; deal < 25 && line.empty(); ++deal) {  // about one deal in three will do
         start = Deal();
         ASSERT_FALSE(HasFailure());
         line = Solve(start, 400000);
