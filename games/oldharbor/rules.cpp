@@ -162,11 +162,17 @@ void AutoPlay(void)
     }
 }
 
+static bool AllCardsOnFoundations(void)
+{
+    if (!table.cards) return false;  // an empty table without a deck is not a won game
+    for (int i = 0; i < OldHarborPileCount; ++i)
+        if (!IsFoundation(&oldHarborPiles[i]) && oldHarborPiles[i].first) return false;
+    return true;
+}
+
 void CheckForWin(void)
 {
-    if (!table.cards) return;  // an empty table without a deck is not a won game
-    for (int i = 0; i < OldHarborPileCount; ++i)
-        if (!IsFoundation(&oldHarborPiles[i]) && oldHarborPiles[i].first) return;
+    if (!AllCardsOnFoundations()) return;
     ClearUndo();
     dealState |= WinPending;
 }
@@ -174,6 +180,12 @@ void CheckForWin(void)
 void ShowWinMessage(HWND window)
 {
     if (table.dragCard || (table.stateFlags & MotionsRunning) || (dealState & (ColumnMove | AutoPlaying))) return;
+    // A card taken back from a foundation in the quiet ticks unmakes the win.
+    if (!AllCardsOnFoundations()) {
+        winTicks = 0;
+        dealState &= ~WinPending;
+        return;
+    }
     if (++winTicks < 2) return;
     winTicks = 0;
     dealState &= ~WinPending;

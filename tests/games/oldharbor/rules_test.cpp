@@ -492,6 +492,20 @@ TEST_F(OldHarborRules, TheWinQuestionComesOnTheSecondQuietTick)
     EXPECT_EQ(52, Count(Deck()));
 }
 
+TEST_F(OldHarborRules, ACardTakenBackBeforeTheQuestionUnmakesTheWin)
+{
+    Foundations("QH KD KC KS");
+    Lay({{C1, {"KH"}}});
+    const int boxes = kwt::testing::MessageBoxCount();
+    DoubleClick(C("KH"));
+    ASSERT_EQ(WinPending, dealState);
+    Drag(C("KS"), Col(2));  // back onto an empty column before the second quiet tick
+    ASSERT_EQ("KS", Names(Col(2)));
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_EQ(boxes, kwt::testing::MessageBoxCount()) << "no win question for an unfinished game";
+    EXPECT_EQ(0, dealState & WinPending);
+}
+
 TEST_F(OldHarborRules, AnEmptyTableWithoutADeckIsNoWin)
 {
     ReleaseDeck();
