@@ -501,9 +501,10 @@ TEST_F(OldHarborRules, ACardTakenBackBeforeTheQuestionUnmakesTheWin)
     ASSERT_EQ(WinPending, dealState);
     Drag(C("KS"), Col(2));  // back onto an empty column before the second quiet tick
     ASSERT_EQ("KS", Names(Col(2)));
+    Tick();  // the first quiet tick: a second one would ask
+    ASSERT_EQ(0, dealState & WinPending) << "the win is no longer pending";
     for (int i = 0; i < 5; ++i) Tick();
     EXPECT_EQ(boxes, kwt::testing::MessageBoxCount()) << "no win question for an unfinished game";
-    EXPECT_EQ(0, dealState & WinPending);
 }
 
 TEST_F(OldHarborRules, AnEmptyTableWithoutADeckIsNoWin)
