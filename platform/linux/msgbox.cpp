@@ -7,6 +7,10 @@
 // buttons report clicks as WM_COMMAND with their result; Escape and the close
 // button answer IDCANCEL where the box has a Cancel button, IDOK where OK is
 // its only button, and nothing otherwise (a Yes/No box has no close button).
+//
+// As on Win32, the box is as wide as its text and buttons need and as its
+// caption needs to show whole in the title bar, as far as the screen allows;
+// it has a fixed size, so the window manager gives it no sizing border.
 #include "testing_dialogs.h"
 
 #include "resources_icon.h"
@@ -17,6 +21,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +30,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -164,7 +170,32 @@ void AddLetterShortcut(BoxWidget* widget, QPushButton* button, const char* text)
     if (amp && amp[1]) widget->letters.push_back({QChar(amp[1]).toUpper(), button});
 }
 
-BoxWidget* BuildWidget(OpenBox& open, const char* text, UINT type)
+// The client width that shows the caption whole: its text in the desktop's
+// font made bold (title bars draw their text bold, and no larger than this),
+// beside the title bar's buttons (the window icon and the close button, each
+// as wide as the caption is high) and a button's width of margins.
+int CaptionClientWidth(const char* caption)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(QString::fromLocal8Bit(caption));
+    const int button = GetSystemMetrics(SM_CYCAPTION);
+    return text + 3 * button - 2 * GetSystemMetrics(SM_CXDLGFRAME);
+}
+
+// Fixes the box's size: wide enough for its contents and its caption, but
+// with its frame no wider than the work area.
+void FixBoxSize(QWidget* widget, const char* caption)
+{
+    const RECT work = kwt::user::WorkArea();
+    const int widest = (work.right - work.left) - 2 * GetSystemMetrics(SM_CXDLGFRAME);
+    const int width = std::max(1, std::min(widest, std::max(widget->sizeHint().width(), CaptionClientWidth(caption))));
+    QLayout* layout = widget->layout();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : widget->sizeHint().height();
+    widget->setFixedSize(width, height);
+}
+
+BoxWidget* BuildWidget(OpenBox& open, const char* text, const char* caption, UINT type)
 {
     auto* widget = new BoxWidget;
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -210,7 +241,7 @@ BoxWidget* BuildWidget(OpenBox& open, const char* text, UINT type)
     }
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    widget->adjustSize();
+    FixBoxSize(widget, caption);
     return widget;
 }
 
@@ -275,9 +306,9 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     open.info.caption = caption;
     open.info.text = text;
     open.info.type = type;
-    BoxWidget* widget = BuildWidget(open, text, type);
+    BoxWidget* widget = BuildWidget(open, text, caption, type);
     open.widget = widget;
-    QSize size = widget->sizeHint();
+    QSize size = widget->size();
     POINT corner = BoxPosition(topLevel, size);
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     DWORD exStyle = WS_EX_DLGMODALFRAME | ((type & MB_TOPMOST) ? WS_EX_TOPMOST : 0);

@@ -4,10 +4,13 @@
 
 #include "testing.h"
 #include "testing_dialogs.h"
+#include "window_internal.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QWidget>
 
 #include <string>
 
@@ -231,6 +234,56 @@ TEST_F(MessageBoxTest, TwoBoxesAnsweredInTurn)
     EXPECT_EQ(MessageBoxA(table, "first", "c", MB_YESNO), IDNO);
     EXPECT_EQ(MessageBoxA(table, "second", "c", MB_YESNO), IDYES);
     EXPECT_EQ(kwt::testing::LastMessageBox().text, "second");
+}
+
+// The box's caption shows whole: the box is at least as wide as the caption's
+// text in a bold title font beside the window icon and the close button (each
+// as wide as the caption is high), however short its question; a caption
+// wider than the screen makes a box as wide as the work area and no wider.
+// Win32's boxes have a fixed size, so the window manager adds no sizing border.
+TEST_F(MessageBoxTest, BoxIsWideEnoughForItsCaption)
+{
+    const std::string endless(400, 'W');
+    const char* const captions[] = {"Brambles Solitaire", "Old Harbor Solitaire",
+                                    "Kestrel's Brambles Solitaire asks about the game in progress", endless.c_str()};
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const RECT work = kwt::user::WorkArea();
+    for (const char* caption : captions) {
+        RECT client = {}, frameRect = {};
+        bool fixedSize = false;
+        kwt::testing::OnNextMessageBox([&](HWND box) {
+            GetClientRect(box, &client);
+            GetWindowRect(box, &frameRect);
+            const QWidget* widget = kwt::user::FindWindowRecord(box)->outer;
+            fixedSize = widget->minimumSize() == widget->maximumSize();
+            kwt::testing::ClickMessageBoxButton(box, IDNO);
+        });
+        EXPECT_EQ(MessageBoxA(table, "Quit?", caption, MB_YESNO | MB_ICONQUESTION), IDNO);
+        const int needed =
+            QFontMetrics(titleFont).horizontalAdvance(QString::fromLatin1(caption)) + 2 * GetSystemMetrics(SM_CYCAPTION);
+        if (needed < work.right - work.left) EXPECT_GE(client.right, needed) << caption;
+        else EXPECT_EQ(frameRect.right - frameRect.left, work.right - work.left) << "endless caption";
+        EXPECT_GE(frameRect.left, work.left) << caption;
+        EXPECT_LE(frameRect.right, work.right) << caption;
+        EXPECT_TRUE(fixedSize) << caption;
+    }
+}
+
+// A long question wraps within the box rather than widening it past the screen.
+TEST_F(MessageBoxTest, LongTextWrapsInsideTheScreen)
+{
+    std::string question;
+    for (int i = 0; i < 60; ++i) question += "Deal again? ";
+    RECT frameRect = {};
+    kwt::testing::OnNextMessageBox([&](HWND box) {
+        GetWindowRect(box, &frameRect);
+        kwt::testing::ClickMessageBoxButton(box, IDOK);
+    });
+    EXPECT_EQ(MessageBoxA(table, question.c_str(), "Game Over", MB_OK), IDOK);
+    const RECT work = kwt::user::WorkArea();
+    EXPECT_LE(frameRect.right - frameRect.left, work.right - work.left);
+    EXPECT_GT(frameRect.bottom - frameRect.top, 3 * GetSystemMetrics(SM_CYCAPTION));   // several lines high
 }
 
 // ---- Menus from resources ----
