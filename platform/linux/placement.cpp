@@ -423,6 +423,7 @@ BOOL WINAPI ShowWindow(HWND handle, int command)
                 window->outer->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
                 NoteShownInactive(handle, !activate);
                 SetNativeWindowClass(window);
+                SetNativeWindowType(window);
                 ApplyGeometry(window);
                 RaiseInStacking(handle);
             }

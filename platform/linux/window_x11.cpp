@@ -1,10 +1,25 @@
-// The X11 class of each window's native window is its window class name
-// ("KWTFrame"), so that window managers and tools (xdotool search --class)
-// tell the program's windows apart; the instance part is the program's name.
-// Qt sets one class for the whole application, so the layer replaces the
-// property itself. libxcb is the one Qt's platform plugin already loaded; its
-// functions are looked up at run time, so the layer needs no X11 library of
-// its own and does nothing on other display servers.
+// Properties of each top-level window's native X11 window that Qt does not
+// set the way the layer needs them.
+//
+// The X11 class is the window class name ("KWTFrame"), so that window
+// managers and tools (xdotool search --class) tell the program's windows
+// apart; the instance part is the program's name. Qt sets one class for the
+// whole application, so the layer replaces the property itself.
+//
+// The window type. Win32 gives a window minimize and maximize boxes only when
+// its style asks for them; Qt's window flags ask the window manager the same
+// through the Motif hints. Openbox does not let those hints take buttons
+// away: it gives every dialog an iconify button, and a maximize button to
+// every dialog whose size may change. The one hint it heeds is the window
+// type, which takes both from a toolbar window. So under Openbox an owned
+// window with a caption whose style asks for neither box (dialogs, message
+// boxes) is typed a toolbar; it keeps its title and close button, and the
+// layer activates it itself when it is shown. Other window managers keep the
+// type Qt gives (a dialog), whose boxes they already leave out.
+//
+// libxcb is the one Qt's platform plugin already loaded; its functions are
+// looked up at run time, so the layer needs no X11 library of its own and does
+// nothing on other display servers.
 #include "window_core.h"
 
 #include <QCoreApplication>
@@ -15,6 +30,10 @@
 #include <dlfcn.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace kwt::user {
 
 namespace {
@@ -22,13 +41,39 @@ namespace {
 using ChangeProperty = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_atom_t, xcb_atom_t,
                                              uint8_t, uint32_t, const void*);
 using Flush = int (*)(xcb_connection_t*);
+using InternAtom = xcb_intern_atom_cookie_t (*)(xcb_connection_t*, uint8_t, uint16_t, const char*);
+using InternAtomReply = xcb_intern_atom_reply_t* (*)(xcb_connection_t*, xcb_intern_atom_cookie_t,
+                                                      xcb_generic_error_t**);
+using GetProperty = xcb_get_property_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_atom_t, xcb_atom_t,
+                                                   uint32_t, uint32_t);
+using GetPropertyReply = xcb_get_property_reply_t* (*)(xcb_connection_t*, xcb_get_property_cookie_t,
+                                                        xcb_generic_error_t**);
+using PropertyValue = void* (*)(const xcb_get_property_reply_t*);
+using PropertyLength = int (*)(const xcb_get_property_reply_t*);
+using GetSetup = const xcb_setup_t* (*)(xcb_connection_t*);
+using RootsIterator = xcb_screen_iterator_t (*)(const xcb_setup_t*);
 
 struct Xcb {
     bool tried = false;
     xcb_connection_t* connection = nullptr;
     ChangeProperty changeProperty = nullptr;
     Flush flush = nullptr;
+    InternAtom internAtom = nullptr;
+    InternAtomReply internAtomReply = nullptr;
+    GetProperty getProperty = nullptr;
+    GetPropertyReply getPropertyReply = nullptr;
+    PropertyValue propertyValue = nullptr;
+    PropertyLength propertyLength = nullptr;
+    GetSetup getSetup = nullptr;
+    RootsIterator rootsIterator = nullptr;
 };
+
+template <typename Function>
+bool Find(Function& function, const char* name)
+{
+    function = reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+    return function != nullptr;
+}
 
 Xcb& TheXcb()
 {
@@ -38,10 +83,62 @@ Xcb& TheXcb()
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return xcb;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11) return xcb;
-    xcb.changeProperty = (ChangeProperty)dlsym(RTLD_DEFAULT, "xcb_change_property");
-    xcb.flush = (Flush)dlsym(RTLD_DEFAULT, "xcb_flush");
-    if (xcb.changeProperty && xcb.flush) xcb.connection = x11->connection();
+    bool found = Find(xcb.changeProperty, "xcb_change_property") & Find(xcb.flush, "xcb_flush") &
+                 Find(xcb.internAtom, "xcb_intern_atom") & Find(xcb.internAtomReply, "xcb_intern_atom_reply") &
+                 Find(xcb.getProperty, "xcb_get_property") & Find(xcb.getPropertyReply, "xcb_get_property_reply") &
+                 Find(xcb.propertyValue, "xcb_get_property_value") &
+                 Find(xcb.propertyLength, "xcb_get_property_value_length") & Find(xcb.getSetup, "xcb_get_setup") &
+                 Find(xcb.rootsIterator, "xcb_setup_roots_iterator");
+    if (found) xcb.connection = x11->connection();
     return xcb;
+}
+
+xcb_atom_t Atom(Xcb& xcb, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb.internAtomReply(xcb.connection, xcb.internAtom(xcb.connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    if (!reply) return XCB_ATOM_NONE;
+    xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+// The bytes of a property of the window; empty when it has none.
+std::string PropertyOf(Xcb& xcb, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    xcb_get_property_reply_t* reply =
+        xcb.getPropertyReply(xcb.connection, xcb.getProperty(xcb.connection, 0, window, property, type, 0, 256), nullptr);
+    if (!reply) return std::string();
+    std::string value;
+    if (reply->type == type) {
+        const int length = xcb.propertyLength(reply) * (reply->format / 8);
+        value.assign(static_cast<const char*>(xcb.propertyValue(reply)), size_t(std::max(0, length)));
+    }
+    std::free(reply);
+    return value;
+}
+
+// The name of the running window manager, as its check window tells it
+// (_NET_SUPPORTING_WM_CHECK on the root window); empty without one.
+std::string WindowManagerName(Xcb& xcb)
+{
+    const xcb_setup_t* setup = xcb.getSetup(xcb.connection);
+    if (!setup) return std::string();
+    const xcb_window_t root = xcb.rootsIterator(setup).data->root;
+    const std::string check = PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() < sizeof(xcb_window_t)) return std::string();
+    xcb_window_t wm = 0;
+    std::memcpy(&wm, check.data(), sizeof wm);
+    return PropertyOf(xcb, wm, Atom(xcb, "_NET_WM_NAME"), Atom(xcb, "UTF8_STRING"));
+}
+
+// An owned window with a caption whose style asks for no minimize or
+// maximize box: a dialog or a message box on Win32.
+bool WantsNoSizeBoxes(const Window* window)
+{
+    const DWORD style = window->style;
+    if (!window->owner || (style & WS_CAPTION) != WS_CAPTION) return false;
+    return !(style & WS_SYSMENU) || !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
 }
 
 }   // namespace
@@ -57,6 +154,17 @@ void SetNativeWindowClass(Window* window)
     value.append('\0');
     xcb.changeProperty(xcb.connection, XCB_PROP_MODE_REPLACE, (xcb_window_t)window->outer->winId(), XCB_ATOM_WM_CLASS,
                        XCB_ATOM_STRING, 8, (uint32_t)value.size(), value.constData());
+    xcb.flush(xcb.connection);
+}
+
+void SetNativeWindowType(Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle() || !WantsNoSizeBoxes(window)) return;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection || WindowManagerName(xcb) != "Openbox") return;
+    const xcb_atom_t toolbar = Atom(xcb, "_NET_WM_WINDOW_TYPE_TOOLBAR");
+    xcb.changeProperty(xcb.connection, XCB_PROP_MODE_REPLACE, (xcb_window_t)window->outer->winId(),
+                       Atom(xcb, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &toolbar);
     xcb.flush(xcb.connection);
 }
 
