@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "controls.h"
+#include "fonts.h"
 #include "resources.h"
 #include "window_internal.h"
 
@@ -89,12 +90,13 @@ int LogicalDpi()
 }
 
 // The template's FONT at its point size, the face resolved by fontconfig to
-// the nearest one installed; without a FONT, the system's dialog font.
+// the nearest one installed (the classic dialog faces to one of their metrics,
+// FamilyForFace); without a FONT, the system's dialog font.
 DialogFont FontOf(const DialogTemplate& dialog)
 {
     DialogFont font{QApplication::font(), 0, 0};
     if ((dialog.style & DS_SETFONT) && dialog.faceName && dialog.faceName[0]) {
-        font.font = QFont(TextFromAnsi(dialog.faceName));
+        font.font = QFont(FamilyForFace(TextFromAnsi(dialog.faceName)));
         font.font.setStyleHint(QFont::SansSerif);
         font.font.setPixelSize(std::max(1, MulDiv(dialog.pointSize, LogicalDpi(), 72)));
         if (dialog.weight) font.font.setWeight(QFont::Weight(std::clamp<int>(dialog.weight, 100, 900)));

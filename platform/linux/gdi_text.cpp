@@ -1,6 +1,7 @@
 // Fonts and DrawTextA. Glyphs are shaped and rasterised by Qt's font engine
 // straight into the DC's surface (a QImage wrapping its pixels); faces come
-// from fontconfig through Qt, so "Arial" finds a metric-compatible face.
+// from fontconfig through Qt, so "Arial" finds a metric-compatible face (and
+// the classic dialog faces one through FamilyForFace).
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "fonts.h"
 #include "gdi_objects.h"
 
 #include <algorithm>
@@ -49,7 +51,7 @@ const QFont& ResolvedFont(FontData& data)
     QFont font;
     char face[LF_FACESIZE + 1] = {};
     std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
-    if (face[0]) font.setFamily(QString::fromLatin1(face));
+    if (face[0]) font.setFamily(FamilyForFace(QString::fromLatin1(face)));
     font.setStyleHint(StyleHintOf(lf.lfPitchAndFamily));
     if ((lf.lfPitchAndFamily & 0x3) == FIXED_PITCH) font.setFixedPitch(true);
     LONG weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<LONG>(lf.lfWeight, 100, 900);

@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScreen>
@@ -294,19 +295,19 @@ TEST(DialogBoxTest, ControlsLieWhereTheTemplatePutsThem)
 {
     Script script;
     script.steps = {[](HWND dialog) {
-        // Base units of the template's font: 8 points of the face nearest to
-        // "MS Sans Serif", the letters' average width and the cell height.
-        QFont font(QStringLiteral("MS Sans Serif"));
-        font.setStyleHint(QFont::SansSerif);
-        font.setPixelSize(int(8 * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72 + 0.5));
-        const QFontMetrics metrics(font);
-        const int width =
-            metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        // Base units of the template's font: 8 points (11 pixels at 96 dots
+        // per inch) of "MS Sans Serif" are 8 points of Liberation Sans, whose
+        // letters' average width is 6 and whose cell is 12 high (Win32's
+        // bitmap face: 6 x 13).
+        ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96);
         RECT unit = {0, 0, 4, 8};
         MapDialogRect(dialog, &unit);
-        EXPECT_EQ(unit.right, (width / 26 + 1) / 2);
-        EXPECT_EQ(unit.bottom, metrics.height());
-        EXPECT_EQ(ItemWidget(dialog, IDC_SPEED)->font().pixelSize(), font.pixelSize());
+        EXPECT_EQ(unit.right, 6);
+        EXPECT_EQ(unit.bottom, 12);
+        const QFont font = ItemWidget(dialog, IDC_SPEED)->font();
+        EXPECT_EQ(font.pixelSize(), 11);
+        EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+        const QFontMetrics metrics(font);
 
         RECT client;
         GetClientRect(dialog, &client);
@@ -353,6 +354,27 @@ TEST(DialogBoxTest, LargerFontGivesLargerUnits)
     panel.Run(IDD_PANEL);
     EXPECT_GT(large.right, small.right);
     EXPECT_GT(large.bottom, small.bottom);
+}
+
+// The other classic dialog faces give the same base units as "MS Sans Serif"
+// above, not those of the wider face fontconfig would pick for them: each
+// small dialog's 100 x 40 units are 150 x 60 pixels.
+TEST(DialogBoxTest, ClassicDialogFacesShareTheirBaseUnits)
+{
+    for (int id : {IDD_SHELL_DLG, IDD_SHELL_DLG2, IDD_MICROSOFT_SANS}) {
+        RECT unit = {0, 0, 4, 8}, client = {};
+        Script script;
+        script.steps = {[&](HWND dialog) {
+            MapDialogRect(dialog, &unit);
+            GetClientRect(dialog, &client);
+            EndDialog(dialog, 0);
+        }};
+        EXPECT_EQ(script.Run(id), 0) << id;
+        EXPECT_EQ(unit.right, 6) << id;
+        EXPECT_EQ(unit.bottom, 12) << id;
+        EXPECT_EQ(client.right, 150) << id;
+        EXPECT_EQ(client.bottom, 60) << id;
+    }
 }
 
 // ---- The scroll bar ----

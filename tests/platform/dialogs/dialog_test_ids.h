@@ -5,6 +5,9 @@
 #define IDD_PANEL 200
 #define IDD_BROKEN 300
 #define IDD_GROUPS 400
+#define IDD_SHELL_DLG 500
+#define IDD_SHELL_DLG2 501
+#define IDD_MICROSOFT_SANS 502
 
 #define IDI_TEST 1004
 #define IDI_OTHER 1005

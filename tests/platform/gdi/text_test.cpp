@@ -248,6 +248,17 @@ TEST_F(TextCanvas, ArialFindsItsMetricCompatibleFace)
     EXPECT_EQ(Rendered(*this, "Times New Roman"), Rendered(*this, "Liberation Serif"));
 }
 
+// The classic dialog faces, which fontconfig matches with nothing like them,
+// draw in the face of their metrics, whatever the case of their names; other
+// unknown faces are left to fontconfig.
+TEST_F(TextCanvas, DialogFacesDrawInTheFaceOfTheirMetrics)
+{
+    const std::vector<COLORREF> metric = Rendered(*this, "Liberation Sans");
+    for (const char* face : {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif", "ms sans serif"})
+        EXPECT_EQ(Rendered(*this, face), metric) << face;
+    EXPECT_NE(Rendered(*this, "MS Sans"), metric);
+}
+
 TEST(Text, MonochromeSurfacesGetOnlyBlackAndWhite)
 {
     Canvas canvas(120, 40, RGB(255, 255, 255), true);
