@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include "ansi_text.h"
+
 #include <QString>
 
 #include <string>
@@ -24,10 +26,6 @@ void RegisterControlClasses();
 // The predefined class a control window belongs to.
 enum class ControlKind { None, Static, Button, ScrollBar, ComboBox };
 ControlKind ControlKindOf(HWND window);
-
-// The programs' texts are Windows-1252, as on Win32.
-QString TextFromAnsi(const char* text);
-std::string AnsiFromText(const QString& text);
 
 // Copies text into a caller's buffer of `size` bytes the way Win32's text
 // functions do: truncated to size - 1 bytes and terminated; the result is the

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "ansi_text.h"
 #include "fonts.h"
 #include "gdi_objects.h"
 
@@ -51,7 +52,7 @@ const QFont& ResolvedFont(FontData& data)
     QFont font;
     char face[LF_FACESIZE + 1] = {};
     std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
-    if (face[0]) font.setFamily(FamilyForFace(QString::fromLatin1(face)));
+    if (face[0]) font.setFamily(FamilyForFace(TextFromAnsi(face)));
     font.setStyleHint(StyleHintOf(lf.lfPitchAndFamily));
     if ((lf.lfPitchAndFamily & 0x3) == FIXED_PITCH) font.setFixedPitch(true);
     LONG weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<LONG>(lf.lfWeight, 100, 900);
@@ -70,22 +71,6 @@ const QFont& ResolvedFont(FontData& data)
     data.font = font;
     data.resolved = true;
     return data.font;
-}
-
-// Windows-1252 text to Unicode.
-QString FromAnsi(const char* text, int count)
-{
-    static const char16_t k80[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString out;
-    out.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        out.append(c >= 0x80 && c < 0xA0 ? QChar(k80[c - 0x80]) : QChar(c));
-    }
-    return out;
 }
 
 struct TextLine {
@@ -167,7 +152,7 @@ int WINAPI DrawTextA(HDC handle, LPCSTR text, int count, LPRECT rect, UINT forma
     if (dc->monochrome) font.setStyleStrategy(QFont::NoAntialias);   // only black and white exist there
     QFontMetrics metrics(font);
     int lineHeight = metrics.height();
-    std::vector<TextLine> lines = SplitLines(FromAnsi(text, count), format);
+    std::vector<TextLine> lines = SplitLines(kwt::TextFromAnsi(text, count), format);
     int widest = 0;
     for (TextLine& line : lines) {
         line.width = metrics.horizontalAdvance(line.text);

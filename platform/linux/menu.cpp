@@ -6,6 +6,8 @@
 // item posts WM_COMMAND with the item's id, as Win32 does when the menu closes.
 #include "window_core.h"
 
+#include "ansi_text.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -87,7 +89,7 @@ HWND WindowOfMenu(HMENU handle)
 
 QString QtText(const std::string& text)
 {
-    return QString::fromLatin1(text.c_str());
+    return TextFromAnsi(text.c_str());
 }
 
 void ApplyState(const MenuItem& item)

@@ -13,6 +13,7 @@
 // it has a fixed size, so the window manager gives it no sizing border.
 #include "testing_dialogs.h"
 
+#include "ansi_text.h"
 #include "resources_icon.h"
 #include "window_internal.h"
 
@@ -178,7 +179,7 @@ int CaptionClientWidth(const char* caption)
 {
     QFont font = QApplication::font();
     font.setBold(true);
-    const int text = QFontMetrics(font).horizontalAdvance(QString::fromLocal8Bit(caption));
+    const int text = QFontMetrics(font).horizontalAdvance(kwt::TextFromAnsi(caption));
     const int button = GetSystemMetrics(SM_CYCAPTION);
     return text + 3 * button - 2 * GetSystemMetrics(SM_CXDLGFRAME);
 }
@@ -213,7 +214,7 @@ BoxWidget* BuildWidget(OpenBox& open, const char* text, const char* caption, UIN
             row->addWidget(picture);
         }
     }
-    auto* label = new QLabel(QString::fromLocal8Bit(text));
+    auto* label = new QLabel(kwt::TextFromAnsi(text));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -227,7 +228,7 @@ BoxWidget* BuildWidget(OpenBox& open, const char* text, const char* caption, UIN
     if (defaultIndex >= open.kind->buttons.size()) defaultIndex = 0;
     for (size_t i = 0; i < open.kind->buttons.size(); ++i) {
         const BoxButton& entry = open.kind->buttons[i];
-        auto* button = new QPushButton(QString::fromLatin1(entry.text));
+        auto* button = new QPushButton(kwt::TextFromAnsi(entry.text));
         button->setAutoDefault(true);
         button->setMinimumWidth(75);
         int result = entry.result;

@@ -2,6 +2,7 @@
 // destruction in Win32's order, relations, texts and window data.
 #include "window_core.h"
 
+#include "ansi_text.h"
 #include "resources_icon.h"
 
 #include <QCoreApplication>
@@ -330,7 +331,7 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
             window->ownClient = true;
         }
         window->outer->hide();
-        if (!given || !window->text.empty()) window->outer->setWindowTitle(QString::fromLatin1(window->text.c_str()));
+        if (!given || !window->text.empty()) window->outer->setWindowTitle(TextFromAnsi(window->text.c_str()));
         if (windowClass->icon && !given) window->outer->setWindowIcon(IconAsQIcon(windowClass->icon));
         window->outer->installEventFilter(&TheDisplayWatcher());
         window->outer->winId();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QWidget>
 
 #include <string>
@@ -284,6 +285,23 @@ TEST_F(MessageBoxTest, LongTextWrapsInsideTheScreen)
     const RECT work = kwt::user::WorkArea();
     EXPECT_LE(frameRect.right - frameRect.left, work.right - work.left);
     EXPECT_GT(frameRect.bottom - frameRect.top, 3 * GetSystemMetrics(SM_CYCAPTION));   // several lines high
+}
+
+// The question and the caption are Windows-1252, as every text of the ANSI
+// functions: the box shows their characters.
+TEST_F(MessageBoxTest, TextAndCaptionAreWindows1252)
+{
+    QString shown, title;
+    kwt::testing::OnNextMessageBox([&](HWND box) {
+        const QWidget* widget = kwt::user::FindWindowRecord(box)->outer;
+        for (const QLabel* label : widget->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) shown = label->text();
+        title = widget->windowTitle();
+        kwt::testing::ClickMessageBoxButton(box, IDYES);
+    });
+    EXPECT_EQ(MessageBoxA(table, "\x93Quit\x94 this game? \x80" "5 \xE9t\xE9", "Caf\xE9 \x92" "a\x92", MB_YESNO), IDYES);
+    EXPECT_EQ(shown, QString::fromUtf8("“Quit” this game? €5 été"));
+    EXPECT_EQ(title, QString::fromUtf8("Café ’a’"));
 }
 
 // ---- Menus from resources ----

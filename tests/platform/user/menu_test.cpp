@@ -115,6 +115,24 @@ TEST_F(Menus, GreyedAndCheckedStatesShowInTheMenuBar)
     EXPECT_EQ(CheckMenuItem(bar, 999, MF_CHECKED), 0xFFFFFFFFu);
 }
 
+// Item texts are Windows-1252: the menu bar shows their characters.
+TEST_F(Menus, ItemTextsAreWindows1252)
+{
+    ASSERT_TRUE(AppendMenuA(help, MF_STRING, 120, "&Caf\xE9 \x80" "5"));
+    ASSERT_TRUE(AppendMenuA(bar, MF_POPUP, (UINT_PTR)CreatePopupMenu(), "\x93&Extra\x94"));
+    HWND frame = FrameWithBar();
+    QMenuBar* menuBar = BarOf(frame);
+    ASSERT_TRUE(menuBar);
+    ASSERT_EQ(menuBar->actions().size(), 3);
+    EXPECT_EQ(menuBar->actions()[2]->text(), QString::fromUtf8("“&Extra”"));
+    QMenu* helpMenu = menuBar->actions()[1]->menu();
+    ASSERT_TRUE(helpMenu);
+    EXPECT_TRUE(ActionOf(helpMenu, QString::fromUtf8("&Café €5")));
+    char text[32];
+    GetMenuStringA(bar, 120, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&Caf\xE9 \x80" "5");   // the program's own bytes
+}
+
 TEST_F(Menus, InitMenuPopupComesBeforeThePopupOpens)
 {
     HWND frame = FrameWithBar();

@@ -217,6 +217,21 @@ TEST_F(WindowMessages, SendMessageReturnsTheProceduresResult)
     EXPECT_EQ(kwt::testing::WidgetOf(frame)->window()->windowTitle(), QString("A longer caption"));   // the caption
 }
 
+// Captions are Windows-1252, from CreateWindowExA and from SetWindowTextA.
+TEST_F(WindowMessages, CaptionsAreWindows1252)
+{
+    HWND frame = CreateWindowExA(0, kFrameClass, "Caf\xE9 \x80" "5", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(kwt::testing::WidgetOf(frame)->window()->windowTitle(), QString::fromUtf8("Café €5"));
+    EXPECT_TRUE(SetWindowTextA(frame, "\x93Kestrel\x94 \x99"));
+    EXPECT_EQ(kwt::testing::WidgetOf(frame)->window()->windowTitle(), QString::fromUtf8("“Kestrel” ™"));
+    char text[32];
+    GetWindowTextA(frame, text, sizeof text);
+    EXPECT_STREQ(text, "\x93Kestrel\x94 \x99");
+    DestroyWindow(frame);
+}
+
 TEST_F(WindowMessages, PostedComeBeforePaintBeforeTimer)
 {
     HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
