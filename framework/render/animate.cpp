@@ -59,12 +59,23 @@ static void StepAxis(int* position, int* step, int target)
     }
 }
 
-void StepCardMotion(Card* card)
+static void CommitDrawnCard(Card* card)
 {
     card->flags &= ~(CardRedrawNew | CardRedrawOld);
     card->drawnFlags = card->flags;
     card->drawnX = card->x;
     card->drawnY = card->y;
+}
+
+void CommitDrawnFrame(void)
+{
+    for (int i = 0; i < table.cardCount && table.cards; ++i) CommitDrawnCard(&table.cards[i]);
+    for (int i = 0; i < table.labelCount && table.labels; ++i) table.labels[i].flags &= ~LabelDirty;
+}
+
+void StepCardMotion(Card* card)
+{
+    CommitDrawnCard(card);
     StepAxis(&card->x, &card->stepX, card->targetX);
     StepAxis(&card->y, &card->stepY, card->targetY);
 }

@@ -2,6 +2,7 @@
 #include "shell/wndprocs.h"
 
 #include "engine/cards.h"
+#include "render/animate.h"
 #include "render/drag.h"
 #include "render/images.h"
 #include "render/paint.h"
@@ -106,11 +107,13 @@ static void SizeTable(HWND window)
 static void PaintTableWindow(HWND window)
 {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
+    bool coversChanges = true;
     if (!region) {
         InvalidateRect(window, NULL, FALSE);  // no region: paint everything
     } else if (GetUpdateRgn(window, region, FALSE) <= NULLREGION) {
         DeleteObject(region);
         region = NULL;
+        coversChanges = false;
     } else {
         // The paint also covers whatever changed since the last frame.
         CollectDirtyRegion(region);
@@ -121,6 +124,9 @@ static void PaintTableWindow(HWND window)
     PaintTable(dc, region);
     EndPaint(window, &paint);
     if (region) DeleteObject(region);
+    // What changed is on the screen now; the next frame starts from it (after
+    // an undo the cards' drawn state is the snapshot's, not the screen's).
+    if (coversChanges) CommitDrawnFrame();
 }
 
 // Answers true when the game chose the pointer shape.

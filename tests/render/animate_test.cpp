@@ -89,6 +89,29 @@ TEST_F(AnimateTest, StepCommitsWhatTheFrameShowedAndClearsRedrawRequests)
     EXPECT_EQ(card.x, 8);
 }
 
+TEST_F(AnimateTest, CommittingAFrameRecordsEveryCardAndLabelAsDrawnWithoutMovingThem)
+{
+    Card& card = deck_[0];
+    card.flags = CardVisible | CardHighlighted | CardRedrawNew | CardRedrawOld;
+    card.drawnFlags = CardVisible;
+    card.x = 30;
+    card.y = 40;
+    card.drawnX = 0;
+    card.drawnY = 0;
+    card.stepX = 5;
+    card.targetX = 100;
+    table.labelCount = 1;
+    labels_[0].flags = LabelDirty | LabelOpaque;
+    CommitDrawnFrame();
+    EXPECT_EQ(card.drawnFlags, (DWORD)(CardVisible | CardHighlighted));
+    EXPECT_EQ(card.flags, (DWORD)(CardVisible | CardHighlighted));
+    EXPECT_EQ(card.drawnX, 30);
+    EXPECT_EQ(card.drawnY, 40);
+    EXPECT_EQ(card.x, 30) << "no step";
+    EXPECT_EQ(card.stepX, 5);
+    EXPECT_EQ(labels_[0].flags, (DWORD)LabelOpaque);
+}
+
 // A pile whose cards squeeze into one place, so that a layout shows.
 class ArrivalTest : public AnimateTest {
 protected:

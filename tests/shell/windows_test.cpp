@@ -379,6 +379,29 @@ TEST_F(Windows, ThePaintShowsTheTable)
     ReleaseDC(tableWindow, dc);
 }
 
+TEST_F(Windows, AfterAPaintTheNextFrameStartsFromWhatThePaintShowed)
+{
+    ASSERT_TRUE(SetTimer(tableWindow, AnimationTimerId, 0x7FFFFFFF, NULL));  // ticks only when sent
+    PumpUntilIdle();
+    Card* card = TopCard();
+    SendMessageA(tableWindow, WM_TIMER, AnimationTimerId, 0);
+    PumpUntilIdle();
+    HDC dc = GetDC(tableWindow);
+    const int x = card->x + 36, y = card->y + 50;
+    const COLORREF plain = GetPixel(dc, x, y);
+    // A drawn state that is not the screen's, as an undo restores it from its
+    // snapshot: shaded, while the card itself is not.
+    card->drawnFlags |= CardHighlighted;
+    InvalidateRect(tableWindow, NULL, FALSE);
+    PumpUntilIdle();
+    ASSERT_EQ(plain, GetPixel(dc, x, y));
+    card->flags |= CardHighlighted;  // selected now
+    SendMessageA(tableWindow, WM_TIMER, AnimationTimerId, 0);
+    PumpUntilIdle();
+    EXPECT_NE(plain, GetPixel(dc, x, y)) << "the next frame shows it shaded";
+    ReleaseDC(tableWindow, dc);
+}
+
 TEST_F(Windows, APaintAlsoCoversWhatChangedSinceTheLastFrame)
 {
     PumpUntilIdle();
