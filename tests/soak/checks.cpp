@@ -9,6 +9,10 @@
 #include "render/paint.h"
 
 #include "gdi_internal.h"
+#include "window_internal.h"
+
+#include <QImage>
+#include <QString>
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -187,6 +191,52 @@ std::string CheckInsideWindow()
 }
 
 }   // namespace
+
+bool ScreenAtRest(HWND window)
+{
+    if (GetUpdateRect(window, NULL, FALSE)) return false;
+    const DWORD look = CardVisible | CardHighlighted | CardFaceDown;
+    for (int i = 0; table.cards && i < table.cardCount; ++i) {
+        const Card& card = table.cards[i];
+        if (card.x != card.drawnX || card.y != card.drawnY || ((card.flags ^ card.drawnFlags) & look) ||
+            (card.flags & (CardRedrawNew | CardRedrawOld | CardArriving)) || card.stepX || card.stepY)
+            return false;
+    }
+    for (int i = 0; table.labels && i < table.labelCount; ++i)
+        if (table.labels[i].flags & LabelDirty) return false;
+    return true;
+}
+
+Screen ReadScreen(HWND window)
+{
+    Screen screen;
+    if (const kwt::user::Window* record = kwt::user::FindWindowRecord(window)) {
+        screen.width = record->surfaceWidth;
+        screen.height = record->surfaceHeight;
+        screen.pixels = record->pixels;
+    }
+    return screen;
+}
+
+void SaveScreen(const Screen& screen, const std::string& path)
+{
+    QImage image((const uchar*)screen.pixels.data(), screen.width, screen.height, screen.width * 4, QImage::Format_RGB32);
+    image.save(QString::fromStdString(path));
+}
+
+std::string WhatLiesAt(int x, int y)
+{
+    std::string what;
+    for (int p = 0; p < table.pileCount; ++p) {
+        const Pile& pile = table.piles[p];
+        if (pile.left <= x && x <= pile.right && pile.top <= y && y <= pile.bottom) what += Format(" in pile %d", p);
+        for (const Card* card = pile.first; card; card = card->next)
+            if ((card->flags & CardVisible) && card->x <= x && x < card->x + table.cardWidth && card->y <= y &&
+                y < card->y + table.cardHeight)
+                what += " on " + CardAt(card);
+    }
+    return what.empty() ? " on the bare table" : what;
+}
 
 std::string CardName(const Card* card)
 {

@@ -27,7 +27,10 @@
 
 #include <windows.h>
 
+#include <stdint.h>
+
 #include <string>
+#include <vector>
 
 struct TableWatch {
     const SoakGame* game = nullptr;
@@ -47,6 +50,21 @@ std::string CheckTable(const TableWatch& watch);
 void NoteStep(TableWatch& watch);
 // Counts a tick that has just run; a fault when a state outlasts its limit.
 std::string CountTick(TableWatch& watch);
+
+// The screen: when the last frame has painted the table as it now is (every
+// card drawn where it lies and as it looks, nothing waiting to be painted),
+// what the window shows must equal a full repaint of it.
+bool ScreenAtRest(HWND window);
+// What the window shows: its client area's pixels (0xffRRGGBB), row by row.
+struct Screen {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+Screen ReadScreen(HWND window);
+void SaveScreen(const Screen& screen, const std::string& path);
+// What lies at a point of the table, for a report.
+std::string WhatLiesAt(int x, int y);
 
 // "QH", "TD", "?" for none or an id out of range.
 std::string CardName(const Card* card);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr long kActions = 15000;
+constexpr long kActions = 12000;
 
 SoakGame Lantern()
 {

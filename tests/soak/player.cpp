@@ -118,12 +118,14 @@ void PrintCrashRing()
     }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 void OnFatalSignal(int signal)
 {
     PrintCrashRing();
     ::signal(signal, SIG_DFL);
     raise(signal);
 }
+#endif
 
 void InstallCrashHandlers()
 {
@@ -282,6 +284,7 @@ private:
     bool Chaos();
     bool PlayOn();
     bool Settle();
+    bool CheckScreen();
     bool ActWithButtonDown();
     bool PlayLegalMove();
     bool RandomDrag();
@@ -329,6 +332,7 @@ private:
     int shows_ = 0;
     int mostUp_ = 0;          // most cards on the foundations at once
     int deepestUndo_ = 0;
+    int screenChecks_ = 0;
     bool hadDeal_ = false;
     bool hadShow_ = false;
     std::vector<int> milestoneCounts_;
@@ -380,8 +384,8 @@ void Player::NoteCoverage()
 
 std::string Player::Coverage()
 {
-    std::string text = Format("%d deals, %d card shows, at most %d cards up, undo depth up to %d", deals_, shows_,
-                              mostUp_, deepestUndo_);
+    std::string text = Format("%d deals, %d card shows, at most %d cards up, undo depth up to %d, %d screens compared",
+                              deals_, shows_, mostUp_, deepestUndo_, screenChecks_);
     for (size_t i = 0; i < milestoneCounts_.size(); ++i)
         text += Format(", %d x %s", milestoneCounts_[i], game_.milestones[i].first.c_str());
     for (const auto& [question, count] : questions_) text += Format(", %d x \"%s\"", count, question.c_str());
@@ -792,6 +796,32 @@ bool Player::ActWithButtonDown()
     return SetSpeed(Uniform(50, 200));
 }
 
+// What the window shows once the table rests must be what a full repaint
+// paints: no card left behind where it was, none missing where it is.
+bool Player::CheckScreen()
+{
+    if (!fault_.empty()) return false;
+    if (!ScreenAtRest(watch_.window)) return true;
+    Screen shown = ReadScreen(watch_.window);
+    InvalidateRect(watch_.window, NULL, FALSE);
+    if (kwt::testing::PumpUntilIdle(kPumpLimit) < 0) return Fail("the repaint did not end");
+    Screen painted = ReadScreen(watch_.window);
+    ++screenChecks_;
+    if (shown.width != painted.width || shown.height != painted.height) return Fail("the window changed its size");
+    for (size_t i = 0; i < shown.pixels.size(); ++i) {
+        if (shown.pixels[i] == painted.pixels[i]) continue;
+        int x = (int)(i % (size_t)shown.width), y = (int)(i / (size_t)shown.width);
+        std::string stem = log_.Path().substr(0, log_.Path().size() - 4);
+        SaveScreen(shown, stem + "-shown.png");
+        SaveScreen(painted, stem + "-repainted.png");
+        return Fail(Format("the window shows %06lx at %d,%d where a full repaint paints %06lx;%s (pictures: %s-shown.png, "
+                           "%s-repainted.png)",
+                           (unsigned long)(shown.pixels[i] & 0xffffff), x, y, (unsigned long)(painted.pixels[i] & 0xffffff),
+                           WhatLiesAt(x, y).c_str(), stem.c_str(), stem.c_str()));
+    }
+    return Check();
+}
+
 // Ticks until nothing moves and the game's timed work is done, as a player
 // waits before the next move.
 bool Player::Settle()
@@ -799,7 +829,7 @@ bool Player::Settle()
     for (int rounds = 0; rounds < 40; ++rounds) {
         bool moving = table.stateFlags & MotionsRunning;
         bool busy = table.cards && !(table.stateFlags & ShowStateMask) && game_.busy();
-        if (!moving && !busy) return true;
+        if (!moving && !busy) return Ticks(1) && (!Chance(4) || CheckScreen());
         if (!Ticks(Uniform(1, 10))) return false;
     }
     return true;
@@ -860,7 +890,7 @@ bool Player::Chaos()
     }
     if (roll < 800) return Ticks(1);
     if (roll < 900) return Ticks(Uniform(2, 12));
-    if (roll < 960) return Ticks(Uniform(20, 160));
+    if (roll < 960) return Ticks(Uniform(20, 160)) && CheckScreen();
     int speed = Chance(30) ? 200 : Chance(30) ? 50 : Uniform(50, 200);
     return SetSpeed(speed);
 }
