@@ -3,7 +3,7 @@ GAME ?= brambles
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test clean sanitize
 
 all: build
 
@@ -24,3 +24,22 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The sanitizer suite: a second build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, its tests run with every fault fatal. Leaks that
+# Qt and the libraries beneath it keep until exit are suppressed
+# (tests/sanitize/lsan.supp). Left out by default: the end-to-end tests
+# (label e2e) and the Windows cross-build (label windows); see
+# tests/sanitize/README.md. SANITIZE_EXCLUDE='^windows$' brings the
+# end-to-end tests in.
+SANITIZE_BUILD ?= build-asan
+SANITIZE_EXCLUDE ?= ^(e2e|windows)$$
+SANITIZE_ENV = \
+	ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0
+
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DKWT_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD)
+	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure --timeout 600 -j4 -LE '$(SANITIZE_EXCLUDE)'
