@@ -129,14 +129,19 @@ DisplayWatcher& TheDisplayWatcher()
     return *watcher;
 }
 
+// An owned window stays above its owner, so its native window must be
+// transient for the owner's: Qt only says so (WM_TRANSIENT_FOR, written as
+// the window is mapped) for its transient window types, so owned windows are
+// Qt dialogs. An owned popup is a dialog to the window manager as well; an
+// owned overlapped window is typed a normal window again before it shows
+// (SetNativeWindowType).
 Qt::WindowFlags FlagsForStyle(DWORD style, DWORD exStyle, bool owned)
 {
-    Qt::WindowFlags flags = Qt::Window;
+    Qt::WindowFlags flags = owned ? Qt::Dialog : Qt::Window;
     bool caption = (style & WS_CAPTION) == WS_CAPTION;
     if ((style & WS_POPUP) && !caption) {
         flags |= Qt::FramelessWindowHint;
     } else {
-        if (owned && (style & WS_POPUP)) flags = Qt::Dialog;
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (style & WS_SYSMENU && style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;

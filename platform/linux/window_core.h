@@ -168,7 +168,8 @@ void DetachMenu(Window* window);
 // Sets the X11 class of the window's native window to its window class name.
 void SetNativeWindowClass(Window* window);
 // Types the native window so that the window manager shows no minimize or
-// maximize button that the window's style does not ask for; before each show.
+// maximize button that the window's style does not ask for, and treats an
+// owned overlapped window as the normal window it is; before each show.
 void SetNativeWindowType(Window* window);
 
 }   // namespace kwt::user

@@ -17,6 +17,11 @@
 // layer activates it itself when it is shown. Other window managers keep the
 // type Qt gives (a dialog), whose boxes they already leave out.
 //
+// Every owned window is a Qt dialog, so that Qt makes its native window
+// transient for the owner's (the window manager keeps it above its owner);
+// an owned overlapped window is still a normal window with the boxes its
+// style asks for, and is typed so again.
+//
 // libxcb is the one Qt's platform plugin already loaded; its functions are
 // looked up at run time, so the layer needs no X11 library of its own and does
 // nothing on other display servers.
@@ -141,6 +146,14 @@ bool WantsNoSizeBoxes(const Window* window)
     return !(style & WS_SYSMENU) || !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
 }
 
+// An owned window that is neither a popup nor a tool window: the layer made
+// it a Qt dialog only for its owner's sake.
+bool IsOwnedOverlapped(const Window* window)
+{
+    return window->owner && !(window->style & WS_POPUP) && !(window->exStyle & WS_EX_TOOLWINDOW) &&
+           (window->outer->windowFlags() & Qt::WindowType_Mask) == Qt::Dialog;
+}
+
 }   // namespace
 
 void SetNativeWindowClass(Window* window)
@@ -159,12 +172,15 @@ void SetNativeWindowClass(Window* window)
 
 void SetNativeWindowType(Window* window)
 {
-    if (!IsTopLevel(window) || !window->outer->windowHandle() || !WantsNoSizeBoxes(window)) return;
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return;
+    const bool noSizeBoxes = WantsNoSizeBoxes(window);
+    if (!noSizeBoxes && !IsOwnedOverlapped(window)) return;
     Xcb& xcb = TheXcb();
-    if (!xcb.connection || WindowManagerName(xcb) != "Openbox") return;
-    const xcb_atom_t toolbar = Atom(xcb, "_NET_WM_WINDOW_TYPE_TOOLBAR");
+    if (!xcb.connection) return;
+    if (noSizeBoxes && WindowManagerName(xcb) != "Openbox") return;
+    const xcb_atom_t type = Atom(xcb, noSizeBoxes ? "_NET_WM_WINDOW_TYPE_TOOLBAR" : "_NET_WM_WINDOW_TYPE_NORMAL");
     xcb.changeProperty(xcb.connection, XCB_PROP_MODE_REPLACE, (xcb_window_t)window->outer->winId(),
-                       Atom(xcb, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &toolbar);
+                       Atom(xcb, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
     xcb.flush(xcb.connection);
 }
 

@@ -1,0 +1,212 @@
+// The window system in a real X server with a window manager (openbox), in
+// process: what the window manager makes of the layer's windows.
+//
+//  - Owned windows stay above their owner, as on Win32: a popup owned by the
+//    frame (made with the frame's child as its parent, as a splash window is)
+//    and an owned overlapped window, both shown without activation, are on
+//    the screen above the frame after the frame was activated and raised.
+//    Their native windows are transient for the frame's; the popup is a
+//    dialog to the window manager, the overlapped window a normal window.
+//
+// Every test runs in a process and an X server of its own. Usage:
+// user_window_e2e, under run-under-xvfb.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "testing.h"
+#include "window_internal.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+const char kClass[] = "E2EWindow";
+std::map<HWND, COLORREF> colours;
+
+LRESULT CALLBACK PaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        auto colour = colours.find(window);
+        HBRUSH brush = CreateSolidBrush(colour == colours.end() ? RGB(255, 255, 255) : colour->second);
+        FillRect(dc, &paint.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    if (message == WM_ERASEBKGND) return 1;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void Register()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = PaintProc;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kClass;
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+}
+
+// Runs the queue, letting the display work, until the condition holds or the
+// time is up; true when it held.
+bool PumpUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        kwt::testing::PumpUntilIdle();
+        if (condition()) return true;
+        if (clock.elapsed() > milliseconds) return false;
+        QThread::msleep(10);
+    }
+}
+
+void PumpFor(int milliseconds)
+{
+    PumpUntil([] { return false; }, milliseconds);
+}
+
+QWindow* NativeOf(HWND window)
+{
+    QWidget* widget = kwt::testing::WidgetOf(window);
+    return widget ? widget->window()->windowHandle() : nullptr;
+}
+
+// The output of a command, or empty.
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+// A property of the window's native window, as xprop prints it.
+std::string Property(HWND window, const char* name)
+{
+    QWindow* native = NativeOf(window);
+    if (!native) return std::string();
+    return Shell("xprop -id " + std::to_string(native->winId()) + " " + name + " 2>/dev/null");
+}
+
+// The colour the screen shows at a client point of the window; the middle of
+// its client area without one.
+COLORREF ScreenColourAt(HWND window, int x = -1, int y = -1)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    POINT at = {x < 0 ? client.right / 2 : x, y < 0 ? client.bottom / 2 : y};
+    ClientToScreen(window, &at);
+    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    if (at.x < 0 || at.y < 0 || at.x >= screen.width() || at.y >= screen.height()) return CLR_INVALID;
+    QRgb pixel = screen.pixel(at.x, at.y);
+    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+class WindowsInX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "meant to run under run-under-xvfb";
+        Register();
+    }
+
+    void TearDown() override
+    {
+        for (HWND window : kwt::user::AllWindows())
+            if (IsWindow(window) && !GetParent(window) && !GetWindow(window, GW_OWNER)) DestroyWindow(window);
+        kwt::testing::PumpUntilIdle();
+        colours.clear();
+    }
+
+    HWND Make(DWORD style, int x, int y, int width, int height, HWND parent, COLORREF colour, HMENU menu = nullptr)
+    {
+        HWND window = CreateWindowExA(0, kClass, "E2E", style, x, y, width, height, parent, menu, nullptr, nullptr);
+        if (window) colours[window] = colour;
+        return window;
+    }
+};
+
+TEST_F(WindowsInX, OwnedWindowsStayAboveTheirOwner)
+{
+    const COLORREF frameColour = RGB(0, 128, 0), popupColour = RGB(200, 0, 0), ownedColour = RGB(0, 0, 200);
+    HWND frame = Make(WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, frameColour);
+    ASSERT_TRUE(frame);
+    HWND table = Make(WS_CHILD | WS_VISIBLE, 0, 0, 4000, 4000, frame, frameColour);
+    ASSERT_TRUE(table);
+    ShowWindow(frame, SW_SHOWMAXIMIZED);
+    // Right after the frame, before the window manager has finished with it.
+    HWND popup = Make(WS_POPUP | WS_VISIBLE | WS_DISABLED, 100, 100, 160, 120, table, popupColour);
+    HWND owned = Make(WS_OVERLAPPEDWINDOW, 400, 100, 240, 160, frame, ownedColour);
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(owned);
+    ShowWindow(owned, SW_SHOWNA);
+    EXPECT_EQ(GetWindow(popup, GW_OWNER), frame);
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), frame);
+
+    // Both are transient for the frame's native window.
+    const std::string frameId = std::to_string(NativeOf(frame)->winId());
+    for (HWND window : {popup, owned}) {
+        std::string transient = Property(window, "WM_TRANSIENT_FOR");
+        unsigned long id = 0;
+        EXPECT_EQ(sscanf(transient.c_str(), "WM_TRANSIENT_FOR(WINDOW): window id # %lx", &id), 1) << transient;
+        EXPECT_EQ(std::to_string(id), frameId) << transient;
+    }
+    // A popup is a dialog to the window manager; an overlapped window a
+    // normal one, whatever it belongs to.
+    EXPECT_NE(Property(popup, "_NET_WM_WINDOW_TYPE").find("= _NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos)
+        << Property(popup, "_NET_WM_WINDOW_TYPE");
+    EXPECT_NE(Property(owned, "_NET_WM_WINDOW_TYPE").find("= _NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos)
+        << Property(owned, "_NET_WM_WINDOW_TYPE");
+
+    // The frame is activated (and raised) by the window manager; the owned
+    // windows are above it all the same.
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == frame && IsZoomed(frame); }, 5000));
+    auto onTop = [&] {
+        return ScreenColourAt(popup) == popupColour && ScreenColourAt(owned) == ownedColour &&
+               ScreenColourAt(table, 50, 300) == frameColour;
+    };
+    PumpFor(500);
+    EXPECT_TRUE(PumpUntil(onTop, 3000)) << "popup " << std::hex << ScreenColourAt(popup) << ", owned window "
+                                        << ScreenColourAt(owned) << ", frame " << ScreenColourAt(table, 50, 300);
+
+    // Activating the owned window and then the frame again raises the frame;
+    // it still stays below what it owns.
+    SetActiveWindow(owned);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owned; }, 3000));
+    SetActiveWindow(frame);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == frame; }, 3000));
+    PumpFor(500);
+    EXPECT_TRUE(PumpUntil(onTop, 3000)) << "popup " << std::hex << ScreenColourAt(popup) << ", owned window "
+                                        << ScreenColourAt(owned) << ", frame " << ScreenColourAt(table, 50, 300);
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
