@@ -7,8 +7,19 @@
 // every step the table is checked (checks.cpp); the first fault ends the run
 // with the seed and the action log, so that it can be replayed.
 //
-// The player knows nothing of a game's rules; each game's test file describes
-// its program in a SoakGame record.
+// The player knows no game's rules itself; each game's test file describes
+// its program (the rules' own answers among it) in a SoakGame record. A seed replays exactly, also as one of
+// several runs in a process.
+//
+// By hand:
+//   KWT_SOAK_ACTIONS=n     actions per run (the test cases play 12000)
+//   KWT_SOAK_SEED=s        the first seed, instead of the case's own
+//   KWT_SOAK_RUNS=k        seeds s, s+1 ... s+k-1 one after another
+//   KWT_SOAK_TRACE=1       every step echoed as it runs; 2 adds the table's state
+//   KWT_SOAK_KEEP_LOG=1    keep the log of a run that held (it goes otherwise)
+//   KWT_SOAK_HANG_SECONDS  how long a step may take before the run counts as hung
+// e.g. KWT_SOAK_SEED=100 KWT_SOAK_RUNS=40 KWT_SOAK_ACTIONS=20000
+//      build/tests/soak/oldharbor_soak --gtest_filter='*/0'
 #pragma once
 
 #include "engine/cards.h"
