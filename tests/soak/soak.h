@@ -8,8 +8,8 @@
 // with the seed and the action log, so that it can be replayed.
 //
 // The player knows no game's rules itself; each game's test file describes
-// its program (the rules' own answers among it) in a SoakGame record. A seed replays exactly, also as one of
-// several runs in a process.
+// its program (the rules' own answers among it) in a SoakGame record. A seed
+// replays exactly, also as one of several runs in a process.
 //
 // By hand:
 //   KWT_SOAK_ACTIONS=n     actions per run (the test cases play 12000)
