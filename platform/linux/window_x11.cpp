@@ -11,11 +11,11 @@
 // through the Motif hints. Openbox does not let those hints take buttons
 // away: it gives every dialog an iconify button, and a maximize button to
 // every dialog whose size may change. The one hint it heeds is the window
-// type, which takes both from a toolbar window. So under Openbox an owned
-// window with a caption whose style asks for neither box (dialogs, message
-// boxes) is typed a toolbar; it keeps its title and close button, and the
-// layer activates it itself when it is shown. Other window managers keep the
-// type Qt gives (a dialog), whose boxes they already leave out.
+// type, which takes both from a toolbar window. So under Openbox a popup or
+// owned window with a caption whose style asks for neither box (dialogs,
+// message boxes) is typed a toolbar; it keeps its title and close button, and
+// the layer activates it itself when it is shown. Other window managers keep
+// the type Qt gives (a dialog), whose boxes they already leave out.
 //
 // Every owned window is a Qt dialog, so that Qt makes its native window
 // transient for the owner's (the window manager keeps it above its owner);
@@ -116,7 +116,7 @@ std::string PropertyOf(Xcb& xcb, xcb_window_t window, xcb_atom_t property, xcb_a
     if (!reply) return std::string();
     std::string value;
     if (reply->type == type) {
-        const int length = xcb.propertyLength(reply) * (reply->format / 8);
+        const int length = xcb.propertyLength(reply);   // in bytes, whatever the format
         value.assign(static_cast<const char*>(xcb.propertyValue(reply)), size_t(std::max(0, length)));
     }
     std::free(reply);
@@ -137,12 +137,13 @@ std::string WindowManagerName(Xcb& xcb)
     return PropertyOf(xcb, wm, Atom(xcb, "_NET_WM_NAME"), Atom(xcb, "UTF8_STRING"));
 }
 
-// An owned window with a caption whose style asks for no minimize or
-// maximize box: a dialog or a message box on Win32.
+// A popup or owned window with a caption whose style asks for no minimize or
+// maximize box: a dialog or a message box on Win32. (An overlapped window
+// of its own is a main window, which stays one.)
 bool WantsNoSizeBoxes(const Window* window)
 {
     const DWORD style = window->style;
-    if (!window->owner || (style & WS_CAPTION) != WS_CAPTION) return false;
+    if ((!window->owner && !(style & WS_POPUP)) || (style & WS_CAPTION) != WS_CAPTION) return false;
     return !(style & WS_SYSMENU) || !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
 }
 
