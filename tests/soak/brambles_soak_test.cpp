@@ -37,6 +37,7 @@ SoakGame Brambles()
         return IsTableau(pile) != 0;
     };
     game.isFoundation = [](const Pile* pile) { return IsFoundation(pile) != 0; };
+    game.carriesCardsAbove = [](const Card* card) { return IsTableau(GetCardPile(card)) != 0; };
     game.selectedCard = &selectedCard;
     game.busy = [] { return (dealState & (DealReserve | DealTableau | AutoStep | DealingThree)) != 0; };
     game.raiseLift = 0;

@@ -41,6 +41,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <unordered_set>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -324,6 +325,8 @@ private:
     int gdiBeforeStart_ = 0;
     int boxesSeen_ = 0;
     std::array<int, 52> cameFrom_{};   // the pile each card record last left by a legal move
+    std::unordered_set<size_t> seen_;  // positions the table has been in
+    size_t PositionAfter(const Card* moved, const Pile* to);
     bool playing_ = false;    // playing on (mostly legal moves) or playing about (anything)
     int phaseLeft_ = 0;
     // What the run reached, for its closing line.
@@ -357,10 +360,35 @@ bool Player::Check()
     return fault.empty() || Fail(fault);
 }
 
+// The cards of every pile in order, as if the card (with what it carries) lay
+// on the pile already; none: as the table is.
+size_t Player::PositionAfter(const Card* moved, const Pile* to)
+{
+    std::string key;
+    const Card* end = moved && game_.carriesCardsAbove && game_.carriesCardsAbove(moved) ? nullptr : moved ? moved->next : nullptr;
+    auto inMoved = [&](const Card* card) {
+        for (const Card* c = moved; c && c != end; c = c->next)
+            if (c == card) return true;
+        return false;
+    };
+    for (int p = 0; p < table.pileCount; ++p) {
+        for (const Card* card = table.piles[p].first; card && key.size() < 4096; card = card->next)
+            if (!moved || !inMoved(card)) key += (char)card->id;
+        if (moved && to == &table.piles[p])
+            for (const Card* c = moved; c && c != end; c = c->next) key += (char)c->id;
+        key += (char)0x7f;
+    }
+    return std::hash<std::string>()(key);
+}
+
 void Player::NoteCoverage()
 {
     bool show = table.cards && (table.stateFlags & ShowStateMask);
     bool deal = table.cards && !show;
+    if (deal) {
+        if (seen_.size() > 200000) seen_.clear();
+        seen_.insert(PositionAfter(nullptr, nullptr));
+    }
     if (deal && !hadDeal_) ++deals_;
     if (show && !hadShow_) ++shows_;
     hadDeal_ = deal;
@@ -740,6 +768,7 @@ bool Player::PlayLegalMove()
                     break;
                 }
             if (cameFrom_[(size_t)(move.card - table.cards) % cameFrom_.size()] == GetPileIndex(move.pile)) score -= 6;
+            if (seen_.count(PositionAfter(move.card, move.pile))) score -= 20;   // round in a circle
             if (score > bestScore) best.clear();
             if (score >= bestScore) {
                 bestScore = score;

@@ -56,6 +56,8 @@ struct SoakGame {
     std::function<bool(const Card*, const Pile*)> isLegalMove;
     // Whether a press may take the card (the top of a pile, any tableau card ...).
     std::function<bool(const Card*)> canTake;
+    // Whether a move of the card takes the cards above it along (a tableau run).
+    std::function<bool(const Card*)> carriesCardsAbove;
     // Foundations: the player prefers moves there, so that games go far.
     std::function<bool(const Pile*)> isFoundation;
     Card** selectedCard;                     // the module's selection for moves by pointing
