@@ -10,11 +10,12 @@ namespace {
 
 QtMessageHandler qtDefault = nullptr;
 
-// Every capture of the mouse makes the offscreen platform say that it cannot
-// grab it; thousands of drags would bury the report under that line.
+// Every capture of the mouse (and every message box raised) makes the
+// offscreen platform say that it cannot do that; thousands of drags would
+// bury the report under those lines.
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message.contains(QLatin1String("does not support grabbing the mouse"))) return;
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
     if (qtDefault) qtDefault(type, context, message);
 }
 
