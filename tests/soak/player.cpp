@@ -199,7 +199,7 @@ private:
 
 class Watchdog {
 public:
-    Watchdog(ActionLog& log, std::string banner, int seconds) : log_(log), banner_(std::move(banner)), seconds_(seconds)
+    Watchdog(ActionLog& log, int seconds) : log_(log), seconds_(seconds)
     {
         thread_ = std::thread([this] { Watch(); });
     }
@@ -229,7 +229,7 @@ private:
                 since = std::chrono::steady_clock::now();
             } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(seconds_)) {
                 fprintf(stderr, "\n*** soak run hangs: no step ended for %d seconds; %s\n*** its last steps:\n%s",
-                        seconds_, banner_.c_str(), log_.Tail(kTailLines).c_str());
+                        seconds_, crashRing.banner, log_.Tail(kTailLines).c_str());
                 fflush(stderr);
                 crashArmed = false;
                 _exit(3);
@@ -238,7 +238,6 @@ private:
     }
 
     ActionLog& log_;
-    std::string banner_;
     int seconds_;
     std::atomic<long> progress_{0};
     std::mutex mutex_;
@@ -967,8 +966,7 @@ std::string RunSoak(const SoakGame& game, const SoakRun& run)
     crashArmed = true;
     std::string report;
     {
-        Watchdog watchdog(log, Format("%s seed %u; log %s", game.name, run.seed, path.c_str()),
-                          (int)EnvNumber("KWT_SOAK_HANG_SECONDS", 120));
+        Watchdog watchdog(log, (int)EnvNumber("KWT_SOAK_HANG_SECONDS", 120));
         Player player(game, run, log, watchdog);
         report = player.Play();
     }
