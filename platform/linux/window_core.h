@@ -171,5 +171,9 @@ void SetNativeWindowClass(Window* window);
 // maximize button that the window's style does not ask for, and treats an
 // owned overlapped window as the normal window it is; before each show.
 void SetNativeWindowType(Window* window);
+// Asks the window manager for the frame it would put around the widget's
+// native window, which need not be mapped; false without an X11 display, a
+// window manager that answers such a question, or an answer within a second.
+bool AskFrameExtents(QWidget* widget, QMargins* extents);
 
 }   // namespace kwt::user

@@ -1,6 +1,7 @@
 // System metrics from the desktop: the screens' sizes, the menu bar's and the
 // caption's real heights, the pointer's double-click limits, the style's
-// scroll bar and icon sizes.
+// scroll bar and icon sizes. The sizes of the menu bar, the caption and the
+// frame are measured once and keep their values for the whole run.
 #include "window_core.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleHints>
+#include <QWindow>
 
 namespace kwt::user {
 
@@ -44,32 +46,53 @@ int StyleMetric(QStyle::PixelMetric metric)
     return QApplication::style() ? QApplication::style()->pixelMetric(metric) : 0;
 }
 
-// The window manager's frame as a decorated window of the program last had
-// it; the style's idea of a title bar and frame until one was shown.
-QMargins Frame()
+// The frame around an overlapped window, decided once, at the first question,
+// and kept for the whole run, as Win32 keeps its metrics: a program lays out
+// its table while its first window is being created, before anything is
+// mapped, and must see then what it sees later. It is the frame the window
+// manager says it puts around a window with an overlapped window's
+// decorations, asked with a window that is never shown; where it cannot be
+// asked (no window manager, another display), the frame the platform reports
+// for such a window, as far as it reports one.
+struct FrameMetrics {
+    int caption = 0;   // the title bar, below the top border
+    int border = 0;    // the side border
+};
+
+FrameMetrics MeasureFrame()
 {
-    static const QMargins none;
-    for (HWND handle : AllWindows()) {
-        Window* window = FindWindowRecord(handle);
-        if (window && IsTopLevel(window) && window->outer->isVisible()) {
-            QMargins margins = FrameMargins(window);
-            if (!margins.isNull()) return margins;
-        }
+    QMargins margins;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QWidget probe(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                   Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+        probe.setAttribute(Qt::WA_QuitOnClose, false);
+        probe.resize(200, 100);
+        probe.winId();
+        if (!AskFrameExtents(&probe, &margins) && probe.windowHandle()) margins = probe.windowHandle()->frameMargins();
     }
-    return none;
+    // The top border is as thick as the side ones; the bottom one may carry a
+    // sizing handle.
+    FrameMetrics metrics;
+    int caption = margins.top() - margins.left();
+    metrics.caption = caption > 0 ? caption : StyleMetric(QStyle::PM_TitleBarHeight);
+    metrics.border = margins.left() > 0 ? margins.left() : StyleMetric(QStyle::PM_DefaultFrameWidth);
+    return metrics;
+}
+
+const FrameMetrics& TheFrameMetrics()
+{
+    static const FrameMetrics metrics = MeasureFrame();
+    return metrics;
 }
 
 int CaptionHeight()
 {
-    QMargins frame = Frame();
-    int caption = frame.top() - frame.bottom();
-    return caption > 0 ? caption : StyleMetric(QStyle::PM_TitleBarHeight);
+    return TheFrameMetrics().caption;
 }
 
 int FrameWidth()
 {
-    QMargins frame = Frame();
-    return frame.left() > 0 ? frame.left() : StyleMetric(QStyle::PM_DefaultFrameWidth);
+    return TheFrameMetrics().border;
 }
 
 }   // namespace

@@ -22,14 +22,23 @@
 // an owned overlapped window is still a normal window with the boxes its
 // style asks for, and is typed so again.
 //
+// The frame. The caption and frame metrics must be known before any window
+// is shown, and a window manager frames a window only as it maps it; the
+// extended window manager hints let a program ask for the frame of a window
+// not yet mapped (_NET_REQUEST_FRAME_EXTENTS), and the window manager answers
+// with the frame extents property on that window.
+//
 // libxcb is the one Qt's platform plugin already loaded; its functions are
 // looked up at run time, so the layer needs no X11 library of its own and does
 // nothing on other display servers.
 #include "window_core.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
 #include <QWindow>
 
 #include <dlfcn.h>
@@ -57,6 +66,7 @@ using PropertyValue = void* (*)(const xcb_get_property_reply_t*);
 using PropertyLength = int (*)(const xcb_get_property_reply_t*);
 using GetSetup = const xcb_setup_t* (*)(xcb_connection_t*);
 using RootsIterator = xcb_screen_iterator_t (*)(const xcb_setup_t*);
+using SendEvent = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*);
 
 struct Xcb {
     bool tried = false;
@@ -71,6 +81,7 @@ struct Xcb {
     PropertyLength propertyLength = nullptr;
     GetSetup getSetup = nullptr;
     RootsIterator rootsIterator = nullptr;
+    SendEvent sendEvent = nullptr;
 };
 
 template <typename Function>
@@ -93,7 +104,7 @@ Xcb& TheXcb()
                  Find(xcb.getProperty, "xcb_get_property") & Find(xcb.getPropertyReply, "xcb_get_property_reply") &
                  Find(xcb.propertyValue, "xcb_get_property_value") &
                  Find(xcb.propertyLength, "xcb_get_property_value_length") & Find(xcb.getSetup, "xcb_get_setup") &
-                 Find(xcb.rootsIterator, "xcb_setup_roots_iterator");
+                 Find(xcb.rootsIterator, "xcb_setup_roots_iterator") & Find(xcb.sendEvent, "xcb_send_event");
     if (found) xcb.connection = x11->connection();
     return xcb;
 }
@@ -123,13 +134,31 @@ std::string PropertyOf(Xcb& xcb, xcb_window_t window, xcb_atom_t property, xcb_a
     return value;
 }
 
+xcb_window_t Root(Xcb& xcb)
+{
+    const xcb_setup_t* setup = xcb.getSetup(xcb.connection);
+    if (!setup) return XCB_WINDOW_NONE;
+    return xcb.rootsIterator(setup).data->root;
+}
+
+// Whether the running window manager says it supports the hint.
+bool Supported(Xcb& xcb, xcb_window_t root, xcb_atom_t hint)
+{
+    const std::string atoms = PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    for (size_t at = 0; at + sizeof(xcb_atom_t) <= atoms.size(); at += sizeof(xcb_atom_t)) {
+        xcb_atom_t atom;
+        std::memcpy(&atom, atoms.data() + at, sizeof atom);
+        if (atom == hint) return true;
+    }
+    return false;
+}
+
 // The name of the running window manager, as its check window tells it
 // (_NET_SUPPORTING_WM_CHECK on the root window); empty without one.
 std::string WindowManagerName(Xcb& xcb)
 {
-    const xcb_setup_t* setup = xcb.getSetup(xcb.connection);
-    if (!setup) return std::string();
-    const xcb_window_t root = xcb.rootsIterator(setup).data->root;
+    const xcb_window_t root = Root(xcb);
+    if (root == XCB_WINDOW_NONE) return std::string();
     const std::string check = PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (check.size() < sizeof(xcb_window_t)) return std::string();
     xcb_window_t wm = 0;
@@ -183,6 +212,40 @@ void SetNativeWindowType(Window* window)
     xcb.changeProperty(xcb.connection, XCB_PROP_MODE_REPLACE, (xcb_window_t)window->outer->winId(),
                        Atom(xcb, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
     xcb.flush(xcb.connection);
+}
+
+bool AskFrameExtents(QWidget* widget, QMargins* extents)
+{
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection || !widget->windowHandle()) return false;
+    const xcb_window_t root = Root(xcb);
+    const xcb_atom_t request = Atom(xcb, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t answer = Atom(xcb, "_NET_FRAME_EXTENTS");
+    if (root == XCB_WINDOW_NONE || !Supported(xcb, root, request) || !Supported(xcb, root, answer)) return false;
+    const xcb_window_t window = (xcb_window_t)widget->winId();
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = request;
+    xcb.sendEvent(xcb.connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                  reinterpret_cast<const char*>(&event));
+    xcb.flush(xcb.connection);
+    // The window manager answers at once; one that does not within a second
+    // is not waited for any longer.
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        const std::string value = PropertyOf(xcb, window, answer, XCB_ATOM_CARDINAL);
+        if (value.size() == 4 * sizeof(uint32_t)) {
+            uint32_t sides[4];   // left, right, top, bottom
+            std::memcpy(sides, value.data(), sizeof sides);
+            *extents = QMargins((int)sides[0], (int)sides[2], (int)sides[1], (int)sides[3]);
+            return true;
+        }
+        QThread::msleep(2);
+    } while (clock.elapsed() < 1000);
+    return false;
 }
 
 }   // namespace kwt::user

@@ -7,9 +7,14 @@
 //    the screen above the frame after the frame was activated and raised.
 //    Their native windows are transient for the frame's; the popup is a
 //    dialog to the window manager, the overlapped window a normal window.
+//  - The caption, menu and frame metrics have one value for the whole run:
+//    asked before any window exists they answer what they answer once the
+//    window manager has framed a window, normal or maximized, and that is
+//    the frame it drew.
 //
-// Every test runs in a process and an X server of its own. Usage:
-// user_window_e2e, under run-under-xvfb.
+// Every test runs in a process and an X server of its own (the metrics are
+// decided at the first question). Usage: user_window_e2e, under
+// run-under-xvfb.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
@@ -200,6 +206,72 @@ TEST_F(WindowsInX, OwnedWindowsStayAboveTheirOwner)
     PumpFor(500);
     EXPECT_TRUE(PumpUntil(onTop, 3000)) << "popup " << std::hex << ScreenColourAt(popup) << ", owned window "
                                         << ScreenColourAt(owned) << ", frame " << ScreenColourAt(table, 50, 300);
+}
+
+struct Metrics {
+    int caption, smallCaption, size, menu, frameX, frameY, dialogFrameX, dialogFrameY, minHeight;
+    static Metrics Now()
+    {
+        return Metrics{GetSystemMetrics(SM_CYCAPTION),   GetSystemMetrics(SM_CYSMCAPTION),
+                       GetSystemMetrics(SM_CYSIZE),      GetSystemMetrics(SM_CYMENU),
+                       GetSystemMetrics(SM_CXFRAME),     GetSystemMetrics(SM_CYFRAME),
+                       GetSystemMetrics(SM_CXDLGFRAME),  GetSystemMetrics(SM_CYDLGFRAME),
+                       GetSystemMetrics(SM_CYMIN)};
+    }
+};
+
+TEST_F(WindowsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
+{
+    // Asked before any window exists, as a program lays out its table while
+    // its first window is being created.
+    const Metrics before = Metrics::Now();
+
+    HMENU bar = CreateMenu();
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING, 100, "E&xit");
+    AppendMenuA(bar, MF_POPUP, (UINT_PTR)popup, "&Game");
+    HWND frame = Make(WS_OVERLAPPEDWINDOW, 50, 50, 400, 300, nullptr, RGB(0, 128, 0), bar);
+    ASSERT_TRUE(frame);
+    const Metrics created = Metrics::Now();
+    ShowWindow(frame, SW_SHOWNORMAL);
+    ASSERT_TRUE(PumpUntil([&] { return !NativeOf(frame)->frameMargins().isNull(); }, 5000))
+        << "the window manager put no frame around the window";
+    PumpFor(300);
+    const QMargins margins = NativeOf(frame)->frameMargins();
+    const Metrics framed = Metrics::Now();
+    // Maximized, the window manager draws its frame differently (no side
+    // borders); the metrics stay.
+    ShowWindow(frame, SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(PumpUntil([&] { return NativeOf(frame)->frameMargins() != margins; }, 5000))
+        << "the window manager kept the same frame around the maximized window";
+    PumpFor(300);
+    const QMargins maximizedMargins = NativeOf(frame)->frameMargins();
+    const Metrics maximized = Metrics::Now();
+
+    for (const Metrics* now : {&created, &framed, &maximized}) {
+        const char* when = now == &created ? "with a hidden window"
+                           : now == &framed ? "with a framed window"
+                                            : "with a maximized window";
+        EXPECT_EQ(now->caption, before.caption) << when;
+        EXPECT_EQ(now->smallCaption, before.smallCaption) << when;
+        EXPECT_EQ(now->size, before.size) << when;
+        EXPECT_EQ(now->menu, before.menu) << when;
+        EXPECT_EQ(now->frameX, before.frameX) << when;
+        EXPECT_EQ(now->frameY, before.frameY) << when;
+        EXPECT_EQ(now->dialogFrameX, before.dialogFrameX) << when;
+        EXPECT_EQ(now->dialogFrameY, before.dialogFrameY) << when;
+        EXPECT_EQ(now->minHeight, before.minHeight) << when;
+    }
+
+    // They are the window manager's: its title bar below the top border (as
+    // thick as the side ones), its side border; and the menu bar the window
+    // really has.
+    EXPECT_EQ(before.caption, margins.top() - margins.left());
+    EXPECT_EQ(before.caption, maximizedMargins.top() - maximizedMargins.left());
+    EXPECT_EQ(before.frameX, margins.left());
+    QMenuBar* menuBar = kwt::testing::WidgetOf(frame)->window()->findChild<QMenuBar*>();
+    ASSERT_TRUE(menuBar);
+    EXPECT_EQ(before.menu, menuBar->height());
 }
 
 }   // namespace

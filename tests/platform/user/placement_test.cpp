@@ -317,4 +317,22 @@ TEST_F(Placement, MenuBarAndCaptionHaveTheirRealHeights)
     DestroyMenu(bar);
 }
 
+// Read before a window is shown (a program lays out its table while its
+// first window is being created) and after, they are the same numbers.
+TEST_F(Placement, FrameMetricsKeepTheirValuesAcrossShowingAWindow)
+{
+    const int indices[] = {SM_CYCAPTION, SM_CYSMCAPTION, SM_CXSIZE, SM_CYMENU, SM_CXFRAME, SM_CYFRAME,
+                           SM_CXDLGFRAME, SM_CYDLGFRAME, SM_CYMIN, SM_CYMINTRACK};
+    std::vector<int> before;
+    for (int index : indices) before.push_back(GetSystemMetrics(index));
+    HWND frame = MakeFrame();
+    ShowWindow(frame, SW_SHOWNORMAL);
+    Pump();
+    ASSERT_FALSE(kwt::testing::WidgetOf(frame)->window()->windowHandle()->frameMargins().isNull());
+    for (size_t i = 0; i < std::size(indices); ++i)
+        EXPECT_EQ(GetSystemMetrics(indices[i]), before[i]) << "metric " << indices[i];
+    // The side border is the frame the platform draws.
+    EXPECT_EQ(GetSystemMetrics(SM_CXFRAME), kwt::testing::WidgetOf(frame)->window()->windowHandle()->frameMargins().left());
+}
+
 }   // namespace
