@@ -40,49 +40,49 @@ struct BmpSpec {
     std::vector<COLORREF> palette;   // for 1, 4 and 8 bits
 };
 
-Bytes MakeBmp(const BmpSpec& spec)
+Bytes MakeBmp(const BmpSpec& format)
 {
     Bytes dib;
-    size_t entry = spec.coreHeader ? 3 : 4;
-    if (spec.coreHeader) {
+    size_t entry = format.coreHeader ? 3 : 4;
+    if (format.coreHeader) {
         Put(dib, 12, 4);
         Put(dib, kW, 2);
         Put(dib, kH, 2);
         Put(dib, 1, 2);
-        Put(dib, uint32_t(spec.bpp), 2);
+        Put(dib, uint32_t(format.bpp), 2);
     } else {
         Put(dib, 40, 4);
         Put(dib, kW, 4);
-        Put(dib, uint32_t(spec.topDown ? -kH : kH), 4);
+        Put(dib, uint32_t(format.topDown ? -kH : kH), 4);
         Put(dib, 1, 2);
-        Put(dib, uint32_t(spec.bpp), 2);
+        Put(dib, uint32_t(format.bpp), 2);
         Put(dib, BI_RGB, 4);
         Put(dib, 0, 4);
         Put(dib, 2835, 4);
         Put(dib, 2835, 4);
-        Put(dib, uint32_t(spec.palette.size()), 4);
+        Put(dib, uint32_t(format.palette.size()), 4);
         Put(dib, 0, 4);
     }
-    for (COLORREF c : spec.palette) {
+    for (COLORREF c : format.palette) {
         dib.push_back(GetBValue(c));
         dib.push_back(GetGValue(c));
         dib.push_back(GetRValue(c));
         if (entry == 4) dib.push_back(0);
     }
-    size_t stride = (size_t(kW) * size_t(spec.bpp) + 31) / 32 * 4;
+    size_t stride = (size_t(kW) * size_t(format.bpp) + 31) / 32 * 4;
     for (int r = 0; r < kH; ++r) {
-        int y = spec.topDown ? r : kH - 1 - r;
+        int y = format.topDown ? r : kH - 1 - r;
         Bytes row(stride, 0);
         for (int x = 0; x < kW; ++x) {
-            int i = spec.bpp == 1 ? MonoIndex(x, y) : kIndex[y][x];
+            int i = format.bpp == 1 ? MonoIndex(x, y) : kIndex[y][x];
             COLORREF c = PaletteColour(kIndex[y][x]);
-            switch (spec.bpp) {
+            switch (format.bpp) {
             case 1: row[size_t(x / 8)] |= uint8_t(i << (7 - x % 8)); break;
             case 4: row[size_t(x / 2)] |= uint8_t(i << (x % 2 ? 0 : 4)); break;
             case 8: row[size_t(x)] = uint8_t(i); break;
             case 24:
             case 32: {
-                size_t at = size_t(x) * size_t(spec.bpp / 8);
+                size_t at = size_t(x) * size_t(format.bpp / 8);
                 row[at] = GetBValue(c);
                 row[at + 1] = GetGValue(c);
                 row[at + 2] = GetRValue(c);
@@ -97,7 +97,7 @@ Bytes MakeBmp(const BmpSpec& spec)
     file.push_back('M');
     Put(file, uint32_t(14 + dib.size()), 4);
     Put(file, 0, 4);
-    Put(file, uint32_t(14 + (spec.coreHeader ? 12 : 40) + spec.palette.size() * entry), 4);
+    Put(file, uint32_t(14 + (format.coreHeader ? 12 : 40) + format.palette.size() * entry), 4);
     file.insert(file.end(), dib.begin(), dib.end());
     return file;
 }
@@ -125,17 +125,17 @@ const BmpSpec kFormats[] = {
 
 TEST(Dib, EveryDepthAndRowOrderDecodes)
 {
-    for (const BmpSpec& spec : kFormats) {
-        Bytes file = MakeBmp(spec);
+    for (const BmpSpec& format : kFormats) {
+        Bytes file = MakeBmp(format);
         HBITMAP bitmap = kwt::gdi::CreateBitmapFromBmpFile(file.data(), file.size());
-        ASSERT_NE(bitmap, nullptr) << spec.bpp << (spec.topDown ? " top-down" : " bottom-up");
+        ASSERT_NE(bitmap, nullptr) << format.bpp << (format.topDown ? " top-down" : " bottom-up");
         EXPECT_FALSE(kwt::gdi::IsMonochromeBitmap(bitmap));
         HDC dc = CreateCompatibleDC(NULL);
         HGDIOBJ old = SelectObject(dc, bitmap);
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
-                COLORREF want = spec.bpp == 1 ? spec.palette[size_t(MonoIndex(x, y))] : PaletteColour(kIndex[y][x]);
-                EXPECT_EQ(GetPixel(dc, x, y), want) << spec.bpp << " at " << x << "," << y;
+                COLORREF want = format.bpp == 1 ? format.palette[size_t(MonoIndex(x, y))] : PaletteColour(kIndex[y][x]);
+                EXPECT_EQ(GetPixel(dc, x, y), want) << format.bpp << " at " << x << "," << y;
             }
         }
         SelectObject(dc, old);
@@ -147,9 +147,9 @@ TEST(Dib, EveryDepthAndRowOrderDecodes)
 TEST(Dib, BlackAndWhiteOneBitPicturesBecomeMonochromeBitmaps)
 {
     for (bool inverted : {false, true}) {
-        BmpSpec spec{1, false, false, {RGB(0, 0, 0), RGB(255, 255, 255)}};
-        if (inverted) std::swap(spec.palette[0], spec.palette[1]);
-        Bytes file = MakeBmp(spec);
+        BmpSpec format{1, false, false, {RGB(0, 0, 0), RGB(255, 255, 255)}};
+        if (inverted) std::swap(format.palette[0], format.palette[1]);
+        Bytes file = MakeBmp(format);
         HBITMAP mask = kwt::gdi::CreateBitmapFromBmpFile(file.data(), file.size());
         ASSERT_NE(mask, nullptr);
         EXPECT_TRUE(kwt::gdi::IsMonochromeBitmap(mask));
@@ -160,7 +160,7 @@ TEST(Dib, BlackAndWhiteOneBitPicturesBecomeMonochromeBitmaps)
         kwt::gdi::Surface s = kwt::gdi::BitmapSurface(mask);
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
-                bool white = spec.palette[size_t(MonoIndex(x, y))] == RGB(255, 255, 255);
+                bool white = format.palette[size_t(MonoIndex(x, y))] == RGB(255, 255, 255);
                 EXPECT_EQ(s.pixels[size_t(y) * size_t(s.stride) + size_t(x)],
                           white ? kwt::gdi::kMonoWhite : kwt::gdi::kMonoBlack);
             }
