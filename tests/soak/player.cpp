@@ -977,6 +977,9 @@ std::string RunSoak(const SoakGame& game, const SoakRun& run)
 
 std::vector<SoakRun> SoakRuns(unsigned seed, long actions)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    actions = std::max(1L, actions / 3);   // a test case of the sanitizer build takes as long as one of the plain build
+#endif
     unsigned first = (unsigned)EnvNumber("KWT_SOAK_SEED", (long)seed);
     long count = std::max(1L, EnvNumber("KWT_SOAK_RUNS", 1));
     long length = std::max(1L, EnvNumber("KWT_SOAK_ACTIONS", actions));

@@ -12,7 +12,8 @@
 // replays exactly, also as one of several runs in a process.
 //
 // By hand:
-//   KWT_SOAK_ACTIONS=n     actions per run (the test cases play 12000)
+//   KWT_SOAK_ACTIONS=n     actions per run (the test cases play 12000, a third
+//                          of that in the sanitizer build)
 //   KWT_SOAK_SEED=s        the first seed, instead of the case's own
 //   KWT_SOAK_RUNS=k        seeds s, s+1 ... s+k-1 one after another
 //   KWT_SOAK_TRACE=1       every step echoed as it runs; 2 adds the table's state
