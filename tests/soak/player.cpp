@@ -13,6 +13,7 @@
 #include "engine/undo.h"
 #include "render/drag.h"
 #include "shell/about.h"
+#include "shell/game.h"
 #include "shell/main.h"
 #include "shell/wndprocs.h"
 
@@ -429,6 +430,13 @@ bool Player::Start()
     directory_ = pattern;
     fs::current_path(directory_);
 
+    // The settings file the program finds: one of the colour schemes, a speed.
+    int scheme = Uniform(0, 7), speed = Uniform(50, 200);
+    if (FILE* settings = fopen(SettingsFileName, "w")) {
+        fprintf(settings, "[Configuration]\r\nSpeed=%d\r\nColors=%d\r\n", speed, scheme);
+        fclose(settings);
+    }
+
     game_.resetModule();
     memset(&cardShow, 0, sizeof cardShow);
     ClearUndo();
@@ -453,9 +461,10 @@ bool Player::Start()
     kwt::testing::PumpUntilIdle();
     watch_.gdiBase = kwt::gdi::GdiObjectsInUse();
     boxesSeen_ = kwt::testing::MessageBoxCount();
-    log_.Add(Format("start: client %ld x %ld, screen %d x %d, speed %d", (long)table.clientRect.right,
+    log_.Add(Format("start: client %ld x %ld, screen %d x %d, speed %d, colours %d", (long)table.clientRect.right,
                     (long)table.clientRect.bottom, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                    table.speed));
+                    table.speed, table.colourScheme));
+    if (table.speed != speed || table.colourScheme != scheme) return Fail("the program did not take its settings");
     return Check();
 }
 
