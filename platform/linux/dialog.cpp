@@ -462,8 +462,10 @@ HWND CreateFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, HWND o
                                            place.y(), place.width(), place.height(), owner, 0, instance, nullptr);
     if (!window) return nullptr;
     widget->setWindowTitle(TextFromAnsi(dialog.caption));
-    FitClientArea(window, place);
+    // A fixed size is part of what decides the window manager's frame.
     if (!(style & WS_THICKFRAME)) widget->setFixedSize(place.size());
+    if (user::Window* record = user::FindWindowRecord(window)) user::LearnNormalFrame(record);
+    FitClientArea(window, place);
     Dialogs()[window] = &state;
     SetWindowLongPtrA(window, DWLP_DLGPROC, LONG_PTR(procedure));
 

@@ -171,6 +171,10 @@ void SetNativeWindowClass(Window* window);
 // maximize button that the window's style does not ask for, and treats an
 // owned overlapped window as the normal window it is; before each show.
 void SetNativeWindowType(Window* window);
+// Asks the window manager to minimize the window, as soon as it has mapped
+// it: Qt maps a window in the normal state whatever its state says. False
+// when there is no window manager to ask.
+bool AskNativeIconic(Window* window);
 // Asks the window manager for the frame it would put around the widget's
 // native window, which need not be mapped; false without an X11 display, a
 // window manager that answers such a question, or an answer within a second.

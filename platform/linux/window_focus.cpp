@@ -53,6 +53,10 @@ void AskDisplayToActivate(Window* window)
     if (!window->outer->isVisible()) return;
     focus.awaitingDisplay = true;
     focus.focusBeforeRequest = QGuiApplication::focusWindow();
+    // A minimized window is active as an icon on Win32; a window manager
+    // asked to activate one restores it. The display's focus elsewhere
+    // means nothing until it changes.
+    if (window->state == ShowState::Minimized) return;
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->outer->raise();   // offscreen has no stacking
     window->outer->activateWindow();
 }

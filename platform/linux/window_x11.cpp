@@ -249,3 +249,29 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
 }
 
 }   // namespace kwt::user
+
+namespace kwt::user {
+
+bool AskNativeIconic(Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return false;
+    const xcb_window_t root = Root(xcb);
+    if (root == XCB_WINDOW_NONE || WindowManagerName(xcb).empty()) return false;
+    // The request of the inter-client conventions (WM_CHANGE_STATE with
+    // IconicState), sent to the root window for the window manager.
+    constexpr uint32_t kIconicState = 3;
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = (xcb_window_t)window->outer->winId();
+    event.type = Atom(xcb, "WM_CHANGE_STATE");
+    event.data.data32[0] = kIconicState;
+    xcb.sendEvent(xcb.connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                  reinterpret_cast<const char*>(&event));
+    xcb.flush(xcb.connection);
+    return true;
+}
+
+}   // namespace kwt::user

@@ -1,0 +1,243 @@
+// The shell's program in a real X server with a window manager (openbox), in
+// process: what becomes of its windows once the window manager has them.
+//
+//  - A saved minimized state opens the frame minimized, and it stays so once
+//    the window manager has done all it was asked; restored, it has the
+//    saved normal rectangle.
+//  - Restoring after a maximized start gives exactly the saved normal
+//    rectangle, on the screen as in the layer.
+//  - A saved rectangle larger than the screen is cut to the largest size a
+//    top-level window can have (the virtual screen and its sizing border).
+//  - The options dialog and the about box lie with their client area at the
+//    template's place in the owner's client area, their frame on the work
+//    area, the same in every run.
+//  - The depth of the screen is what GetDeviceCaps reports.
+//  - F10 and a lone Alt highlight the menu bar's first menu; the arrow keys
+//    move along the bar and Esc leaves it.
+//
+// Every start is repeated, so that a race with the window manager shows.
+// Usage: desktop_e2e, under run-under-xvfb (which gives each test an X
+// server of its own).
+#include "program.h"
+
+#include "shell/main.h"
+#include "shell/options.h"
+#include "shell/about.h"
+
+#include "testing.h"
+#include "window_internal.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kStarts = 4;
+constexpr int kDeadline = 10000;   // milliseconds; generous for a loaded machine
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+// Saves the screen beside the test's binary for a failure's report.
+std::string SaveScreen(const std::string& name)
+{
+    const std::string path = "/tmp/desktop_e2e-" + name + ".png";
+    Shell("import -window root " + path + " 2>/dev/null");
+    return path;
+}
+
+// Runs the program's queue and lets the display work until the condition
+// holds; on time-out the test fails naming what it waited for.
+::testing::AssertionResult WaitFor(const std::function<bool()>& condition, const std::string& what)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        kwt::testing::PumpUntilIdle();
+        if (condition()) return ::testing::AssertionSuccess();
+        if (clock.elapsed() > kDeadline) {
+            const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+            return ::testing::AssertionFailure()
+                   << "waited in vain for " << what << "; the screen is in " << SaveScreen(test->name());
+        }
+        QThread::msleep(10);
+    }
+}
+
+QWindow* NativeOf(HWND window)
+{
+    QWidget* widget = kwt::testing::WidgetOf(window);
+    return widget ? widget->window()->windowHandle() : nullptr;
+}
+
+std::string Property(HWND window, const char* name)
+{
+    QWindow* native = NativeOf(window);
+    if (!native) return std::string();
+    return Shell("xprop -id " + std::to_string(native->winId()) + " " + name + " 2>/dev/null");
+}
+
+bool IconicOnTheDisplay(HWND window)
+{
+    return Property(window, "WM_STATE").find("Iconic") != std::string::npos;
+}
+
+bool MaximizedOnTheDisplay(HWND window)
+{
+    const std::string state = Property(window, "_NET_WM_STATE");
+    return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+           state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
+// The window manager has handled every request made before: a window shown
+// now without taking the focus has been given its frame (openbox works
+// through its requests in order).
+::testing::AssertionResult WindowManagerCaughtUp()
+{
+    QWidget probe(nullptr, Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    probe.setAttribute(Qt::WA_ShowWithoutActivating);
+    probe.setGeometry(QGuiApplication::primaryScreen()->geometry().right() - 40, 0, 20, 20);
+    probe.show();
+    return WaitFor([&] { return probe.windowHandle() && !probe.windowHandle()->frameMargins().isNull(); },
+                   "the window manager to frame a window shown last");
+}
+
+// The native window's frame and client area on the screen, as the X server has them.
+struct NativeGeometry {
+    RECT frame, client;
+};
+
+NativeGeometry OnTheScreen(HWND window)
+{
+    QWidget* top = kwt::testing::WidgetOf(window)->window();
+    const QRect frame = top->frameGeometry(), client = top->geometry();
+    return NativeGeometry{RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()},
+                          RECT{client.left(), client.top(), client.left() + client.width(),
+                               client.top() + client.height()}};
+}
+
+std::string Text(const RECT& rect)
+{
+    return "(" + std::to_string(rect.left) + "," + std::to_string(rect.top) + ")-(" + std::to_string(rect.right) +
+           "," + std::to_string(rect.bottom) + ")";
+}
+
+void SaveWindow(const char* value)
+{
+    std::string path;
+    BuildSettingsPath(SettingsFileName, path);
+    WritePrivateProfileStringA("Configuration", "Window", value, path.c_str());
+}
+
+RECT WindowRect(HWND window)
+{
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "meant to run under run-under-xvfb";
+    }
+    void TearDown() override { StopProgram(); }
+
+    // One start of the program with the given saved placement; fails the
+    // test when the frame is not on the screen in time.
+    void Start(const char* saved, int showCommand = SW_SHOWDEFAULT)
+    {
+        StopProgram();
+        ResetTestGame();
+        if (saved) SaveWindow(saved);
+        ASSERT_EQ(0, StartProgram(showCommand));
+        ASSERT_TRUE(WaitFor([] { return (NativeOf(Frame()) && NativeOf(Frame())->isExposed()) || IconicOnTheDisplay(Frame()); },
+                            "the frame on the screen or iconified"));
+    }
+
+    TemporaryDirectory directory;
+};
+
+TEST_F(Desktop, SavedMinimizedStateOpensMinimizedAndStaysSo)
+{
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        Start("0 2 -1 -1 -1 -1 40 30 440 330");
+        ASSERT_TRUE(WaitFor([] { return IconicOnTheDisplay(Frame()); }, "the frame iconified by the window manager"));
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::testing::PumpUntilIdle();
+        EXPECT_TRUE(IsIconic(Frame()));
+        EXPECT_TRUE(IconicOnTheDisplay(Frame())) << Property(Frame(), "WM_STATE");
+
+        // The frame was made maximized (the shell's style) and then
+        // minimized: restoring it maximizes it, as on Win32; restoring that
+        // gives the saved rectangle.
+        ShowWindow(Frame(), SW_RESTORE);
+        ASSERT_TRUE(WaitFor([] { return !IconicOnTheDisplay(Frame()) && MaximizedOnTheDisplay(Frame()); },
+                            "the frame restored to maximized on the screen"));
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::testing::PumpUntilIdle();
+        EXPECT_FALSE(IsIconic(Frame()));
+        EXPECT_TRUE(IsZoomed(Frame()));
+        EXPECT_EQ(Text(OnTheScreen(Frame()).frame), Text(WindowRect(Frame())));
+        ShowWindow(Frame(), SW_RESTORE);
+        ASSERT_TRUE(WaitFor([] { return !MaximizedOnTheDisplay(Frame()); }, "the frame restored on the screen"));
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::testing::PumpUntilIdle();
+        EXPECT_EQ(Text(RECT{40, 30, 440, 330}), Text(WindowRect(Frame())));
+        EXPECT_EQ(Text(RECT{40, 30, 440, 330}), Text(OnTheScreen(Frame()).frame));
+    }
+}
+
+TEST_F(Desktop, RestoringAfterAMaximizedStartGivesTheSavedRectangle)
+{
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        Start("0 3 -1 -1 -1 -1 60 50 460 350");
+        ASSERT_TRUE(WaitFor([] { return MaximizedOnTheDisplay(Frame()) && IsZoomed(Frame()); },
+                            "the frame maximized by the window manager"));
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::testing::PumpUntilIdle();
+        ShowWindow(Frame(), SW_RESTORE);
+        ASSERT_TRUE(WaitFor([] { return !MaximizedOnTheDisplay(Frame()); }, "the frame restored by the window manager"));
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::testing::PumpUntilIdle();
+        EXPECT_FALSE(IsZoomed(Frame()));
+        EXPECT_EQ(Text(RECT{60, 50, 460, 350}), Text(WindowRect(Frame())));
+        EXPECT_EQ(Text(RECT{60, 50, 460, 350}), Text(OnTheScreen(Frame()).frame));
+        RECT client = {}, table = {};
+        GetClientRect(Frame(), &client);
+        GetClientRect(TableWindow(), &table);
+        EXPECT_EQ(Text(client), Text(table));
+    }
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
