@@ -122,6 +122,17 @@ void SetRects(Window* window, const RECT& rect, bool repaint, bool stateChanged)
         CallProcedure(window, WM_SIZE, SizeType(window), MAKELPARAM(newSize.width(), newSize.height()));
 }
 
+// Win32 keeps a top-level window with a caption or a sizing border within
+// its maximum tracking size, whatever size it is given.
+RECT LimitedToTrackSize(const Window* window, RECT rect)
+{
+    if (!IsTopLevel(window)) return rect;
+    if (!(window->style & WS_THICKFRAME) && (window->style & WS_CAPTION) != WS_CAPTION) return rect;
+    rect.right = rect.left + std::min<LONG>(rect.right - rect.left, GetSystemMetrics(SM_CXMAXTRACK));
+    rect.bottom = rect.top + std::min<LONG>(rect.bottom - rect.top, GetSystemMetrics(SM_CYMAXTRACK));
+    return rect;
+}
+
 RECT IconicRect(const Window* window)
 {
     POINT at = window->minPosition;
@@ -303,7 +314,7 @@ void ApplyGeometry(Window* window)
 void PlaceWindow(Window* window, const RECT& windowRect, bool repaint)
 {
     HWND handle = window->handle;
-    SetRects(window, windowRect, repaint, false);
+    SetRects(window, LimitedToTrackSize(window, windowRect), repaint, false);
     if ((window = FindWindowRecord(handle))) ApplyGeometry(window);
 }
 
@@ -316,7 +327,7 @@ void ChangeShowState(Window* window, ShowState state)
     switch (state) {
     case ShowState::Normal:
         window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-        rect = window->normalRect;
+        rect = window->normalRect = LimitedToTrackSize(window, window->normalRect);
         break;
     case ShowState::Maximized:
         window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
@@ -698,7 +709,7 @@ BOOL WINAPI SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placement)
     }
     window->minPosition = placement->ptMinPosition;
     window->maxPosition = placement->ptMaxPosition;
-    window->normalRect = normal;
+    window->normalRect = LimitedToTrackSize(window, normal);
     if (window->state == ShowState::Normal)
         PlaceWindow(window, normal, true);
     else

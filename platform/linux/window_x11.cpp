@@ -67,6 +67,7 @@ using PropertyLength = int (*)(const xcb_get_property_reply_t*);
 using GetSetup = const xcb_setup_t* (*)(xcb_connection_t*);
 using RootsIterator = xcb_screen_iterator_t (*)(const xcb_setup_t*);
 using SendEvent = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*);
+using DeleteProperty = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t, xcb_atom_t);
 
 struct Xcb {
     bool tried = false;
@@ -82,6 +83,7 @@ struct Xcb {
     GetSetup getSetup = nullptr;
     RootsIterator rootsIterator = nullptr;
     SendEvent sendEvent = nullptr;
+    DeleteProperty deleteProperty = nullptr;
 };
 
 template <typename Function>
@@ -104,7 +106,8 @@ Xcb& TheXcb()
                  Find(xcb.getProperty, "xcb_get_property") & Find(xcb.getPropertyReply, "xcb_get_property_reply") &
                  Find(xcb.propertyValue, "xcb_get_property_value") &
                  Find(xcb.propertyLength, "xcb_get_property_value_length") & Find(xcb.getSetup, "xcb_get_setup") &
-                 Find(xcb.rootsIterator, "xcb_setup_roots_iterator") & Find(xcb.sendEvent, "xcb_send_event");
+                 Find(xcb.rootsIterator, "xcb_setup_roots_iterator") & Find(xcb.sendEvent, "xcb_send_event") &
+                 Find(xcb.deleteProperty, "xcb_delete_property");
     if (found) xcb.connection = x11->connection();
     return xcb;
 }
@@ -223,6 +226,9 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
     const xcb_atom_t answer = Atom(xcb, "_NET_FRAME_EXTENTS");
     if (root == XCB_WINDOW_NONE || !Supported(xcb, root, request) || !Supported(xcb, root, answer)) return false;
     const xcb_window_t window = (xcb_window_t)widget->winId();
+    // An answer to an earlier question (the window's hints have changed
+    // since) is no answer to this one.
+    xcb.deleteProperty(xcb.connection, window, answer);
     xcb_client_message_event_t event = {};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;

@@ -38,7 +38,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -231,6 +233,94 @@ TEST_F(Desktop, RestoringAfterAMaximizedStartGivesTheSavedRectangle)
         GetClientRect(TableWindow(), &table);
         EXPECT_EQ(Text(client), Text(table));
     }
+}
+
+TEST_F(Desktop, ASavedRectangleLargerThanTheScreenIsCutToTheLargestWindow)
+{
+    const LONG width = GetSystemMetrics(SM_CXMAXTRACK), height = GetSystemMetrics(SM_CYMAXTRACK);
+    ASSERT_GT(width, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    ASSERT_LT(width, 8000);
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        Start("0 1 -1 -1 -1 -1 -1 -1 7999 5999");
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::testing::PumpUntilIdle();
+        const RECT expected = {-1, -1, -1 + width, -1 + height};
+        EXPECT_EQ(Text(expected), Text(WindowRect(Frame())));
+        EXPECT_EQ(Text(expected), Text(OnTheScreen(Frame()).frame));
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        ASSERT_TRUE(GetWindowPlacement(Frame(), &placement));
+        EXPECT_EQ(Text(expected), Text(placement.rcNormalPosition));
+    }
+}
+
+// Opens a dialog of the program and checks, once the window manager has
+// framed it, that its client area is at the template's place in the
+// owner's client area (0,0 for both of the shell's dialogs), moved only as
+// far as keeps its frame on the work area, and that the layer reports the
+// place the screen shows.
+void ExpectDialogAtItsPlace(const std::function<void()>& opener, HWND owner)
+{
+    bool seen = false;
+    RunModal(opener,
+             [&](HWND dialog) {
+                 seen = true;
+                 ASSERT_TRUE(WaitFor([&] { return NativeOf(dialog) && !NativeOf(dialog)->frameMargins().isNull() &&
+                                                  NativeOf(dialog)->isExposed(); },
+                                     "the dialog framed on the screen"));
+                 ASSERT_TRUE(WindowManagerCaughtUp());
+                 kwt::testing::PumpUntilIdle();
+                 const NativeGeometry screen = OnTheScreen(dialog);
+                 POINT origin = {0, 0};
+                 ClientToScreen(owner, &origin);
+                 const RECT work = kwt::user::WorkArea();
+                 const LONG left = std::max(origin.x, work.left + (screen.client.left - screen.frame.left));
+                 const LONG top = std::max(origin.y, work.top + (screen.client.top - screen.frame.top));
+                 EXPECT_EQ(left, screen.client.left);
+                 EXPECT_EQ(top, screen.client.top);
+                 EXPECT_GE(screen.frame.left, work.left);
+                 EXPECT_GE(screen.frame.top, work.top);
+                 EXPECT_EQ(Text(screen.frame), Text(WindowRect(dialog)));
+                 POINT client = {0, 0};
+                 ClientToScreen(dialog, &client);
+                 EXPECT_EQ(screen.client.left, client.x);
+                 EXPECT_EQ(screen.client.top, client.y);
+             },
+             0, IDCANCEL);
+    EXPECT_TRUE(seen) << "the dialog did not open";
+}
+
+TEST_F(Desktop, DialogsLieAtTheirTemplatePlaceInEveryRun)
+{
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        Start(nullptr);
+        ASSERT_TRUE(WaitFor([] { return MaximizedOnTheDisplay(Frame()) && GetActiveWindow() == Frame(); },
+                            "the frame maximized and active"));
+        {
+            SCOPED_TRACE("the options dialog");
+            ExpectDialogAtItsPlace([] { ShowOptions(TableWindow()); }, TableWindow());
+        }
+        {
+            SCOPED_TRACE("the about box");
+            ExpectDialogAtItsPlace([] { ShowAbout(Frame()); }, Frame());
+        }
+    }
+}
+
+// The depth the X server was started with (run-under-xvfb --screen WxHxD,
+// passed on as KWT_SCREEN_DEPTH) is what the display's DCs report, and what
+// the about box counts its colours from.
+TEST_F(Desktop, DeviceCapsReportTheScreensDepth)
+{
+    const char* depth = getenv("KWT_SCREEN_DEPTH");
+    if (!depth) GTEST_SKIP() << "run by the depth tests, which name the screen's depth";
+    HDC screen = GetDC(nullptr);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(atoi(depth), GetDeviceCaps(screen, BITSPIXEL));
+    EXPECT_EQ(1, GetDeviceCaps(screen, PLANES));
+    ReleaseDC(nullptr, screen);
 }
 
 }   // namespace
