@@ -68,6 +68,9 @@ using GetSetup = const xcb_setup_t* (*)(xcb_connection_t*);
 using RootsIterator = xcb_screen_iterator_t (*)(const xcb_setup_t*);
 using SendEvent = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*);
 using DeleteProperty = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t, xcb_atom_t);
+using GetInputFocus = xcb_get_input_focus_cookie_t (*)(xcb_connection_t*);
+using GetInputFocusReply = xcb_get_input_focus_reply_t* (*)(xcb_connection_t*, xcb_get_input_focus_cookie_t,
+                                                             xcb_generic_error_t**);
 
 struct Xcb {
     bool tried = false;
@@ -84,6 +87,8 @@ struct Xcb {
     RootsIterator rootsIterator = nullptr;
     SendEvent sendEvent = nullptr;
     DeleteProperty deleteProperty = nullptr;
+    GetInputFocus getInputFocus = nullptr;
+    GetInputFocusReply getInputFocusReply = nullptr;
 };
 
 template <typename Function>
@@ -107,7 +112,9 @@ Xcb& TheXcb()
                  Find(xcb.propertyValue, "xcb_get_property_value") &
                  Find(xcb.propertyLength, "xcb_get_property_value_length") & Find(xcb.getSetup, "xcb_get_setup") &
                  Find(xcb.rootsIterator, "xcb_setup_roots_iterator") & Find(xcb.sendEvent, "xcb_send_event") &
-                 Find(xcb.deleteProperty, "xcb_delete_property");
+                 Find(xcb.deleteProperty, "xcb_delete_property") &
+                 Find(xcb.getInputFocus, "xcb_get_input_focus") &
+                 Find(xcb.getInputFocusReply, "xcb_get_input_focus_reply");
     if (found) xcb.connection = x11->connection();
     return xcb;
 }
@@ -278,6 +285,19 @@ bool AskNativeIconic(Window* window)
                   reinterpret_cast<const char*>(&event));
     xcb.flush(xcb.connection);
     return true;
+}
+
+bool DisplayFocusIsOn(const Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return false;
+    xcb_get_input_focus_reply_t* reply =
+        xcb.getInputFocusReply(xcb.connection, xcb.getInputFocus(xcb.connection), nullptr);
+    if (!reply) return false;
+    const bool on = reply->focus == (xcb_window_t)window->outer->winId();
+    std::free(reply);
+    return on;
 }
 
 }   // namespace kwt::user

@@ -12,8 +12,8 @@
 //    template's place in the owner's client area, their frame on the work
 //    area, the same in every run.
 //  - The depth of the screen is what GetDeviceCaps reports.
-//  - F10 and a lone Alt highlight the menu bar's first menu; the arrow keys
-//    move along the bar and Esc leaves it.
+//  - F10 and a lone Alt highlight the menu bar's first menu (and open
+//    none); the arrow keys move along the bar and Esc leaves it.
 //
 // Every start is repeated, so that a race with the window manager shows.
 // Usage: desktop_e2e, under run-under-xvfb (which gives each test an X
@@ -306,6 +306,58 @@ TEST_F(Desktop, DialogsLieAtTheirTemplatePlaceInEveryRun)
             SCOPED_TRACE("the about box");
             ExpectDialogAtItsPlace([] { ShowAbout(Frame()); }, Frame());
         }
+    }
+}
+
+QMenuBar* MenuBarOf(HWND window)
+{
+    return kwt::testing::WidgetOf(window)->window()->findChild<QMenuBar*>();
+}
+
+// The menu bar's highlighted menu, by its index; -1 for none.
+int Highlighted(QMenuBar* bar)
+{
+    return bar->activeAction() ? (int)bar->actions().indexOf(bar->activeAction()) : -1;
+}
+
+TEST_F(Desktop, F10AndALoneAltHighlightTheFirstMenu)
+{
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        Start("0 1 -1 -1 -1 -1 40 30 640 480");
+        ASSERT_TRUE(WaitFor([] { return GetActiveWindow() == Frame() && QGuiApplication::focusWindow() == NativeOf(Frame()); },
+                            "the frame active with the keyboard"));
+        QMenuBar* bar = MenuBarOf(Frame());
+        ASSERT_TRUE(bar);
+        ASSERT_GE(bar->actions().size(), 2);
+        for (const char* key : {"alt", "F10"}) {
+            SCOPED_TRACE(key);
+            Shell(std::string("xdotool key ") + key);
+            ASSERT_TRUE(WaitFor([&] { return Highlighted(bar) == 0; }, std::string("the first menu highlighted after ") + key));
+            EXPECT_FALSE(QApplication::activePopupWidget()) << "a menu opened; the bar is only highlighted";
+            Shell("xdotool key Right");
+            EXPECT_TRUE(WaitFor([&] { return Highlighted(bar) == 1; }, "the second menu highlighted after Right"));
+            Shell("xdotool key Left");
+            EXPECT_TRUE(WaitFor([&] { return Highlighted(bar) == 0; }, "the first menu highlighted after Left"));
+            Shell("xdotool key Down");
+            EXPECT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, "the first menu open after Down"));
+            Shell("xdotool key Escape");
+            EXPECT_TRUE(WaitFor([&] { return !QApplication::activePopupWidget() && Highlighted(bar) == 0; },
+                                "the menu closed and the first one still highlighted after Esc"))
+                << "highlighted " << Highlighted(bar) << ", open menu " << QApplication::activePopupWidget();
+            Shell("xdotool key Escape");
+            EXPECT_TRUE(WaitFor([&] { return Highlighted(bar) == -1; }, "no menu highlighted after Esc"));
+            // The keyboard is back with the window that had the focus.
+            EXPECT_EQ(QApplication::focusWidget(), kwt::testing::WidgetOf(GetFocus()));
+        }
+        // Alt with another key between its press and its release is a
+        // shortcut, not the way into the bar: once the window manager has
+        // seen the keys and the program has handled them, nothing is
+        // highlighted.
+        Shell("xdotool key alt+z");
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::testing::PumpUntilIdle();
+        EXPECT_EQ(-1, Highlighted(bar));
     }
 }
 
