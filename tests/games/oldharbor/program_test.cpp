@@ -13,6 +13,7 @@
 #include "testing_dialogs.h"
 #include "window_internal.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,28 +25,31 @@ using kwt::testing::MousePress;
 using kwt::testing::MouseRelease;
 using kwt::testing::MouseMove;
 
-// A fresh current directory for the settings file.
+// A fresh current directory for the settings file, of this test alone: the
+// tests run in processes of their own at the same time, and other builds'
+// tests beside them.
 class ScratchDirectory {
 public:
     ScratchDirectory()
     {
         previous_ = fs::current_path();
-        path_ = fs::temp_directory_path() / ("kwt-oldharbor-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             "-" + std::to_string(counter_++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
+        std::string pattern = (fs::temp_directory_path() / "kwt-oldharbor-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            ADD_FAILURE() << "no scratch directory in " << fs::temp_directory_path();
+            return;
+        }
+        path_ = pattern;
         fs::current_path(path_);
     }
     ~ScratchDirectory()
     {
         fs::current_path(previous_);
         std::error_code ignored;
-        fs::remove_all(path_, ignored);
+        if (!path_.empty()) fs::remove_all(path_, ignored);
     }
 
 private:
     fs::path previous_, path_;
-    static inline int counter_ = 0;
 };
 
 std::string ReadSettings()
