@@ -1,9 +1,14 @@
 // Test support (testing.h).
 #include "testing.h"
 
+#include "gdi_internal.h"
+#include "module.h"
 #include "window_core.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
 #include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
@@ -103,10 +108,99 @@ void DoubleClick(HWND window, int x, int y)
     Send(window, x, y, Qt::LeftButton, QEvent::MouseButtonRelease, NextTime(false));
 }
 
+namespace {
+
+int QtKeyOf(int virtualKey)
+{
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return Qt::Key_A + (virtualKey - 'A');
+    if (virtualKey >= '0' && virtualKey <= '9') return Qt::Key_0 + (virtualKey - '0');
+    switch (virtualKey) {
+    case VK_LEFT:   return Qt::Key_Left;
+    case VK_RIGHT:  return Qt::Key_Right;
+    case VK_UP:     return Qt::Key_Up;
+    case VK_DOWN:   return Qt::Key_Down;
+    case VK_PRIOR:  return Qt::Key_PageUp;
+    case VK_NEXT:   return Qt::Key_PageDown;
+    case VK_HOME:   return Qt::Key_Home;
+    case VK_END:    return Qt::Key_End;
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_TAB:    return Qt::Key_Tab;
+    }
+    return 0;
+}
+
+}   // namespace
+
+void KeyPress(HWND window, int virtualKey)
+{
+    if (GetFocus() != window && (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD)) SetFocus(window);
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = WidgetOf(window);
+    if (!target) return;
+    int key = QtKeyOf(virtualKey);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+}
+
 QWidget* WidgetOf(HWND window)
 {
     user::Window* record = user::FindWindowRecord(window);
     return record ? record->client : nullptr;
+}
+
+std::vector<HWND> AllWindows()
+{
+    return user::AllWindows();
+}
+
+std::vector<HWND> TopLevelWindows()
+{
+    std::vector<HWND> windows;
+    for (HWND window : user::AllWindows())
+        if (!(GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD)) windows.push_back(window);
+    return windows;
+}
+
+UINT ClassStyle(HWND window)
+{
+    const user::Window* record = user::FindWindowRecord(window);
+    return record && record->windowClass ? record->windowClass->style : 0;
+}
+
+HINSTANCE ResourceInstance(const ResourceTable& table)
+{
+    return InstanceForResources(&table);
+}
+
+int GdiObjectsInUse()
+{
+    return gdi::GdiObjectsInUse();
+}
+
+void FailGdiObjectAfter(int successes)
+{
+    gdi::FailGdiObjectAfter(successes);
+}
+
+WindowPixels ReadWindowPixels(HWND window)
+{
+    WindowPixels pixels;
+    if (const user::Window* record = user::FindWindowRecord(window)) {
+        pixels.width = record->surfaceWidth;
+        pixels.height = record->surfaceHeight;
+        pixels.pixels = record->pixels;
+    }
+    return pixels;
+}
+
+bool SavePixels(const WindowPixels& pixels, const std::string& path)
+{
+    QImage image((const uchar*)pixels.pixels.data(), pixels.width, pixels.height, pixels.width * 4,
+                 QImage::Format_RGB32);
+    return image.save(QString::fromStdString(path), "PNG");
 }
 
 }   // namespace kwt::testing

@@ -1,9 +1,10 @@
 #include "fixture.h"
 
+#include "support/cards.h"
+
 #include <cstring>
 
-static const char kFaces[] = "23456789TJQKA";
-static const char kSuits[] = "DHCS";
+using namespace kwt::support;
 
 void EngineTest::SetUp()
 {
@@ -57,8 +58,7 @@ Pile* EngineTest::AddPile(int left, int top, int right, int bottom, DWORD cardFl
 
 void EngineTest::Deal(Pile* pile, std::initializer_list<const char*> names)
 {
-    for (const char* name : names) LinkCard(C(name), pile, 0);
-    LayoutPile(pile, LayoutInPlace);
+    DealCards(deck, 52, pile, names);
     SOUND();
 }
 
@@ -69,26 +69,17 @@ void EngineTest::Clear(Pile* pile)
 
 Card* EngineTest::C(const char* name)
 {
-    const char* face = std::strchr(kFaces, name[0]);
-    const char* suit = name[0] ? std::strchr(kSuits, name[1]) : nullptr;
-    if (!face || !suit || !name[0] || !name[1] || name[2]) {
-        ADD_FAILURE() << "no such card: " << name;
-        return &deck[0];
-    }
-    return &deck[(suit - kSuits) * 13 + (face - kFaces)];
+    return FindCard(deck, 52, name);
 }
 
 std::string EngineTest::Name(const Card* card)
 {
-    if (!card) return "none";
-    return std::string(1, kFaces[card->id % 13]) + kSuits[card->id / 13];
+    return CardName(card);
 }
 
 std::vector<std::string> EngineTest::Names(const Pile* pile)
 {
-    std::vector<std::string> names;
-    for (const Card* c = pile->first; c && names.size() < 200; c = c->next) names.push_back(Name(c));
-    return names;
+    return PileNames(pile);
 }
 
 static void StepAxis(int& position, int& step, int target)
@@ -129,7 +120,5 @@ void EngineTest::AnimationTick()
 
 std::string EngineTest::Invariants()
 {
-    char report[200];
-    if (CheckTableInvariants(report, sizeof report) == 0) return "";
-    return report[0] ? report : "unsound table";
+    return TableInvariants();
 }
