@@ -82,42 +82,6 @@ std::vector<std::string> EngineTest::Names(const Pile* pile)
     return PileNames(pile);
 }
 
-static void StepAxis(int& position, int& step, int target)
-{
-    if (step == 0) return;
-    position += step;
-    if ((step > 0 && position > target) || (step < 0 && position < target)) {
-        position = target;
-        step = 0;
-    }
-}
-
-void EngineTest::AnimationTick()
-{
-    for (int i = 0; i < table.cardCount; ++i) {
-        Card* c = &table.cards[i];
-        c->flags &= ~(CardRedrawNew | CardRedrawOld);
-        c->drawnFlags = c->flags;
-        c->drawnX = c->x;
-        c->drawnY = c->y;
-        StepAxis(c->x, c->stepX, c->targetX);
-        StepAxis(c->y, c->stepY, c->targetY);
-    }
-    table.stateFlags &= ~MotionsRunning;
-    for (int i = 0; i < table.cardCount; ++i) {
-        Card* c = &table.cards[i];
-        if (c->stepX || c->stepY) {
-            table.stateFlags |= MotionsRunning;
-        } else if (c->flags & CardArriving) {
-            c->flags = (c->flags & ~CardArriving) | CardRedrawNew;
-            if (Pile* pile = GetCardPile(c)) {
-                SortPile(pile);
-                LayoutPile(pile, LayoutInPlace);
-            }
-        }
-    }
-}
-
 std::string EngineTest::Invariants()
 {
     return TableInvariants();

@@ -37,7 +37,7 @@ TEST_F(EngineTest, GlidesStepBothAxesTogether)
 
         int reachedX = k.dx == 0 ? 0 : -1, reachedY = k.dy == 0 ? 0 : -1, tick = 0;
         while ((table.stateFlags & MotionsRunning) && tick < 100) {
-            AnimationTick();
+            AdvanceMotions();
             ++tick;
             if (reachedX < 0 && card->x == 1000 + k.dx) reachedX = tick;
             if (reachedY < 0 && card->y == 1000 + k.dy) reachedY = tick;
@@ -87,7 +87,7 @@ TEST_F(EngineTest, AtSpeed200CardsJumpAndTheNextStepSettlesThePile)
     EXPECT_EQ(card->stepX, 0);
     EXPECT_TRUE(card->flags & CardArriving);
     EXPECT_FALSE(table.stateFlags & MotionsRunning);
-    AnimationTick();
+    AdvanceMotions();
     EXPECT_EQ(card->x, 2);
     EXPECT_EQ(card->y, 22);
     EXPECT_EQ(card->flags & (CardArriving | CardRedrawNew), CardRedrawNew);
