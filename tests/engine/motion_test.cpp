@@ -9,6 +9,7 @@ struct MotionCase { int speed, dx, dy, stepX, stepY, ticksX, ticksY, restTick; }
 const MotionCase kMotionCases[] = {
     {20, 300, 100, 20, 6, 15, 17, 17},     // 100 / 15 ticks; the 17th clamps
     {20, 300, 10, 20, 10, 15, 1, 16},      // t = 15 is not below 10: y ends first
+    {20, 300, 15, 20, 15, 15, 1, 16},      // t = 15 is not below 15 either
     {50, 100, -100, 50, -50, 2, 2, 3},     // equal distances: vertical is major
     {50, 30, -12, 30, -12, 1, 1, 2},       // shorter than the speed: one tick
     {50, 54, 27, 50, 24, 2, 2, 2},         // t = 1.08 in single precision: 27 / t is 24.99...
@@ -58,6 +59,8 @@ TEST_F(EngineTest, ScaleMotionStepLeavesSingleAxisAndShortMinorMotionsAlone)
     const Case cases[] = {
         {20, 20, 300, 100, 20, 6},
         {20, 10, 300, 10, 20, 10},    // t = 15 >= 10
+        {20, 15, 300, 15, 20, 15},    // t = 15 >= 15: the boundary leaves the step
+        {15, 20, 15, 300, 15, 20},    // vertical: t = 15 is not below 15
         {20, 0, 300, 0, 20, 0},       // one axis
         {-20, 20, -300, 100, -20, 6},
         {20, -20, 300, -100, 20, -6},
