@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
@@ -149,6 +152,53 @@ QWidget* WidgetOf(HWND window)
 {
     user::Window* record = user::FindWindowRecord(window);
     return record ? record->client : nullptr;
+}
+
+namespace {
+
+QMenu* MenuPopup(HWND window, int position)
+{
+    user::Window* record = user::FindWindowRecord(window);
+    if (!record || !record->menuBar || position < 0 || position >= record->menuBar->actions().size()) return nullptr;
+    return record->menuBar->actions().at(position)->menu();
+}
+
+QAction* MenuItem(HWND window, int position, UINT command)
+{
+    QMenu* popup = MenuPopup(window, position);
+    char text[64] = "";
+    if (!popup || GetMenuStringA(GetMenu(window), command, text, sizeof text, MF_BYCOMMAND) <= 0) return nullptr;
+    for (QAction* action : popup->actions())
+        if (action->text() == QString::fromLatin1(text)) return action;
+    return nullptr;
+}
+
+}   // namespace
+
+bool OpenMenuPopup(HWND window, int position)
+{
+    QMenu* popup = MenuPopup(window, position);
+    if (!popup) return false;
+    popup->popup(QPoint(0, 0));
+    PumpUntilIdle();
+    popup->hide();
+    PumpUntilIdle();
+    return true;
+}
+
+MenuItemState ShownMenuItemState(HWND window, int position, UINT command)
+{
+    QAction* action = MenuItem(window, position, command);
+    if (!action) return MenuItemState::Missing;
+    return action->isEnabled() ? MenuItemState::Enabled : MenuItemState::Greyed;
+}
+
+bool TriggerMenuItem(HWND window, int position, UINT command)
+{
+    QAction* action = MenuItem(window, position, command);
+    if (!action || !action->isEnabled()) return false;
+    action->trigger();
+    return true;
 }
 
 std::vector<HWND> AllWindows()

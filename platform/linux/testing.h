@@ -56,6 +56,16 @@ void KeyPress(HWND window, int virtualKey);
 
 QWidget* WidgetOf(HWND window);
 
+// The menu bar as the player works it. OpenMenuPopup opens the window's
+// popup at the position (the window sets its items up as it opens) and
+// closes it again; false when there is no such popup. The state of an item
+// is as the popup shows it; TriggerMenuItem chooses it as a click does and
+// is false when it is missing or greyed.
+enum class MenuItemState { Missing, Enabled, Greyed };
+bool OpenMenuPopup(HWND window, int position);
+MenuItemState ShownMenuItemState(HWND window, int position, UINT command);
+bool TriggerMenuItem(HWND window, int position, UINT command);
+
 // Every window of the layer, children included, in the order they were made.
 std::vector<HWND> AllWindows();
 // The windows without WS_CHILD among them.

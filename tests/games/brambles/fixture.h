@@ -14,14 +14,15 @@
 
 #include "brambles.h"
 
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
-
-class QAction;
 
 class BramblesTest : public ::testing::Test {
 public:
@@ -67,8 +68,6 @@ public:
     // ---- The menu as the player sees it ----
     // Opens the Game popup (its items are set as it opens) and closes it again.
     void OpenGameMenu();
-    // The item's action in the Game popup, after OpenGameMenu.
-    QAction* GameMenuItem(UINT command);
     bool MenuItemEnabled(UINT command);
     void ChooseMenuItem(UINT command);
 
@@ -77,8 +76,7 @@ public:
 
     HWND frame = NULL;
     HWND window = NULL;
-    std::string directory;
-    std::string previousDirectory;
+    std::optional<kwt::support::ScratchDirectory> directory;
 };
 
 #define SOUND() EXPECT_EQ(Invariants(), "")

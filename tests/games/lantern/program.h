@@ -8,8 +8,11 @@
 
 #include "fixture.h"
 
+#include "support/scratch.h"
+
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,5 @@ public:
     HWND tableWindow = nullptr;
 
 private:
-    std::string previousDirectory_;
-    std::string directory_;
+    std::optional<kwt::support::ScratchDirectory> directory_;
 };
