@@ -439,7 +439,7 @@ bool Player::Start()
     watch_.blocksBase = BlocksInUse();
     gdiBeforeStart_ = kwt::testing::GdiObjectsInUse();
 
-    if (InitApplication(GetModuleHandleA(NULL), NULL, SW_SHOWDEFAULT) != 0) return Fail("the program did not start");
+    if (kwt::support::StartProgram(SW_SHOWDEFAULT) != 0) return Fail("the program did not start");
     kwt::testing::PumpUntilIdle();
     watch_.frame = GetFrameWindow();
     watch_.window = GetTableWindow();
@@ -465,15 +465,7 @@ void Player::Stop()
         kwt::testing::PumpUntilIdle();
     }
     if (IsWindow(watch_.frame)) DestroyWindow(watch_.frame);
-    for (HWND other : kwt::testing::AllWindows())
-        if (IsWindow(other) && !(GetWindowLongPtrA(other, GWL_STYLE) & WS_CHILD)) DestroyWindow(other);
-    MSG message;
-    for (int i = 0; i < kPumpLimit && PeekMessageA(&message, NULL, 0, 0, PM_REMOVE); ++i)
-        if (message.message != WM_QUIT) DispatchMessageA(&message);
-    HINSTANCE instance = GetAppInstance();
-    UnregisterClassA(FRAME_CLASS_NAME, instance);
-    UnregisterClassA(TABLE_CLASS_NAME, instance);
-    UnregisterClassA(SPLASH_CLASS_NAME, instance);
+    kwt::support::StopProgram();
     if (fault_.empty()) {
         int depth = UndoDepth();
         int blocks = BlocksInUse();

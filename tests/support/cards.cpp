@@ -17,11 +17,15 @@ int CardId(const char* name)
     return (int)(suit - kSuits) * 13 + (int)(face - kFaces);
 }
 
+std::string CardIdName(int id)
+{
+    if (id < 0 || id >= 52) return "?";
+    return std::string{kFaces[id % 13], kSuits[id / 13]};
+}
+
 std::string CardName(const Card* card)
 {
-    if (!card) return "none";
-    if (card->id < 0 || card->id >= 52) return "?";
-    return std::string{kFaces[card->id % 13], kSuits[card->id / 13]};
+    return card ? CardIdName(card->id) : "none";
 }
 
 Card* FindCard(Card* deck, int count, const char* name)

@@ -14,7 +14,9 @@ namespace kwt::support {
 
 // The card id of a name, or -1 when the name is none.
 int CardId(const char* name);
-// The name of the card's id; "none" for no card, "?" for an id out of range.
+// The name of a card id; "?" for an id out of range.
+std::string CardIdName(int id);
+// The name of the card's id; "none" for no card.
 std::string CardName(const Card* card);
 // The record of the deck that holds the named card; a test failure, and the
 // first record, when the name is none or the deck lacks it.

@@ -15,6 +15,9 @@ namespace {
 
 // A period the test never reaches: the table ticks only when Tick() says so.
 constexpr UINT kNeverPeriod = 0x7FFFFFFF;
+// Messages a stop dispatches at most: a queue that never empties (a message
+// posted again by its own dispatch) ends the stop instead of hanging it.
+constexpr int kStopMessageLimit = 200000;
 
 HWND helperWindow;
 
@@ -79,7 +82,7 @@ void StopProgram()
     for (HWND window : TopLevelWindows())
         if (window != helperWindow && IsWindow(window)) DestroyWindow(window);
     MSG message;
-    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+    for (int i = 0; i < kStopMessageLimit && PeekMessageA(&message, NULL, 0, 0, PM_REMOVE); ++i)
         if (message.message != WM_QUIT) DispatchMessageA(&message);
     HINSTANCE instance = GetAppInstance();
     UnregisterClassA(FRAME_CLASS_NAME, instance);

@@ -21,8 +21,8 @@ namespace kwt::support {
 // file is looked for in the current directory (a ScratchDirectory).
 int StartProgram(int showCommand, HINSTANCE instance = NULL);
 // Closes whatever the last start left (frame, splash, dialogs, message
-// boxes), empties the queue, the quit message included, and unregisters the
-// program's window classes.
+// boxes), empties the queue (at most 200000 messages), the quit message
+// included, and unregisters the program's window classes.
 void StopProgram();
 
 HWND Frame();        // the frame window, none when there is none
