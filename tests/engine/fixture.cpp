@@ -66,23 +66,3 @@ void EngineTest::Clear(Pile* pile)
 {
     while (pile->first) LinkCard(GetPileTop(pile), nullptr, 0);
 }
-
-Card* EngineTest::C(const char* name)
-{
-    return FindCard(deck, 52, name);
-}
-
-std::string EngineTest::Name(const Card* card)
-{
-    return CardName(card);
-}
-
-std::vector<std::string> EngineTest::Names(const Pile* pile)
-{
-    return PileNames(pile);
-}
-
-std::string EngineTest::Invariants()
-{
-    return TableInvariants();
-}

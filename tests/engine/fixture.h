@@ -17,6 +17,7 @@
 
 #include "engine/engine.h"
 #include "render/animate_step.h"
+#include "support/cards.h"
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -34,12 +35,12 @@ protected:
     // Returns every card of the pile to no pile.
     void Clear(Pile* pile);
     // The deck record of a card name: face 2-9, T, J, Q, K, A; suit D, H, C, S.
-    Card* C(const char* name);
-    static std::string Name(const Card* card);
+    Card* C(const char* name) { return kwt::support::FindCard(deck, 52, name); }
+    static std::string Name(const Card* card) { return kwt::support::CardName(card); }
     // The pile's cards bottom to top, as names.
-    static std::vector<std::string> Names(const Pile* pile);
+    static std::vector<std::string> Names(const Pile* pile) { return kwt::support::PileNames(pile); }
 
-    std::string Invariants();   // empty when the table is sound
+    static std::string Invariants() { return kwt::support::TableInvariants(); }  // empty when the table is sound
 
     Card deck[52];
     Pile piles[MaxPiles];

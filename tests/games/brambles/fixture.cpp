@@ -127,31 +127,6 @@ void BramblesTest::StackStock(std::initializer_list<const char*> fromTop)
     }
 }
 
-Card* BramblesTest::C(const char* name)
-{
-    return FindCard(bramblesDeck, 52, name);
-}
-
-std::string BramblesTest::Name(const Card* card)
-{
-    return CardName(card);
-}
-
-std::vector<std::string> BramblesTest::Names(const Pile* pile)
-{
-    return PileNames(pile);
-}
-
-int BramblesTest::Count(const Pile* pile)
-{
-    return PileCount(pile);
-}
-
-std::string BramblesTest::Invariants()
-{
-    return TableInvariants();
-}
-
 // ---- The clock ----
 
 void BramblesTest::Tick(int count)
@@ -176,41 +151,6 @@ POINT BramblesTest::Centre(const Card* card)
 POINT BramblesTest::Centre(const Pile* pile)
 {
     return POINT{(pile->left + pile->right) / 2, (pile->top + pile->bottom) / 2};
-}
-
-void BramblesTest::Press(POINT at)
-{
-    PressAt(window, at.x, at.y);
-}
-
-void BramblesTest::Release(POINT at)
-{
-    ReleaseAt(window, at.x, at.y);
-}
-
-void BramblesTest::MoveTo(POINT at)
-{
-    kwt::support::MoveTo(window, at.x, at.y);
-}
-
-void BramblesTest::Click(POINT at)
-{
-    ClickAt(window, at.x, at.y);
-}
-
-void BramblesTest::RightClick(POINT at)
-{
-    RightClickAt(window, at.x, at.y);
-}
-
-void BramblesTest::DoubleClick(POINT at)
-{
-    DoubleClickAt(window, at.x, at.y);
-}
-
-void BramblesTest::Drag(POINT from, POINT to)
-{
-    DragAlong(window, from, to, 4);
 }
 
 // ---- The menu ----

@@ -62,21 +62,6 @@ void LanternTest::Deal(Pile* pile, std::initializer_list<const char*> names)
     if (pile == Stock()) ShowStockTop();
 }
 
-Card* LanternTest::C(const char* name)
-{
-    return FindCard(lanternDeck, 52, name);
-}
-
-std::string LanternTest::Name(const Card* card)
-{
-    return CardName(card);
-}
-
-std::vector<std::string> LanternTest::Names(const Pile* pile)
-{
-    return PileNames(pile, 60);
-}
-
 void LanternTest::PutOnTopOfStock(std::initializer_list<const char*> names)
 {
     std::vector<const char*> fromTop(names);
@@ -97,9 +82,4 @@ std::string LanternTest::LabelText(int label)
 {
     const char* text = lanternLabels[label].text;
     return text ? text : "";
-}
-
-std::string LanternTest::Invariants()
-{
-    return TableInvariants();
 }

@@ -35,50 +35,10 @@ void LanternProgram::TearDown()
     directory_.reset();
 }
 
-void LanternProgram::Pump()
-{
-    support::PumpUntilIdle();
-}
-
-void LanternProgram::Tick(int count)
-{
-    for (int i = 0; i < count; ++i) support::Tick();
-}
-
-void LanternProgram::Press(int x, int y)
-{
-    support::PressAt(tableWindow, x, y);
-}
-
-void LanternProgram::Release(int x, int y)
-{
-    support::ReleaseAt(tableWindow, x, y);
-}
-
-void LanternProgram::MoveTo(int x, int y)
-{
-    support::MoveTo(tableWindow, x, y);
-}
-
-void LanternProgram::DoubleClick(int x, int y)
-{
-    support::DoubleClickAt(tableWindow, x, y);
-}
-
 void LanternProgram::Drag(const Card* card, int toX, int toY)
 {
     POINT from = {card->x + table.cardWidth / 2, card->y + table.cardHeight / 2};
     support::DragAlong(tableWindow, from, POINT{toX, toY}, 3);
-}
-
-void LanternProgram::Command(int id)
-{
-    support::Command(id);
-}
-
-bool LanternProgram::IsGreyed(int id)
-{
-    return support::MenuItemGreyed(id);
 }
 
 void LanternProgram::DealNewGame()
@@ -130,11 +90,6 @@ void LanternProgram::Arrange(const Position& position)
     InvalidateRect(tableWindow, NULL, FALSE);
     Tick();
     ASSERT_EQ(LanternTest::Invariants(), "");
-}
-
-COLORREF LanternProgram::Pixel(int x, int y)
-{
-    return support::PixelAt(tableWindow, x, y);
 }
 
 int LanternProgram::CountColour(const RECT& rect, COLORREF colour)

@@ -82,31 +82,6 @@ void OldHarborTest::Foundations(const char* tops)
     }
 }
 
-Card* OldHarborTest::C(const char* name)
-{
-    return FindCard(oldHarborDeck, 52, name);
-}
-
-std::string OldHarborTest::Name(const Card* card)
-{
-    return CardName(card);
-}
-
-std::string OldHarborTest::Names(const Pile* pile)
-{
-    return PileText(pile);
-}
-
-int OldHarborTest::Count(const Pile* pile)
-{
-    return PileCount(pile);
-}
-
-int OldHarborTest::UndoDepth()
-{
-    return kwt::support::UndoDepth();
-}
-
 std::string OldHarborTest::Position()
 {
     std::string position;
@@ -150,9 +125,4 @@ void OldHarborTest::Press(int x, int y)
     LPARAM point = MAKELPARAM(x, y);
     GameLButtonDown(nullptr, CardFromPoint(point), point);
     if (table.dragCard) EndCardDrag(nullptr, point);
-}
-
-std::string OldHarborTest::Invariants()
-{
-    return TableInvariants();
 }
