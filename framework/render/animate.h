@@ -3,13 +3,21 @@
 // drawn state and moves every gliding card one step (AdvanceMotions). A card
 // whose glide has ended and that carries CardArriving has its pile sorted and
 // laid out in place in that same tick; the result shows on the next one.
-//
-// The step itself (animate_step.h) draws nothing, so that code without a
-// window system (the engine's tests) runs the very same step.
+// RedrawMoving paints (animate.cpp); the step itself draws nothing
+// (animate_step.cpp), so code without windows, the engine's tests, runs it too.
 #pragma once
-
-#include "render/animate_step.h"
 
 #include <windows.h>
 
+struct Card;
+
 void RedrawMoving(HDC dc);
+void AdvanceMotions(void);
+// Commits the card's drawn state and takes one step towards its target; an
+// axis stops, exactly on the target, on the first step that would pass it.
+void StepCardMotion(Card* card);
+// Records the table as painted: every card's drawn place and look become its
+// current ones and no label waits to be painted. For a paint that covered
+// everything that changed since the last frame (the table window's WM_PAINT),
+// so that the next frame compares with what the screen really shows.
+void CommitDrawnFrame(void);

@@ -1,5 +1,5 @@
 // The animation step: every glide moves on, arrivals settle.
-#include "render/animate_step.h"
+#include "render/animate.h"
 
 #include "engine/cards.h"
 #include "engine/layout.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "render/animate_step.h"
+#include "render/animate.h"
 #include "support/cards.h"
 
 class EngineTest : public ::testing::Test {

@@ -29,18 +29,6 @@ constexpr int kBlocksPerSnapshot = 3;     // the entry and its two copies
 
 const DWORD kLayoutFlags = CardVisible | CardPickable | CardFaceDown;
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string Format(const char* format, ...)
-{
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
 bool CardShowOn()
 {
     return (table.stateFlags & ShowStateMask) != 0;
@@ -187,6 +175,16 @@ std::string CheckInsideWindow()
 }
 
 }   // namespace
+
+std::string Format(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
 
 bool ScreenAtRest(HWND window)
 {

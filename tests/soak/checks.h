@@ -66,6 +66,8 @@ void SaveScreen(const Screen& screen, const std::string& path);
 std::string WhatLiesAt(int x, int y);
 
 using kwt::support::CardName;
+// printf into a string, for reports (at most 511 characters).
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Undo snapshots in the history.
 int UndoDepth();
 // Labels that hold a text (each text is an engine heap block).

@@ -64,18 +64,6 @@ long EnvNumber(const char* name, long fallback)
     return end && *end == '\0' ? value : fallback;
 }
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string Format(const char* format, ...)
-{
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
 // ---- The action log ----
 //
 // Every step is written to a file as it happens (so a crash leaves the log
