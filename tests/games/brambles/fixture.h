@@ -76,6 +76,5 @@ public:
     std::optional<kwt::support::ScratchDirectory> directory;
 };
 
-
 // Card names, bottom to top: {"7H", "8H"}.
 using CardNames = std::vector<std::string>;
