@@ -14,7 +14,10 @@
 #pragma once
 
 #include "engine/cards.h"
+#include "engine/cardshow.h"
+#include "engine/motion.h"
 #include "engine/piles.h"
+#include "engine/selection.h"
 #include "render/paint.h"
 
 #include <windows.h>
@@ -56,7 +59,6 @@ enum : WORD {
 
 enum {
     TablePictureId = 1002,  // the old house under the tree, drawn under the cards
-    IdleTicks = 100,        // ticks of an empty table before the card show
     CardShowLimit = 10,     // cards in the card show
     StarterCount = 4,       // a jack, a queen, a king and an ace
     EndMessageTicks = 2,    // quiet ticks before the end message shows
@@ -73,8 +75,6 @@ constexpr COLORREF StockLabelClosed = RGB(255, 0, 0);  // "X": it cannot
 extern WORD dealState;
 extern int stepDelay;        // ticks before the next deal step; also the idle countdown
 extern int stepCount;        // starter cards dealt so far
-extern Card* selectedCard;   // the card highlighted for a move by pointing, none
-extern Pile* targetPile;     // the pile under the pointer where selectedCard may go, none
 extern int endTicks;         // quiet ticks counted before the end message; kept across deals
 extern Card lanternDeck[52];
 extern Pile lanternPiles[LanternPileCount];
@@ -92,8 +92,6 @@ void PlaceTablePicture(void);
 // Starts a new game: stops the card show, drops the old deck and the history,
 // and sets the deal of the starters going on the timer.
 void NewDeal(void);
-// Ticks between two deal steps at the table's speed.
-int DealDelay(void);
 // The game's own work of one tick, after RedrawMoving: the idle countdown and
 // card show, the deal of the starters, the end message.
 void RunTimedWork(void);
@@ -110,7 +108,6 @@ void SetStockLabel(const char* text, COLORREF colour);
 // Puts the stock's split at its top card and lays it out in place, so that
 // exactly its top card lies face up.
 void ShowStockTop(void);
-void RepaintTable(void);      // invalidates the whole table window
 
 // ---- Play rules (rules.cpp) ----
 
@@ -118,9 +115,6 @@ int RankValue(const Card* card);                     // ace 0 ... king 12
 bool IsOneRankHigher(const Card* card, const Card* below);
 bool IsLegalMove(const Card* card, const Pile* pile);
 
-void ToggleSelection(Card* card);
-void ClearSelection(void);
-void ClearAllSelections(void);
 void MoveSelection(Card* card, Pile* pile);
 
 // Turns the waste over onto the stock when the rules allow it (a game is on,

@@ -37,31 +37,7 @@ bool IsLegalMove(const Card* card, const Pile* pile)
     return bottom && IsOneRankHigher(card, bottom);
 }
 
-// ---- The selection ----
-
-void ClearSelection(void)
-{
-    if (selectedCard) selectedCard->flags &= ~CardHighlighted;
-    selectedCard = NULL;
-}
-
-void ToggleSelection(Card* card)
-{
-    if (card != selectedCard) ClearSelection();
-    if (card->flags & CardHighlighted) {
-        card->flags &= ~CardHighlighted;
-        selectedCard = NULL;
-    } else {
-        card->flags |= CardHighlighted;
-        selectedCard = card;
-    }
-}
-
-void ClearAllSelections(void)
-{
-    selectedCard = NULL;
-    for (int i = 0; i < table.cardCount; ++i) table.cards[i].flags &= ~CardHighlighted;
-}
+// ---- The move by pointing ----
 
 void MoveSelection(Card* card, Pile* pile)
 {

@@ -22,8 +22,6 @@ const DWORD VersionWord = 0x09010100;  // program 9, version 1.1
 WORD dealState;
 int stepDelay;
 int stepCount;
-Card* selectedCard;
-Pile* targetPile;
 int endTicks;
 Card lanternDeck[52];
 Pile lanternPiles[LanternPileCount];
@@ -65,12 +63,6 @@ void ShowStockTop(void)
 {
     Stock()->splitCard = GetPileTop(Stock());
     LayoutPile(Stock(), LayoutInPlace);
-}
-
-void RepaintTable(void)
-{
-    HWND window = GetTableWindow();
-    if (window) InvalidateRgn(window, NULL, FALSE);
 }
 
 // ---- The table ----
@@ -222,11 +214,6 @@ void GameSize(HWND)
 }
 
 // ---- The deal ----
-
-int DealDelay(void)
-{
-    return table.speed < SpeedNoAnimation ? ((300 - table.speed) / 66) * 2 : 0;
-}
 
 void DiscardDeal(void)
 {

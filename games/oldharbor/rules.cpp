@@ -71,39 +71,13 @@ bool IsLegalMove(const Card* card, const Pile* pile)
     return false;  // the deck pile and the reserve take nothing
 }
 
-// ---- Selection ----
-
-void ClearSelection(void)
-{
-    if (!selectedCard) return;
-    selectedCard->flags &= ~CardHighlighted;
-    selectedCard = NULL;
-}
-
-void ToggleSelection(Card* card)
-{
-    if (card != selectedCard) ClearSelection();
-    if (card->flags & CardHighlighted) {
-        card->flags &= ~CardHighlighted;
-        selectedCard = NULL;
-    } else {
-        card->flags |= CardHighlighted;
-        selectedCard = card;
-    }
-}
+// ---- The raised card and the move by pointing ----
 
 void LowerPeekCard(void)
 {
     if (!peekCard) return;
     peekCard->y = peekCard->targetY;
     peekCard = NULL;
-}
-
-void ClearAllSelections(void)
-{
-    LowerPeekCard();
-    selectedCard = NULL;
-    for (int i = 0; i < table.cardCount; ++i) table.cards[i].flags &= ~CardHighlighted;
 }
 
 void MoveSelection(Card* card, Pile* pile)

@@ -20,8 +20,6 @@ int stepDelay;
 int dealRow;
 int dealColumn;
 Card* peekCard;
-Card* selectedCard;
-Pile* targetPile;
 Pile* moveSource;
 Pile* moveTarget;
 Pile* parkColumn;
@@ -48,12 +46,6 @@ bool IsFoundation(const Pile* pile)
 bool IsColumn(const Pile* pile)
 {
     return pile >= Column(0) && pile < Column(ColumnCount);
-}
-
-void RepaintTable(void)
-{
-    HWND window = GetTableWindow();
-    if (window) InvalidateRgn(window, NULL, FALSE);
 }
 
 // ---- The table ----
@@ -148,12 +140,6 @@ void GameSize(HWND window)
 }
 
 // ---- The deal ----
-
-int DealDelay(void)
-{
-    if (table.speed >= SpeedNoAnimation) return 0;
-    return ((300 - table.speed) / 66) * 2;
-}
 
 void NewDeal(void)
 {
