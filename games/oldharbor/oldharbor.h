@@ -76,13 +76,13 @@ extern Pile oldHarborPiles[OldHarborPileCount];
 void BuildTable(int screenWidth, int screenHeight, int screenAreaBottom);
 // Starts a new game: stops the card show, drops the old deck and the history,
 // and sets the deal going on the timer.
-void NewDeal(void);
+void NewDeal();
 // The game's own work of one tick, after RedrawMoving: deal, column move,
 // automatic play, idle countdown and card show, win message.
 void RunTimedWork(HWND window);
 // Puts the deck away: no deck, no history, nothing pending; the idle
 // countdown starts again.
-void DiscardDeal(void);
+void DiscardDeal();
 
 Pile* Foundation(int n);    // n = 0..3
 Pile* Column(int n);        // n = 0..8
@@ -95,24 +95,24 @@ int CardRank(const Card* card);         // Ace 0 ... King 12
 bool IsRed(const Card* card);
 bool CanStack(const Card* lower, const Card* upper);
 int MoveCapacity(int emptyColumns);     // 1 + n(n+1)/2
-int CountEmptyColumns(void);
+int CountEmptyColumns();
 bool IsLegalMove(const Card* card, const Pile* pile);
 
-void LowerPeekCard(void);
+void LowerPeekCard();
 void MoveSelection(Card* card, Pile* pile);
 
-void AutoPlay(void);
+void AutoPlay();
 bool TryAutoPlay(Card* card);
 bool IsStillNeeded(const Card* card, const Pile* foundation);
-void CheckForWin(void);
+void CheckForWin();
 void ShowWinMessage(HWND window);
-bool ConfirmRestart(void);
+bool ConfirmRestart();
 
 // ---- Column moves (columns.cpp) ----
 
 void MoveToTarget(HWND window, Card* card, Pile* pile);
-void ColumnMoveStep(void);
-bool ConfirmMoveColumn(void);
+void ColumnMoveStep();
+bool ConfirmMoveColumn();
 Pile* FindFreeColumn(const Pile* pile);
-Card* FindParkedCard(void);
-Pile* NextMoveSource(void);
+Card* FindParkedCard();
+Pile* NextMoveSource();

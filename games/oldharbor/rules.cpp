@@ -33,7 +33,7 @@ int MoveCapacity(int emptyColumns)
     return 1 + emptyColumns * (emptyColumns + 1) / 2;
 }
 
-int CountEmptyColumns(void)
+int CountEmptyColumns()
 {
     int empty = 0;
     for (int n = 0; n < ColumnCount; ++n) empty += Column(n)->first == NULL;
@@ -73,7 +73,7 @@ bool IsLegalMove(const Card* card, const Pile* pile)
 
 // ---- The raised card and the move by pointing ----
 
-void LowerPeekCard(void)
+void LowerPeekCard()
 {
     if (!peekCard) return;
     peekCard->y = peekCard->targetY;
@@ -125,7 +125,7 @@ bool TryAutoPlay(Card* card)
     return false;
 }
 
-void AutoPlay(void)
+void AutoPlay()
 {
     dealState &= ~AutoPlaying;
     for (Card* card = oldHarborPiles[ReservePile].first; card; card = card->next)
@@ -136,7 +136,7 @@ void AutoPlay(void)
     }
 }
 
-static bool AllCardsOnFoundations(void)
+static bool AllCardsOnFoundations()
 {
     if (!table.cards) return false;  // an empty table without a deck is not a won game
     for (int i = 0; i < OldHarborPileCount; ++i)
@@ -144,7 +144,7 @@ static bool AllCardsOnFoundations(void)
     return true;
 }
 
-void CheckForWin(void)
+void CheckForWin()
 {
     if (!AllCardsOnFoundations()) return;
     ClearUndo();
@@ -153,46 +153,45 @@ void CheckForWin(void)
 
 void ShowWinMessage(HWND window)
 {
-    if (table.dragCard || (table.stateFlags & MotionsRunning) || (dealState & (ColumnMove | AutoPlaying))) return;
+    if (table.dragCard || CardsMoving() || (dealState & (ColumnMove | AutoPlaying))) return;
     // A card taken back from a foundation in the quiet ticks unmakes the win.
     if (!AllCardsOnFoundations()) {
         winTicks = 0;
         dealState &= ~WinPending;
         return;
     }
-    if (++winTicks < 2) return;
-    winTicks = 0;
+    if (!EndQuestionDue(&winTicks)) return;
     dealState &= ~WinPending;
-    if (MessageBoxA(window, "You win! Deal again?", "Game Over", MB_YESNO) == IDYES)
+    if (AskDealAgain(window, "You win! Deal again?"))
         NewDeal();
     else
         DiscardDeal();
 }
 
-bool ConfirmRestart(void)
+bool ConfirmRestart()
 {
     return MessageBoxA(GetTableWindow(), "Restart this game?", GameTitle, MB_YESNO) == IDYES;
 }
 
 // ---- Pointer hooks ----
 
-static bool Busy(void)
+static bool Busy()
 {
-    return (table.stateFlags & MotionsRunning) || (dealState & BusyStates);
+    return CardsMoving() || (dealState & BusyStates);
 }
 
 // The undo entry that the press of a drag pushed, none when it could not be
 // taken: a drag that goes back discards that entry and never an older one.
 static UndoSnapshot* pressSnapshot;
 
-static void PushPressSnapshot(void)
+static void PushPressSnapshot()
 {
     UndoSnapshot* before = undoTop;
     PushUndo(0);
     pressSnapshot = undoTop != before ? undoTop : NULL;
 }
 
-static void DiscardPressSnapshot(void)
+static void DiscardPressSnapshot()
 {
     if (pressSnapshot && pressSnapshot == undoTop) PopUndo();
     pressSnapshot = NULL;
@@ -211,12 +210,9 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
     LowerPeekCard();
     if (Busy()) return;
     if (selectedCard && targetPile) {
-        if (IsLegalMove(selectedCard, targetPile)) {
-            MoveToTarget(window, selectedCard, targetPile);
-            CheckForWin();
-            return;
-        }
-        targetPile = NULL;  // the pointer shape was stale; treat the press as any other
+        MoveToTarget(window, selectedCard, targetPile);
+        CheckForWin();
+        return;
     }
     if (!card) return;  // the selection stays
     Pile* pile = GetCardPile(card);
@@ -237,11 +233,9 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
     CheckForWin();
 }
 
-void GameDoubleClick(HWND window, Card* card, LPARAM point)
+void GameDoubleClick(HWND, Card* card, LPARAM)
 {
-    (void)window;
-    (void)point;
-    if (!table.cards || (table.stateFlags & ShowStateMask)) {
+    if (!table.cards || CardShowRunning()) {
         NewDeal();
         return;
     }
@@ -260,16 +254,12 @@ void GameDoubleClick(HWND window, Card* card, LPARAM point)
     }
 }
 
-void GameRButtonDown(HWND window, Card* card, LPARAM point)
+void GameRButtonDown(HWND, Card*, LPARAM)
 {
-    (void)window;
-    (void)card;
-    (void)point;
 }
 
-int GameDropCard(HWND window, Card* card, Pile* pile)
+int GameDropCard(HWND, Card* card, Pile* pile)
 {
-    (void)window;
     Pile* home = GetCardPile(card);
     if (pile && pile == home) {
         DiscardPressSnapshot();
@@ -286,56 +276,35 @@ int GameDropCard(HWND window, Card* card, Pile* pile)
     }
     if (pile) return 1;
     DiscardPressSnapshot();
-    StartCardMotion(card, card->targetX, card->targetY);
+    SendCardHome(card);
     return 0;
 }
 
-int GameDropRun(HWND window, Card* card, Pile* pile)
+int GameDropRun(HWND, Card*, Pile*)
 {
-    (void)window;
-    (void)card;
-    (void)pile;
     return 0;  // no run is ever dragged here
 }
 
-int GameSetCursor(HWND window, LPARAM point)
+int GameSetCursor(HWND, LPARAM point)
 {
-    (void)window;
-    LPCSTR shape = IDC_ARROW;
-    targetPile = NULL;
-    if (selectedCard) {
-        Pile* pile = PileFromPoint(point);
-        if (IsLegalMove(selectedCard, pile)) {
-            targetPile = pile;
-            shape = IDC_UPARROW;
-        }
-    }
-    SetCursor(LoadCursorA(NULL, shape));
-    return 1;
+    return SetPointingCursor(point, IsLegalMove);
 }
 
 // ---- Menu hooks ----
 
-int GameConfirmQuit(HWND window)
+int GameConfirmQuit(HWND)
 {
-    (void)window;  // the question belongs to the table window
-    if (!table.cards || (table.stateFlags & ShowStateMask)) return 1;
-    return MessageBoxA(GetTableWindow(), "Quit this game?", GameTitle, MB_YESNO) == IDYES;
+    return AskQuitGame(GetTableWindow());  // the question belongs to the table window
 }
 
-void GameInitMenu(HWND frame, HMENU popup, int position)
+void GameInitMenu(HWND frame, HMENU, int)
 {
-    (void)position;
-    HMENU menu = GetMenu(frame);
-    if (!menu) menu = popup;
-    UINT undo = CanUndo() ? MF_ENABLED : MF_GRAYED;
-    bool dealt = table.cards && !(table.stateFlags & ShowStateMask);
-    EnableMenuItem(menu, CommandUndo, MF_BYCOMMAND | undo);
-    EnableMenuItem(menu, CommandRestart, MF_BYCOMMAND | undo);
-    EnableMenuItem(menu, CommandQuit, MF_BYCOMMAND | (dealt ? MF_ENABLED : MF_GRAYED));
+    EnableUndoCommand(frame, CommandUndo);
+    EnableUndoCommand(frame, CommandRestart);
+    EnableQuitCommand(frame, CommandQuit);
 }
 
-static void UndoMove(void)
+static void UndoMove()
 {
     // The raised card goes down before the table is restored: afterwards its
     // resting place is no longer known.
@@ -346,7 +315,7 @@ static void UndoMove(void)
     RepaintTable();
 }
 
-static void RestartGame(void)
+static void RestartGame()
 {
     if (!ConfirmRestart()) return;
     // A pending column move or automatic play step goes on from the position
@@ -364,7 +333,7 @@ static void QuitGame(HWND frame)
 
 int GameCommand(HWND frame, WPARAM command)
 {
-    switch (LOWORD(command)) {
+    switch (command) {
     case CommandNew:     if (GameConfirmQuit(frame)) NewDeal(); return 1;
     case CommandRestart: RestartGame(); return 1;
     case CommandUndo:    UndoMove(); return 1;

@@ -8,8 +8,6 @@
 #include "render/animate.h"
 #include "shell/game.h"
 
-#include <string>
-
 const char GameTitle[] = "Old Harbor Solitaire";
 const char SettingsFileName[] = "OLDHAR.INI";
 const char HelpFileName[] = "OLDHAR.HLP";
@@ -105,21 +103,14 @@ void BuildTable(int screenWidth, int screenHeight, int screenAreaBottom)
 
 int GameInitApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement)
 {
-    info->menu = MAKEINTRESOURCEA(MenuResourceId);
-    info->icon = LoadIconA(instance, MAKEINTRESOURCEA(IconResourceId));
-    std::string path;
-    BuildSettingsPath(SettingsFileName, path);
-    LoadWindowPlacement(path.c_str(), placement);
+    InitGameApp(instance, info, placement);
     dealState = 0;
     return 0;
 }
 
-int GameCreate(HWND window)
+int GameCreate(HWND)
 {
-    (void)window;
-    std::string path;
-    BuildSettingsPath(SettingsFileName, path);
-    LoadSettings(path.c_str());
+    LoadGameSettings();
     stepDelay = IdleTicks;  // nothing is dealt at start-up
     BuildTable(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), table.screenArea.bottom);
     return 0;
@@ -127,21 +118,17 @@ int GameCreate(HWND window)
 
 void GameDestroy(HWND frame)
 {
-    StopCardShow();  // puts the player's speed back before it is saved
-    std::string path;
-    BuildSettingsPath(SettingsFileName, path);
-    SaveSettings(path.c_str(), frame);
-    WritePrivateProfileStringA("Module", NULL, NULL, path.c_str());
+    SaveGameSettings(frame);
 }
 
-void GameSize(HWND window)
+void GameSize(HWND)
 {
-    (void)window;  // the table is laid out for the screen, not the window
+    // The table is laid out for the screen, not the window.
 }
 
 // ---- The deal ----
 
-void NewDeal(void)
+void NewDeal()
 {
     StopCardShow();
     dealState &= ~(DealReserve | ColumnMove | AutoPlaying | WinPending);
@@ -162,7 +149,7 @@ void NewDeal(void)
     SetCursor(LoadCursorA(NULL, IDC_ARROW));
 }
 
-void DiscardDeal(void)
+void DiscardDeal()
 {
     ReleaseDeck();
     ClearUndo();  // the history holds nothing of a deck that is gone
@@ -174,13 +161,7 @@ void DiscardDeal(void)
     stepDelay = IdleTicks;
 }
 
-// Counts the step delay down; true when the step is due.
-static bool StepDue(void)
-{
-    return --stepDelay <= 0;
-}
-
-static void DealColumnCard(void)
+static void DealColumnCard()
 {
     stepDelay = DealDelay();
     if (dealColumn >= ColumnCount) {
@@ -198,7 +179,7 @@ static void DealColumnCard(void)
     ++dealColumn;
 }
 
-static void DealReserveCard(void)
+static void DealReserveCard()
 {
     Pile* deck = &oldHarborPiles[DeckPile];
     Card* card = GetPileTop(deck);
@@ -211,42 +192,24 @@ static void DealReserveCard(void)
     LayoutPile(deck, LayoutInPlace);
 }
 
-static void IdleStep(void)
-{
-    if (!StepDue()) return;
-    Pile* reserve = &oldHarborPiles[ReservePile];
-    CreateDeck(oldHarborDeck, 52, 0, reserve);
-    ShuffleDeck();
-    StartCardShow(reserve, CardShowLimit);
-}
-
-static void CardShowStep(void)
-{
-    if (CardShowTick()) return;
-    ReleaseDeck();
-    ClearUndo();
-    RepaintTable();
-    stepDelay = IdleTicks;
-}
-
 void RunTimedWork(HWND window)
 {
     if (!table.cards) {
-        IdleStep();
-    } else if (table.stateFlags & ShowStateMask) {
-        CardShowStep();
+        CountDownToCardShow(&stepDelay, oldHarborDeck, &oldHarborPiles[ReservePile], CardShowLimit);
+    } else if (CardShowRunning()) {
+        if (CardShowEnded(&stepDelay)) RepaintTable();
     } else if (dealState & DealColumns) {
-        if (StepDue()) DealColumnCard();
+        if (StepDue(&stepDelay)) DealColumnCard();
     } else if (dealState & DealReserve) {
-        if (StepDue()) DealReserveCard();
+        if (StepDue(&stepDelay)) DealReserveCard();
     } else if (dealState & ColumnMove) {
-        if (StepDue()) {
+        if (StepDue(&stepDelay)) {
             stepDelay = DealDelay();
             ColumnMoveStep();
             if (!(dealState & ColumnMove)) AutoPlay();
         }
     } else if (dealState & AutoPlaying) {
-        if (StepDue()) AutoPlay();  // sets the next delay itself when it moves a card
+        if (StepDue(&stepDelay)) AutoPlay();  // sets the next delay itself when it moves a card
     }
     if (dealState & WinPending) ShowWinMessage(window);
 }
