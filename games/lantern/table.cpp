@@ -12,8 +12,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <string>
-
 const char GameTitle[] = "Lantern Night Solitaire";
 const char SettingsFileName[] = "LNT.INI";
 const char HelpFileName[] = "LNT.HLP";
@@ -27,12 +25,12 @@ Card lanternDeck[52];
 Pile lanternPiles[LanternPileCount];
 Label lanternLabels[LanternLabelCount];
 
-Pile* Stock(void)
+Pile* Stock()
 {
     return &lanternPiles[StockPile];
 }
 
-Pile* Waste(void)
+Pile* Waste()
 {
     return &lanternPiles[WastePile];
 }
@@ -47,7 +45,7 @@ bool IsFoundation(const Pile* pile)
     return pile >= Foundation(0) && pile < Foundation(FoundationCount);
 }
 
-Label* StockLabelRecord(void)
+Label* StockLabelRecord()
 {
     return &lanternLabels[StockLabel];
 }
@@ -59,7 +57,7 @@ void SetStockLabel(const char* text, COLORREF colour)
     label->textColour = colour;
 }
 
-void ShowStockTop(void)
+void ShowStockTop()
 {
     Stock()->splitCard = GetPileTop(Stock());
     LayoutPile(Stock(), LayoutInPlace);
@@ -157,7 +155,7 @@ void BuildTable(int screenWidth)
     stock->rect = PileRect(Stock());
 }
 
-void PlaceTablePicture(void)
+void PlaceTablePicture()
 {
     BITMAP picture;
     if (!table.tablePicture || !GetObjectA(table.tablePicture, sizeof picture, &picture)) return;
@@ -169,19 +167,10 @@ void PlaceTablePicture(void)
 
 // ---- Hooks of start-up and teardown ----
 
-static std::string SettingsPath(void)
-{
-    std::string path;
-    BuildSettingsPath(SettingsFileName, path);
-    return path;
-}
-
 int GameInitApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement)
 {
     dealState = 0;
-    info->menu = MAKEINTRESOURCEA(MenuResourceId);
-    info->icon = LoadIconA(instance, MAKEINTRESOURCEA(IconResourceId));
-    LoadWindowPlacement(SettingsPath().c_str(), placement);
+    InitGameApp(instance, info, placement);
     return 0;
 }
 
@@ -191,7 +180,7 @@ int GameCreate(HWND window)
     table.pileCount = LanternPileCount;
     table.labels = lanternLabels;
     table.labelCount = LanternLabelCount;
-    LoadSettings(SettingsPath().c_str());
+    LoadGameSettings();
     stepDelay = IdleTicks;
     BuildTable(GetSystemMetrics(SM_CXSCREEN));
     HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE);
@@ -202,10 +191,7 @@ int GameCreate(HWND window)
 
 void GameDestroy(HWND frame)
 {
-    StopCardShow();  // puts the player's speed back before it is saved
-    std::string path = SettingsPath();
-    SaveSettings(path.c_str(), frame);
-    WritePrivateProfileStringA("Module", NULL, NULL, path.c_str());
+    SaveGameSettings(frame);
 }
 
 void GameSize(HWND)
@@ -215,7 +201,7 @@ void GameSize(HWND)
 
 // ---- The deal ----
 
-void DiscardDeal(void)
+void DiscardDeal()
 {
     StopCardShow();  // the show never outlives its deck
     ClearUndo();     // the snapshots belong to the deck going away
@@ -229,7 +215,7 @@ void DiscardDeal(void)
     stepDelay = IdleTicks;
 }
 
-void NewDeal(void)
+void NewDeal()
 {
     StopCardShow();
     dealState &= ~(WasteTurned | JustTurned | EndPending | GameWon);
@@ -238,7 +224,9 @@ void NewDeal(void)
         ReleaseDeck();
         RepaintTable();
     }
-    Stock()->splitCard = NULL;  // the old one belonged to the last deck
+    // CreateDeck lays the new stock out by its split card, which still names
+    // a record of the released deck: part of the new stock would lie face up.
+    Stock()->splitCard = NULL;
     CreateDeck(lanternDeck, 52, 0, Stock());
     ShuffleDeck();
     Stock()->splitCard = GetPileTop(Stock());
@@ -261,7 +249,7 @@ static Card* FindStarter(int rank)
     return NULL;
 }
 
-static void DealStep(void)
+static void DealStep()
 {
     stepDelay = DealDelay();
     // The split is set before the starter leaves: when the starter was the
@@ -277,35 +265,18 @@ static void DealStep(void)
     LayoutPile(Stock(), LayoutInPlace);
 }
 
-static void RunIdleCountdown(void)
-{
-    if (--stepDelay > 0) return;
-    CreateDeck(lanternDeck, 52, 0, Waste());
-    ShuffleDeck();
-    StartCardShow(Waste(), CardShowLimit);
-}
-
-static void RunCardShow(void)
-{
-    if (CardShowTick()) return;
-    ClearUndo();
-    ReleaseDeck();
-    RepaintTable();
-    stepDelay = IdleTicks;
-}
-
-void RunTimedWork(void)
+void RunTimedWork()
 {
     if (!table.cards) {
-        RunIdleCountdown();
+        CountDownToCardShow(&stepDelay, lanternDeck, Waste(), CardShowLimit);
         return;
     }
-    if (table.stateFlags & ShowStateMask) {
-        RunCardShow();
+    if (CardShowRunning()) {
+        if (CardShowEnded(&stepDelay)) RepaintTable();
         return;
     }
     if (dealState & DealStarters) {
-        if (--stepDelay <= 0) DealStep();
+        if (StepDue(&stepDelay)) DealStep();
     }
     if (dealState & EndPending) ShowEndMessage();
 }
@@ -314,20 +285,4 @@ void GameTimer(HWND, HDC dc)
 {
     RedrawMoving(dc);
     RunTimedWork();
-}
-
-// ---- Confirming and the menu ----
-
-int GameConfirmQuit(HWND)
-{
-    if (!table.cards || (table.stateFlags & ShowStateMask)) return 1;
-    return MessageBoxA(GetTableWindow(), "Quit this game?", GameTitle, MB_YESNO) == IDYES;
-}
-
-void GameInitMenu(HWND frame, HMENU, int)
-{
-    HMENU menu = GetMenu(frame);
-    bool dealt = table.cards && !(table.stateFlags & ShowStateMask);
-    EnableMenuItem(menu, CommandUndo, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(menu, CommandQuit, MF_BYCOMMAND | (dealt ? MF_ENABLED : MF_GRAYED));
 }
