@@ -23,8 +23,8 @@
 //   it: DealDelay, StepDue and CardsMoving (engine/motion.h), the idle table
 //   and its card show (engine/cardshow.h), the selection (engine/selection.h),
 //   the pointer shape and sending cards home (render/drag.h), and below: the
-//   settings life cycle, the quit and end questions, the menu's enabling and
-//   RepaintTable.
+//   settings life cycle, a new deck and its discarding, the quit and end
+//   questions, the menu's enabling and RepaintTable.
 // - Hooks return int as declared; the game's own yes/no operations return
 //   bool; empty parameter lists are written (), and a parameter the function
 //   does not use is left unnamed.
@@ -167,6 +167,15 @@ void LoadGameSettings(void);
 // GameDestroy: stops the card show (so that its speed is never saved), then
 // SaveSettings (frame) and removes the section "Module".
 void SaveGameSettings(HWND frame);
+
+// New: stops the card show, clears the undo history, releases the old deck
+// (repainting the table) and makes the 52 records at deck a fresh shuffled
+// deck with the given flags on pile; nothing is selected.
+void MakeNewDeck(Card* deck, DWORD flags, Pile* pile);
+// Quit and the end of a game: the deck, the undo history and the selection
+// go, the table is repainted and *countdown, the idle countdown, starts at
+// IdleTicks. The game's own state and labels are the game's to reset.
+void DiscardDeck(int* countdown);
 
 // GameConfirmQuit: 1 at once when no deal exists or the card show runs;
 // otherwise asks "Quit this game?" (captioned GameTitle, owned by owner) and

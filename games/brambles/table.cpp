@@ -5,7 +5,6 @@
 #include "engine/cardshow.h"
 #include "engine/layout.h"
 #include "engine/motion.h"
-#include "engine/undo.h"
 #include "render/animate.h"
 #include "shell/game.h"
 
@@ -28,17 +27,6 @@ int winMessageTicks;
 static const COLORREF StockLabelColour = RGB(0, 255, 0);
 
 // ---- Building the table ----
-
-static void SetPile(Pile* pile, int left, int top, int right, int bottom, DWORD flags, DWORD cardFlags)
-{
-    *pile = Pile{};
-    pile->left = left;
-    pile->top = top;
-    pile->right = right;
-    pile->bottom = bottom;
-    pile->flags = flags;
-    pile->cardFlags = cardFlags;
-}
 
 // Seven gaps of g run across the screen width (not the window's), the last
 // one with the division's remainder at the right edge.
@@ -118,43 +106,23 @@ void GameSize(HWND)
 
 // ---- Deals ----
 
-// The deck leaves the table; nothing may refer to its records any more.
-static void ReleaseGameDeck()
-{
-    ReleaseDeck();
-    ClearUndo();
-    Waste()->splitCard = NULL;
-    selectedCard = NULL;
-    targetPile = NULL;
-}
-
 void NewDeal()
 {
-    StopCardShow();
-    ClearUndo();
-    if (table.cards) {
-        ReleaseGameDeck();
-        RepaintTable();
-    }
-    CreateDeck(bramblesDeck, 52, CardPickable, Stock());
-    ShuffleDeck();
-    Waste()->splitCard = NULL;
+    MakeNewDeck(bramblesDeck, CardPickable, Stock());
+    Waste()->splitCard = NULL;  // it was a card of the old deck
     dealState = DealReserve;
     stepDelay = 0;
     stepCount = 0;
-    selectedCard = NULL;
-    targetPile = NULL;
     SetLabelText(StockLabel(), "O");
     StockLabel()->textColour = StockLabelColour;
 }
 
 void DiscardDeal()
 {
-    ReleaseGameDeck();
+    DiscardDeck(&stepDelay);
+    Waste()->splitCard = NULL;  // it was a card of the deck that went
     dealState = 0;   // a win message that was still due would ask about an empty table
     SetLabelText(StockLabel(), NULL);
-    RepaintTable();
-    stepDelay = IdleTicks;
 }
 
 // ---- The timer ----

@@ -9,8 +9,8 @@
 // turn-over. One level of undo.
 //
 // table.cpp holds the table, the deal and the timed work, rules.cpp the play
-// rules and the pointer, quit, menu and command hooks. The state below is the module's own;
-// it is zero at program start.
+// rules and the pointer, quit, menu and command hooks. The state below is the
+// module's own; it is zero at program start.
 #pragma once
 
 #include "engine/cards.h"

@@ -5,7 +5,6 @@
 #include "engine/cardshow.h"
 #include "engine/layout.h"
 #include "engine/motion.h"
-#include "engine/undo.h"
 #include "render/animate.h"
 #include "shell/game.h"
 
@@ -74,15 +73,10 @@ int PileGap(int screenWidth)
     return gap < 0 ? 0 : gap;
 }
 
-static void SetPile(Pile* pile, int left, int top, DWORD flags, DWORD cardFlags)
+// Every pile is one card in size with a margin of two pixels all round.
+static void PlacePile(Pile* pile, int left, int top, DWORD flags, DWORD cardFlags)
 {
-    *pile = Pile{};
-    pile->left = left;
-    pile->top = top;
-    pile->right = left + table.cardWidth + 4;
-    pile->bottom = top + table.cardHeight + 4;
-    pile->flags = flags;
-    pile->cardFlags = cardFlags;
+    SetPile(pile, left, top, left + table.cardWidth + 4, top + table.cardHeight + 4, flags, cardFlags);
 }
 
 static RECT PileRect(const Pile* pile)
@@ -138,11 +132,11 @@ void BuildTable(int screenWidth)
             left = Foundation(n - 1)->right + gap + 1;
             top = Foundation(n - 1)->top;
         }
-        SetPile(Foundation(n), left, top, PileHideCovered | PileRaised, CardVisible);
+        PlacePile(Foundation(n), left, top, PileHideCovered | PileRaised, CardVisible);
         SetFoundationLabel(n);
     }
-    SetPile(Stock(), gap, 2 * h + 68, PileHideCovered | PileFlipBelowSplit | PileSunken, CardVisible | CardPickable);
-    SetPile(Waste(), Stock()->right + gap, Stock()->top, PileHideCovered | PileSunken, CardVisible | CardPickable);
+    PlacePile(Stock(), gap, 2 * h + 68, PileHideCovered | PileFlipBelowSplit | PileSunken, CardVisible | CardPickable);
+    PlacePile(Waste(), Stock()->right + gap, Stock()->top, PileHideCovered | PileSunken, CardVisible | CardPickable);
 
     // The stock's label: a large thin "O" or "X", in its own colours.
     Label* stock = StockLabelRecord();
@@ -204,38 +198,24 @@ void GameSize(HWND)
 void DiscardDeal()
 {
     StopCardShow();  // the show never outlives its deck
-    ClearUndo();     // the snapshots belong to the deck going away
-    ReleaseDeck();
+    DiscardDeck(&stepDelay);
     Stock()->splitCard = NULL;
-    selectedCard = NULL;
-    targetPile = NULL;
     dealState = 0;
     SetLabelText(StockLabelRecord(), NULL);
-    RepaintTable();
-    stepDelay = IdleTicks;
 }
 
 void NewDeal()
 {
-    StopCardShow();
-    dealState &= ~(WasteTurned | JustTurned | EndPending | GameWon);
-    ClearUndo();
-    if (table.cards) {
-        ReleaseDeck();
-        RepaintTable();
-    }
     // CreateDeck lays the new stock out by its split card, which still names
-    // a record of the released deck: part of the new stock would lie face up.
+    // a record of the old deck: part of the new stock would lie face up.
     Stock()->splitCard = NULL;
-    CreateDeck(lanternDeck, 52, 0, Stock());
-    ShuffleDeck();
+    MakeNewDeck(lanternDeck, 0, Stock());
+    dealState &= ~(WasteTurned | JustTurned | EndPending | GameWon);
     Stock()->splitCard = GetPileTop(Stock());
     SetStockLabel("O", StockLabelOpen);
     dealState |= DealStarters;
     stepDelay = 0;
     stepCount = 0;
-    selectedCard = NULL;
-    targetPile = NULL;
     SetCursor(LoadCursorA(NULL, IDC_ARROW));
 }
 

@@ -3,7 +3,6 @@
 // Undo and Restart, and the end of a won game.
 #include "oldharbor.h"
 
-#include "engine/hittest.h"
 #include "engine/layout.h"
 #include "engine/motion.h"
 #include "engine/undo.h"

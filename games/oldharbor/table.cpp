@@ -4,7 +4,6 @@
 #include "engine/cardshow.h"
 #include "engine/layout.h"
 #include "engine/motion.h"
-#include "engine/undo.h"
 #include "render/animate.h"
 #include "shell/game.h"
 
@@ -47,17 +46,6 @@ bool IsColumn(const Pile* pile)
 }
 
 // ---- The table ----
-
-static void SetPile(Pile* pile, int left, int top, int right, int bottom, DWORD flags, DWORD cardFlags)
-{
-    *pile = Pile{};
-    pile->left = left;
-    pile->top = top;
-    pile->right = right;
-    pile->bottom = bottom;
-    pile->flags = flags;
-    pile->cardFlags = cardFlags;
-}
 
 void BuildTable(int screenWidth, int screenHeight, int screenAreaBottom)
 {
@@ -130,35 +118,21 @@ void GameSize(HWND)
 
 void NewDeal()
 {
-    StopCardShow();
+    MakeNewDeck(oldHarborDeck, 0, &oldHarborPiles[DeckPile]);
     dealState &= ~(DealReserve | ColumnMove | AutoPlaying | WinPending);
-    ClearUndo();
-    if (table.cards) {
-        ReleaseDeck();
-        RepaintTable();
-    }
-    CreateDeck(oldHarborDeck, 52, 0, &oldHarborPiles[DeckPile]);
-    ShuffleDeck();
     dealState |= DealColumns;
     stepDelay = 0;
     dealRow = 0;
     dealColumn = 0;
     peekCard = NULL;
-    selectedCard = NULL;
-    targetPile = NULL;
     SetCursor(LoadCursorA(NULL, IDC_ARROW));
 }
 
 void DiscardDeal()
 {
-    ReleaseDeck();
-    ClearUndo();  // the history holds nothing of a deck that is gone
+    DiscardDeck(&stepDelay);
     dealState = 0;
     peekCard = NULL;
-    selectedCard = NULL;
-    targetPile = NULL;
-    RepaintTable();
-    stepDelay = IdleTicks;
 }
 
 static void DealColumnCard()
