@@ -174,7 +174,9 @@ bool ConfirmRestart()
 
 // ---- Pointer hooks ----
 
-static bool Busy()
+// Presses wait while cards move and while the deal, a column move or automatic
+// play is under way.
+static bool PressesBlocked()
 {
     return CardsMoving() || (dealState & BusyStates);
 }
@@ -207,7 +209,7 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
 {
     Card* lowered = peekCard;
     LowerPeekCard();
-    if (Busy()) return;
+    if (PressesBlocked()) return;
     if (selectedCard && targetPile) {
         MoveToTarget(window, selectedCard, targetPile);
         CheckForWin();
@@ -238,7 +240,7 @@ void GameDoubleClick(HWND, Card* card, LPARAM)
         NewDeal();
         return;
     }
-    if (!card || Busy()) return;
+    if (!card || PressesBlocked()) return;
     Pile* pile = GetCardPile(card);
     if (pile != &oldHarborPiles[ReservePile] && !(IsColumn(pile) && !card->next)) return;
     for (int n = 0; n < FoundationCount; ++n) {
@@ -289,7 +291,7 @@ int GameSetCursor(HWND, LPARAM point)
     return SetPointingCursor(point, IsLegalMove);
 }
 
-// ---- Menu hooks ----
+// ---- Menu and quit hooks ----
 
 int GameConfirmQuit(HWND)
 {
@@ -325,11 +327,6 @@ static void RestartGame()
     RepaintTable();
 }
 
-static void QuitGame(HWND frame)
-{
-    if (GameConfirmQuit(frame)) DiscardDeal();
-}
-
 int GameCommand(HWND frame, WPARAM command)
 {
     switch (command) {
@@ -337,7 +334,7 @@ int GameCommand(HWND frame, WPARAM command)
     case CommandRestart: RestartGame(); return 1;
     case CommandUndo:    UndoMove(); return 1;
     case CommandOptions: ShowOptions(GetTableWindow()); return 1;
-    case CommandQuit:    QuitGame(frame); return 1;
+    case CommandQuit:    if (GameConfirmQuit(frame)) DiscardDeal(); return 1;
     }
     return 0;
 }
