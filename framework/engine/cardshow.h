@@ -2,8 +2,9 @@
 // deck appear stacked in the middle of the table, glide apart into an evenly
 // spaced row and vanish one by one from the left. The game module's timer hook
 // drives it through CountDownToCardShow and CardShowEnded, and the game stops
-// it before dealing. While it runs the table's show state is ShowRunning and the speed
-// is the show's; the previous speed and state flags come back when it stops.
+// it before dealing. While it runs the table's show state is ShowRunning and
+// the speed is the show's; the previous speed and state flags come back when
+// it stops.
 #pragma once
 
 #include "engine/piles.h"

@@ -26,8 +26,8 @@
 //   settings life cycle, a new deck and its discarding, the quit and end
 //   questions, the menu's enabling and RepaintTable.
 // - Hooks return int as declared; the game's own yes/no operations return
-//   bool; empty parameter lists are written (), and a parameter the function
-//   does not use is left unnamed.
+//   bool. In the game modules empty parameter lists are written (), and a
+//   parameter the function does not use is left unnamed.
 // - GameCommand compares the whole wParam with the command ids, as the shell
 //   does. Leaving the table empty is DiscardDeal, the Undo command UndoMove.
 #pragma once

@@ -32,6 +32,7 @@ enum {
     ReserveSize = 12,
     WasteFanX = 18,
     TableauFanY = 20,
+    CardShowLimit = 5,          // cards in the card show
 };
 
 // Menu commands of the game (menu 1000).

@@ -194,7 +194,7 @@ void GameTimer(HWND window, HDC dc)
 {
     RedrawMoving(dc);
     if (!table.cards) {
-        CountDownToCardShow(&stepDelay, bramblesDeck, Waste(), 5);
+        CountDownToCardShow(&stepDelay, bramblesDeck, Waste(), CardShowLimit);
     } else if (CardShowRunning()) {
         if (CardShowEnded(&stepDelay)) RepaintTable();
     } else if (dealState & DealReserve) {

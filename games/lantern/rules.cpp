@@ -1,6 +1,6 @@
-// The Lantern Night play rules: legal moves, the selection for moves by
-// pointing, the turn-over of the waste, the end of the game, and the pointer
-// quit, menu and command hooks.
+// The Lantern Night play rules: legal moves, moves by pointing, the turn-over
+// of the waste, the end of the game, and the pointer, quit, menu and command
+// hooks.
 #include "lantern.h"
 
 #include "engine/hittest.h"
