@@ -412,7 +412,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC handle, int width, int height)
     // A memory DC makes bitmaps like the one it holds: monochrome while it
     // still has its initial 1x1 bitmap, and then at the scale of the DC it
     // was made for.
-    int scale = dc->surface.scale;
+    int scale = dc->screen ? ProgramScale() : dc->surface.scale;
     if (dc->memory && dc->bitmap == StockBitmap()) scale = dc->compatibleScale;
     BitmapData* data = nullptr;
     HBITMAP bitmap = NewBitmap(width, height, dc->memory && dc->monochrome, scale, &data);

@@ -196,7 +196,9 @@ BOOL TakeSurfaceDCChanges(HDC handle, RECT* changed)
 
 HDC CreateScreenDC()
 {
-    return CreateSurfaceDC(TheScreenSurface(), POINT{0, 0}, nullptr);
+    HDC handle = CreateSurfaceDC(TheScreenSurface(), POINT{0, 0}, nullptr);
+    if (DeviceContext* dc = FindDC(handle)) dc->screen = true;
+    return handle;
 }
 
 BOOL ReleaseScreenDC(HDC handle)
@@ -215,7 +217,9 @@ HDC WINAPI CreateCompatibleDC(HDC handle)
     if (handle && !model) return nullptr;
     auto dc = std::make_unique<DeviceContext>();
     dc->memory = true;
-    dc->compatibleScale = !model ? ProgramScale() : model->memory ? model->compatibleScale : model->surface.scale;
+    dc->compatibleScale = (!model || model->screen) ? ProgramScale()
+                          : model->memory           ? model->compatibleScale
+                                                    : model->surface.scale;
     InitialiseDC(*dc);
     return AddDC(std::move(dc));
 }

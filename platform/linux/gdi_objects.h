@@ -78,6 +78,7 @@ struct DeviceContext {
     int width = 0;              // the surface's logical extent
     int height = 0;
     int compatibleScale = kScaleOne;   // memory DCs: the scale of the DC they were made for
+    bool screen = false;        // GetDC(NULL): compatible with the program's scale
     bool monochrome = false;
     POINT origin{0, 0};         // where the DC's (0,0) lies on the surface
     RectList systemClip;        // DC coordinates: the most the DC may ever touch
