@@ -85,7 +85,12 @@ void CopyColourRows(BitmapData& bitmap, const uint32_t* pixels, int stride)
 }
 
 // A device-sized picture reduced smoothly (area average) or enlarged to the
-// bitmap's device size.
+// bitmap's device size. Pure black and pure white are the colours pictures
+// are keyed with (a card's corners are black where its mask is white; a
+// picture drawn with white transparent): a device pixel more than half
+// covered by one of them takes it exactly, so that a reduced face is black
+// exactly where its reduced mask is white and a keyed picture gets no pale
+// fringe.
 void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
 {
     const int dw = bitmap.deviceWidth, dh = bitmap.deviceHeight;
@@ -98,7 +103,7 @@ void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
         for (int x = 0; x < dw; ++x) {
             // The source area under device pixel (x, y), weighted by coverage.
             double x0 = x * fx, x1 = (x + 1) * fx, y0 = y * fy, y1 = (y + 1) * fy;
-            double sum[3] = {0, 0, 0}, total = 0;
+            double sum[3] = {0, 0, 0}, total = 0, black = 0, white = 0;
             for (int sy = int(y0); sy < y1 && sy < image.height; ++sy) {
                 double wy = std::min(y1, sy + 1.0) - std::max(y0, double(sy));
                 for (int sx = int(x0); sx < x1 && sx < image.width; ++sx) {
@@ -108,12 +113,16 @@ void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
                     sum[1] += w * ((p >> 8) & 0xff);
                     sum[2] += w * (p & 0xff);
                     total += w;
+                    if ((p & 0xFFFFFF) == 0) black += w;
+                    else if ((p & 0xFFFFFF) == 0xFFFFFF) white += w;
                 }
             }
             uint32_t r = uint32_t(std::lround(sum[0] / total)), g = uint32_t(std::lround(sum[1] / total)),
                      b = uint32_t(std::lround(sum[2] / total));
             uint32_t pixel = kOpaque | (r << 16) | (g << 8) | b;
-            if (bitmap.monochrome) pixel = 2 * (r + g + b) > 3 * 255 ? kMonoWhite : kMonoBlack;
+            if (bitmap.monochrome) pixel = 2 * white > total ? kMonoWhite : kMonoBlack;
+            else if (2 * black > total) pixel = kMonoBlack;
+            else if (2 * white > total) pixel = kMonoWhite;
             bitmap.pixels[size_t(y) * size_t(dw) + size_t(x)] = pixel;
         }
     }

@@ -124,4 +124,40 @@ TEST(ScaledTable, CardsComposeToTheGeneratorsPictureForTheScaleWithTheTableRound
     }
 }
 
+// At fractional scales the pictures are reduced from the next larger ones:
+// every face must still be black exactly where its mask is white, or the
+// table would show tinted pixels round the corners.
+TEST(ScaledTable, AtFractionalScalesEveryReducedFaceIsBlackExactlyWhereItsMaskIsWhite)
+{
+    ProgramScaleGuard guard;
+    for (int scale : {kScaleOne * 5 / 4, kScaleOne * 3 / 2, kScaleOne * 7 / 4, kScaleOne * 5 / 2}) {
+        kwt::gdi::SetProgramScale(scale);
+        HBITMAP mask = LoadBitmapA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(CardMaskBitmapId));
+        ASSERT_NE(mask, nullptr);
+        kwt::gdi::Surface m = kwt::gdi::BitmapSurface(mask);
+        ASSERT_EQ(m.width, kwt::gdi::ToDevice(72, scale));
+        int corners = 0;
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x) corners += m.pixels[size_t(y) * m.stride + x] == kwt::gdi::kMonoWhite;
+        EXPECT_GT(corners, 4 * 3) << "rounded corners at " << scale;
+        for (int i = 0; i < CardBitmapCount; ++i) {
+            HBITMAP face = LoadBitmapA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(CardFaceBitmapId + i));
+            ASSERT_NE(face, nullptr);
+            kwt::gdi::Surface f = kwt::gdi::BitmapSurface(face);
+            ASSERT_EQ(f.width, m.width);
+            ASSERT_EQ(f.height, m.height);
+            int wrong = 0;
+            for (int y = 0; y < f.height; ++y)
+                for (int x = 0; x < f.width; ++x) {
+                    bool off = m.pixels[size_t(y) * m.stride + x] == kwt::gdi::kMonoWhite;
+                    bool black = (f.pixels[size_t(y) * f.stride + x] & 0xFFFFFF) == 0;
+                    wrong += off != black;
+                }
+            EXPECT_EQ(wrong, 0) << "face " << i << " at scale " << scale;
+            DeleteObject(face);
+        }
+        DeleteObject(mask);
+    }
+}
+
 }   // namespace

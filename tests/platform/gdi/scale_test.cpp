@@ -376,8 +376,9 @@ Bytes BmpOf(const QImage& source)
 }
 
 // A picture 6 x 4 at a scale: its left half red, its right half blue, with a
-// checkerboard of device pixels in the top-left logical pixel (detail only
-// the picture for the scale has).
+// checkerboard of dark and light device pixels in the top-left logical pixel
+// (detail only the picture for the scale has; not pure black and white,
+// which reductions keep exact where they cover most of a pixel).
 QRgb QtColour(COLORREF c)
 {
     return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
@@ -390,7 +391,7 @@ QImage PictureAt(int factor)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < 3 * factor; ++x) image.setPixel(x, y, QtColour(kRed));
     for (int y = 0; y < factor; ++y)
-        for (int x = 0; x < factor; ++x) image.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        for (int x = 0; x < factor; ++x) image.setPixel(x, y, (x + y) % 2 ? qRgb(20, 20, 20) : qRgb(240, 240, 240));
     return image;
 }
 
@@ -439,8 +440,8 @@ TEST(Scale, AFractionalScaleReducesTheNextLargerPictureSmoothly)
     EXPECT_EQ(kwt::gdi::ColourFromPixel(s.pixels[5 * s.stride + 2]), kRed);
     EXPECT_EQ(kwt::gdi::ColourFromPixel(s.pixels[5 * s.stride + 7]), kBlue);
     COLORREF corner = kwt::gdi::ColourFromPixel(s.pixels[0]);
-    EXPECT_NE(corner, RGB(0, 0, 0));
-    EXPECT_NE(corner, RGB(255, 255, 255));
+    EXPECT_GT(GetRValue(corner), 20);
+    EXPECT_LT(GetRValue(corner), 240);
     EXPECT_EQ(GetRValue(corner), GetGValue(corner));   // a grey: the 2x picture's pixels averaged
     DeleteObject(bitmap);
     // Larger than every picture: the largest one enlarged.
@@ -486,7 +487,7 @@ TEST(Scale, AProgramScaleChangeRemakesTheBitmapsThatFollowIt)
     kwt::gdi::SetProgramScale(2 * kScaleOne);
     kwt::gdi::Surface p = kwt::gdi::BitmapSurface(picture);
     EXPECT_EQ(p.scale, 2 * kScaleOne);
-    EXPECT_EQ(p.pixels[1], 0xff000000u) << "the 2x picture's checkerboard";
+    EXPECT_EQ(p.pixels[1], 0xff141414u) << "the 2x picture's checkerboard";
     EXPECT_EQ(kwt::gdi::BitmapSurface(blank).width, 12);
     kwt::gdi::Surface d = kwt::gdi::BitmapSurface(drawn);
     EXPECT_EQ(d.width, 12);
