@@ -18,11 +18,14 @@
 // Every start is repeated, so that a race with the window manager shows.
 // Usage: desktop_e2e, under run-under-xvfb (which gives each test an X
 // server of its own).
-#include "program.h"
+#include "e2e/wait.h"
+#include "support/program.h"
+#include "support/scratch.h"
+#include "test_game.h"
 
-#include "shell/main.h"
-#include "shell/options.h"
 #include "shell/about.h"
+#include "shell/game.h"
+#include "shell/main.h"
 
 #include "testing.h"
 #include "window_internal.h"
@@ -30,11 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -46,8 +47,9 @@
 
 namespace {
 
+using namespace kwt::support;
+
 constexpr int kStarts = 4;
-constexpr int kDeadline = 10000;   // milliseconds; generous for a loaded machine
 
 std::string Shell(const std::string& command)
 {
@@ -60,30 +62,13 @@ std::string Shell(const std::string& command)
     return out;
 }
 
-// Saves the screen beside the test's binary for a failure's report.
-std::string SaveScreen(const std::string& name)
-{
-    const std::string path = "/tmp/desktop_e2e-" + name + ".png";
-    Shell("import -window root " + path + " 2>/dev/null");
-    return path;
-}
-
-// Runs the program's queue and lets the display work until the condition
-// holds; on time-out the test fails naming what it waited for.
+// Runs the program's queue and lets the display work until the condition holds.
 ::testing::AssertionResult WaitFor(const std::function<bool()>& condition, const std::string& what)
 {
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
+    return kwt::e2e::WaitUntil(what, [&] {
         kwt::testing::PumpUntilIdle();
-        if (condition()) return ::testing::AssertionSuccess();
-        if (clock.elapsed() > kDeadline) {
-            const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            return ::testing::AssertionFailure()
-                   << "waited in vain for " << what << "; the screen is in " << SaveScreen(test->name());
-        }
-        QThread::msleep(10);
-    }
+        return condition();
+    });
 }
 
 QWindow* NativeOf(HWND window)
@@ -164,13 +149,19 @@ protected:
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "meant to run under run-under-xvfb";
     }
-    void TearDown() override { StopProgram(); }
+    void TearDown() override { Stop(); }
+
+    static void Stop()
+    {
+        testGame.confirmQuitResult = 1;
+        StopProgram();
+    }
 
     // One start of the program with the given saved placement; fails the
     // test when the frame is not on the screen in time.
     void Start(const char* saved, int showCommand = SW_SHOWDEFAULT)
     {
-        StopProgram();
+        Stop();
         ResetTestGame();
         if (saved) SaveWindow(saved);
         ASSERT_EQ(0, StartProgram(showCommand));
@@ -178,7 +169,7 @@ protected:
                             "the frame on the screen or iconified"));
     }
 
-    TemporaryDirectory directory;
+    kwt::support::ScratchDirectory directory{"desktop"};
 };
 
 TEST_F(Desktop, SavedMinimizedStateOpensMinimizedAndStaysSo)
@@ -376,10 +367,3 @@ TEST_F(Desktop, DeviceCapsReportTheScreensDepth)
 }
 
 }   // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
