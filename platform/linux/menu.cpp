@@ -156,6 +156,36 @@ MenuItem* FindItem(HMENU handle, UINT item, UINT flags, HMENU* owner)
     return nullptr;
 }
 
+// A menu opened from the menu bar by a press closes, as on Win32, when the
+// button goes up over no menu and not over the bar (the press dragged off
+// the menu); Qt closes it only when it saw the pointer travel there, which
+// a display that reports no pointer motion (the offscreen platform) never
+// shows. The release that closes the menu goes nowhere else.
+class ReleaseWatch : public QObject {
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || !qobject_cast<QMenu*>(object)) return false;
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* open = qobject_cast<QMenu*>(top);
+            if (open && open->isVisible() && open->geometry().contains(at)) return false;
+        }
+        QWidget* under = QApplication::widgetAt(at);
+        if (qobject_cast<QMenuBar*>(under)) return false;
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            if (!qobject_cast<QMenu*>(popup) || !popup->close()) break;
+        }
+        return true;
+    }
+};
+
+ReleaseWatch& TheReleaseWatch()
+{
+    static ReleaseWatch* watch = new ReleaseWatch;
+    return *watch;
+}
+
 HMENU NewMenu(bool bar)
 {
     MenuRegistry& registry = Menus();
@@ -173,6 +203,7 @@ HMENU NewMenu(bool bar)
             HWND window = WindowOfMenu(handle);
             if (window) SendMessageA(window, WM_INITMENUPOPUP, (WPARAM)handle, MAKELPARAM(position, 0));
         });
+        menu->qmenu->installEventFilter(&TheReleaseWatch());
     }
     HMENU handle = menu->handle;
     registry.menus[(uintptr_t)handle] = std::move(menu);
