@@ -11,6 +11,7 @@
 //  - The options dialog and the about box lie with their client area at the
 //    template's place in the owner's client area, their frame on the work
 //    area, the same in every run.
+//  - The options dialog's focused control shows its focus.
 //  - The depth of the screen is what GetDeviceCaps reports.
 //  - F10 and a lone Alt highlight the menu bar's first menu (and open
 //    none); the arrow keys move along the bar and Esc leaves it.
@@ -34,6 +35,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
@@ -297,6 +299,34 @@ TEST_F(Desktop, DialogsLieAtTheirTemplatePlaceInEveryRun)
             SCOPED_TRACE("the about box");
             ExpectDialogAtItsPlace([] { ShowAbout(Frame()); }, Frame());
         }
+    }
+}
+
+// In the options dialog the control with the keyboard shows it once the
+// window manager has activated the dialog: the speed bar at the start, the
+// colour list after Tab (the real key).
+TEST_F(Desktop, TheOptionsDialogShowsWhichControlHasTheKeyboard)
+{
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        Start(nullptr);
+        ASSERT_TRUE(WaitFor([] { return GetActiveWindow() == Frame(); }, "the frame active"));
+        bool seen = false;
+        RunModal([] { ShowOptions(TableWindow()); },
+                 [&](HWND dialog) {
+                     seen = true;
+                     QWidget* bar = kwt::testing::WidgetOf(GetDlgItem(dialog, 100));
+                     QWidget* list = kwt::testing::WidgetOf(GetDlgItem(dialog, 102));
+                     ASSERT_TRUE(bar && list);
+                     ASSERT_TRUE(WaitFor([&] { return bar->hasFocus(); }, "the speed bar with the keyboard"));
+                     const QImage barFocused = bar->grab().toImage(), listPlain = list->grab().toImage();
+                     Shell("xdotool key Tab");
+                     ASSERT_TRUE(WaitFor([&] { return list->hasFocus(); }, "the colour list with the keyboard after Tab"));
+                     EXPECT_NE(bar->grab().toImage(), barFocused) << "the speed bar did not show its focus";
+                     EXPECT_NE(list->grab().toImage(), listPlain) << "the colour list does not show its focus";
+                 },
+                 0, IDCANCEL);
+        EXPECT_TRUE(seen) << "the options dialog did not open";
     }
 }
 
