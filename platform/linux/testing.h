@@ -14,9 +14,11 @@
 //  - KeyPress hands a key press and release to the widget with the keyboard
 //    focus, as the display's own keys arrive.
 //  - WidgetOf names the client widget of a window (for pixels and geometry).
+//  - The menu bar functions open a popup, read an item and choose it as the
+//    player does.
 //  - The rest answers what a test asks of the layer's records: its windows,
-//    a window's class style, a module for a table of resources, the drawing
-//    objects alive.
+//    a window's class style and pixels, a module for a table of resources,
+//    the drawing objects alive.
 #pragma once
 
 #include <windows.h>
