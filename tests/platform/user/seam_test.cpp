@@ -94,7 +94,7 @@ TEST_F(Seam, ReadsAndSavesAWindowsPixels)
 
     RECT client = {};
     GetClientRect(frame, &client);
-    kwt::testing::WindowPixels pixels = kwt::testing::ReadWindowPixels(frame);
+    kwt::testing::Pixels pixels = kwt::testing::ReadWindowPixels(frame);
     ASSERT_EQ(client.right, pixels.width);
     ASSERT_EQ(client.bottom, pixels.height);
     ASSERT_EQ(size_t(pixels.width) * pixels.height, pixels.pixels.size());
