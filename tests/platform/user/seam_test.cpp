@@ -1,6 +1,6 @@
 // The test seam's own answers (testing.h, testing_dialogs.h): the windows and
 // class styles it reports, the menu bar as the player works it, a window's
-// pixels, and what each answers when there is nothing to find.
+// pixels and pictures, and what each answers when there is nothing to find.
 #include <gtest/gtest.h>
 
 #include "user_fixture.h"
@@ -107,6 +107,37 @@ TEST_F(Seam, ReadsAndSavesAWindowsPixels)
 
     EXPECT_EQ(0, kwt::testing::ReadWindowPixels(nullptr).width);
     EXPECT_TRUE(kwt::testing::ReadWindowPixels(nullptr).pixels.empty());
+}
+
+TEST_F(Seam, DrawsOnPixelsOfItsOwnAndReadsBitmapsAndPictures)
+{
+    using kwt::testing::Pixels;
+    const int scale = 2 * kwt::testing::ScaleOne;
+    EXPECT_EQ(144, kwt::testing::ToDevice(72, scale));
+    EXPECT_EQ(0xff010203u, kwt::testing::DevicePixel(RGB(1, 2, 3)));
+    Pixels pixels{8, 6, std::vector<uint32_t>(48, kwt::testing::DevicePixel(RGB(0, 0, 0)))};
+    HDC dc = kwt::testing::CreatePixelsDC(pixels, scale);
+    ASSERT_TRUE(dc);
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    RECT logical = {0, 0, 1, 1};   // two device pixels each way at 2x
+    FillRect(dc, &logical, brush);
+    DeleteObject(brush);
+    EXPECT_TRUE(kwt::testing::DeletePixelsDC(dc));
+    EXPECT_EQ(0xff010203u, pixels.pixels[1 * 8 + 1]);
+    EXPECT_EQ(0xff000000u, pixels.pixels[2 * 8 + 2]);
+
+    HBITMAP bitmap = CreateBitmap(3, 2, 1, 32, nullptr);
+    Pixels read = kwt::testing::BitmapPixels(bitmap);
+    EXPECT_EQ(kwt::testing::ToDevice(3, kwt::testing::ProgramScale()), read.width);
+    EXPECT_EQ(size_t(read.width) * read.height, read.pixels.size());
+    DeleteObject(bitmap);
+    EXPECT_TRUE(kwt::testing::BitmapPixels(nullptr).pixels.empty());
+
+    kwt::support::ScratchDirectory scratch("seam", kwt::support::ScratchDirectory::Stay);
+    ASSERT_TRUE(kwt::testing::SavePixels(pixels, scratch.File("small.png")));
+    Pixels again = kwt::testing::ReadPicture(scratch.File("small.png"));
+    EXPECT_EQ(pixels.pixels, again.pixels);
+    EXPECT_EQ(0, kwt::testing::ReadPicture(scratch.File("none.bmp")).width);
 }
 
 // The parts of a real bar are pressed by the options dialog's tests (tests/shell).
