@@ -489,7 +489,9 @@ TEST(Scale, AMalformedOrMisfitPictureFailsTheLoad)
     for (const Bytes* bad : {&wrongSize, &cut}) {
         kwt::gdi::ScaledPicture pictures[2] = {set.pictures[0], {2 * kScaleOne, bad->data(), bad->size()}};
         EXPECT_EQ(kwt::gdi::CreateBitmapFromPictures(pictures, 2, 2 * kScaleOne), nullptr);
-        EXPECT_NE(kwt::gdi::CreateBitmapFromPictures(pictures, 2, kScaleOne), nullptr) << "the 1x picture is sound";
+        HBITMAP sound = kwt::gdi::CreateBitmapFromPictures(pictures, 2, kScaleOne);
+        EXPECT_NE(sound, nullptr) << "the 1x picture is sound";
+        DeleteObject(sound);   // it keeps the pictures, which go with this scope
     }
     EXPECT_EQ(kwt::gdi::CreateBitmapFromPictures(nullptr, 0, kScaleOne), nullptr);
 }
