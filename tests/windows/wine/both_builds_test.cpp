@@ -29,11 +29,14 @@
 //
 // Usage: wine_e2e PICTURES_DIR PREFIX_TEMPLATE DIALOG_TEXT_EXE NAME=LINUX_PROGRAM,WINDOWS_PROGRAM...
 // under run-under-xvfb (1024 x 768).
-#include "player.h"
+#include "e2e/desk.h"
+#include "e2e/screen.h"
+#include "e2e/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -52,7 +55,7 @@
 
 namespace {
 
-using namespace wine_e2e;
+using namespace kwt::e2e;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -67,6 +70,79 @@ std::map<std::string, Programs> programs;
 constexpr uint32_t TableGreen = 0x008000;
 constexpr uint32_t CardWhite = 0xFFFFFF;
 constexpr int CardWidth = 72, CardHeight = 100, CardCorner = 7;
+
+// ---- Small questions the shared helpers leave open ----
+
+// The text in single quotes for the shell.
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+int CountColour(const Image& image, uint32_t colour)
+{
+    return kwt::e2e::CountColour(image, 0, 0, image.width, image.height, colour);
+}
+
+// Whether the picture shows whole in the image with its top left corner at
+// x, y, its corners left out (a card's rounded corners show what lies below).
+bool ShowsCard(const Image& image, const Image& picture, int x, int y)
+{
+    if (picture.Empty()) return false;
+    for (int row = 0; row < picture.height; ++row)
+        for (int column = 0; column < picture.width; ++column) {
+            const bool corner = (column < CardCorner || column >= picture.width - CardCorner) &&
+                                (row < CardCorner || row >= picture.height - CardCorner);
+            if (!corner && image.At(x + column, y + row) != picture.At(column, row)) return false;
+        }
+    return true;
+}
+
+// The part of the image at x, y of the given size.
+Image Crop(const Image& image, int x, int y, int width, int height)
+{
+    Image part;
+    part.width = width;
+    part.height = height;
+    part.pixels.resize((size_t)width * height);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            part.pixels[(size_t)row * width + column] = image.At(x + column, y + row);
+    return part;
+}
+
+// The visible windows whose title is exactly title (matched literally).
+std::vector<std::string> VisibleWindowsNamed(const std::string& title)
+{
+    std::string pattern = "^";
+    for (char c : title) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) pattern += '\\';
+        pattern += c;
+    }
+    std::istringstream ids(Run("xdotool search --onlyvisible --name " + Quote(pattern + "$") + " 2>/dev/null"));
+    std::vector<std::string> windows;
+    for (std::string id; std::getline(ids, id);)
+        if (!id.empty()) windows.push_back(id);
+    return windows;
+}
+
+// A framed top-level window's client area on the screen, as xwininfo gives
+// it (xdotool's position of a framed window counts the frame's offset twice).
+bool ClientRect(const std::string& window, Rect* rect)
+{
+    std::istringstream info(Run("xwininfo -id " + window + " 2>/dev/null"));
+    int found = 0;
+    for (std::string line; std::getline(info, line);) {
+        int value;
+        if (sscanf(line.c_str(), " Absolute upper-left X: %d", &value) == 1) rect->x = value, found |= 1;
+        if (sscanf(line.c_str(), " Absolute upper-left Y: %d", &value) == 1) rect->y = value, found |= 2;
+        if (sscanf(line.c_str(), " Width: %d", &value) == 1) rect->width = value, found |= 4;
+        if (sscanf(line.c_str(), " Height: %d", &value) == 1) rect->height = value, found |= 8;
+    }
+    return found == 15;
+}
 
 struct Point {
     int x, y;
@@ -268,7 +344,8 @@ protected:
     }
 
     // Plays the script on one build; under Wine every step's picture must
-    // come to the Linux build's (reference).
+    // come to the Linux build's (reference). The first step that fails ends
+    // the play: the steps after a difference would differ too.
     void Play(const std::string& path, bool underWine, Steps* steps, const Steps* reference, std::string* settings)
     {
         const Game& game = GetParam();
@@ -304,7 +381,7 @@ protected:
         // was once it has gone.
         Rect client;
         ASSERT_TRUE(WaitUntil(build_ + ": the green table below the menu bar, the splash gone", [&] {
-            if (!WindowRect(frame, &client)) return false;
+            if (!ClientRect(frame, &client)) return false;
             Image column = GrabRegion(client.x + client.width / 2, client.y, 1, 80);
             int menu = 0;
             while (menu < column.height && column.At(0, menu) != TableGreen) ++menu;
@@ -323,12 +400,12 @@ protected:
         }
         ASSERT_TRUE(WaitUntil(build_ + ": the frame active", [&] { return ActiveWindow() == frame; }));
         Step("empty table");
-        if (HasFatalFailure()) return;
+        if (HasFailure()) return;
 
         // A double-click on the table deals.
         DoubleClickAt(table_.x + table_.width / 2, table_.y + table_.height - 60);
         Image dealt = Step("deal", [](const Image& picture) { return CountColour(picture, CardWhite) > 5000; });
-        if (HasFatalFailure()) return;
+        if (HasFailure()) return;
         ASSERT_GT(CountColour(dealt, CardWhite), 5000) << build_ << ": no cards on the table after the deal";
 
         // The moves, the first held on its way so that the dragged card shows.
@@ -339,7 +416,7 @@ protected:
             beforeLast = before;
             MovePointer(table_.x + move.from.x, table_.y + move.from.y);
             if (move.from.x == move.to.x && move.from.y == move.to.y) {
-                wine_e2e::Run("xdotool click 1");
+                kwt::e2e::Run("xdotool click 1");
             } else {
                 Press();
                 const int steps = 6;
@@ -348,7 +425,7 @@ protected:
                                 table_.y + move.from.y + (move.to.y - move.from.y) * s / steps / 2 + 60 * s / steps);
                 if (i == 0) {
                     Step("move 1 held half-way", [&](const Image& picture) { return !(picture == before); });
-                    if (HasFatalFailure()) return;
+                    if (HasFailure()) return;
                 }
                 for (int s = 1; s <= steps; ++s)
                     MovePointer(table_.x + move.from.x + (move.to.x - move.from.x) * (steps + s) / steps / 2,
@@ -357,14 +434,14 @@ protected:
                 Release();
             }
             Image after = Step("move " + std::to_string(i + 1), [&](const Image& picture) { return !(picture == before); });
-            if (HasFatalFailure()) return;
+            if (HasFailure()) return;
             ASSERT_FALSE(after == before) << build_ << ": nothing changed on the table";
             if (move.card >= 0) {
                 char name[32];
                 snprintf(name, sizeof name, "/card_%02d.bmp", move.card);
                 const Image card = ReadBmp(picturesDir + name);
                 ASSERT_EQ(CardWidth, card.width) << "cannot read " << name;
-                EXPECT_TRUE(Shows(after, card, move.lands.x, move.lands.y, CardCorner))
+                EXPECT_TRUE(ShowsCard(after, card, move.lands.x, move.lands.y))
                     << build_ << ": the dragged card did not land at " << move.lands.x << ", " << move.lands.y
                     << "; it shows at " << Find(after, card);
             }
@@ -374,7 +451,7 @@ protected:
         // Undo takes the last move back: the table shows what it showed before it.
         ChooseFromMenu("alt+g", "u");
         Image undone = Step("undo", [&](const Image& picture) { return picture == beforeLast; });
-        if (HasFatalFailure()) return;
+        if (HasFailure()) return;
         EXPECT_TRUE(undone == beforeLast) << build_ << ": Undo did not bring back the table before the last move";
 
         // Game > Options...: the next colour scheme; the table changes colour.
@@ -393,7 +470,7 @@ protected:
         Image coloured = Step("colour scheme", [](const Image& picture) {
             return CountColour(picture, TableGreen) < picture.width * picture.height / 2;
         });
-        if (HasFatalFailure()) return;
+        if (HasFailure()) return;
         EXPECT_LT(CountColour(coloured, TableGreen), coloured.width * coloured.height / 2)
             << build_ << ": the table is still green after choosing the next colour scheme";
 
@@ -428,7 +505,7 @@ protected:
         Keys("Return");
         ASSERT_TRUE(WaitUntil(build_ + ": the question gone", [&] { return VisibleWindowsNamed(game.title).empty(); }));
         Image empty = Step("quit", [](const Image& picture) { return CountColour(picture, CardWhite) == 0; });
-        if (HasFatalFailure()) return;
+        if (HasFailure()) return;
         EXPECT_EQ(0, CountColour(empty, CardWhite)) << build_ << ": cards are left on the table after Quit";
 
         // Game > Exit ends the program with exit code 0 and writes its settings.
@@ -444,7 +521,7 @@ protected:
     {
         for (int y = 0; y + card.height <= picture.height; ++y)
             for (int x = 0; x + card.width <= picture.width; ++x)
-                if (Shows(picture, card, x, y, CardCorner)) return std::to_string(x) + ", " + std::to_string(y);
+                if (ShowsCard(picture, card, x, y)) return std::to_string(x) + ", " + std::to_string(y);
         return "no place";
     }
 
