@@ -495,6 +495,13 @@ protected:
         }
         Keys("Return");
         ASSERT_TRUE(WaitUntil(build_ + ": the About box closed", [&] { return VisibleWindowsNamed(aboutTitle).empty(); }));
+        if (underWine) {
+            // Closed for Windows programs too: the reader finds no box to read.
+            int status = 0;
+            const std::string none =
+                program.RunInWine(Quote(dialogTextProgram) + " " + Quote(aboutTitle) + " 100", &status);
+            EXPECT_EQ(1, status) << "dialog_text.exe still read \"" << none << "\" from a closed About box";
+        }
 
         // Game > Quit asks first; Yes takes the cards off the table.
         ChooseFromMenu("alt+g", "q");
