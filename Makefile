@@ -19,7 +19,9 @@ build: configure
 run: build
 	@scripts/run-game $(BUILD) $(GAME)
 
+# The Windows programs' tests run them under Wine, which only make test needs.
 test: build
+	@scripts/install-deps --windows
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j4
 
 clean:
