@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <set>
 
 namespace kwt::user {
@@ -130,14 +131,30 @@ bool FindPaintMessage(MSG* message, HWND filter)
     return false;
 }
 
-void ResizeSurface(Window* window, int width, int height, bool invalidate)
+// A surface's pixels, or false when they cannot be had: more than a window
+// can sensibly hold (512 MB), or more than the memory there is. A window size
+// read from a file or sent by a program must not end the program.
+static bool AllocateSurfacePixels(int width, int height, std::vector<uint32_t>& pixels)
+{
+    constexpr uint64_t kMostPixels = uint64_t(1) << 27;
+    if (uint64_t(width) * uint64_t(height) > kMostPixels) return false;
+    try {
+        pixels.assign((size_t)width * height, kFreshPixel);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool ResizeSurface(Window* window, int width, int height, bool invalidate)
 {
     width = std::max(1, width);
     height = std::max(1, height);
     int oldWidth = window->surfaceWidth;
     int oldHeight = window->surfaceHeight;
-    if (width == oldWidth && height == oldHeight) return;
-    std::vector<uint32_t> pixels((size_t)width * height, kFreshPixel);
+    if (width == oldWidth && height == oldHeight) return true;
+    std::vector<uint32_t> pixels;
+    if (!AllocateSurfacePixels(width, height, pixels)) return false;
     int keepWidth = std::min(width, oldWidth);
     for (int y = 0; y < std::min(height, oldHeight); ++y)
         memcpy(&pixels[(size_t)y * width], &window->pixels[(size_t)y * oldWidth], keepWidth * sizeof(uint32_t));
@@ -149,12 +166,13 @@ void ResizeSurface(Window* window, int width, int height, bool invalidate)
         gdi::SetSurfaceDCTarget(entry.dc, SurfaceOf(window), POINT{0, 0}, base);
         if (base) DeleteObject(base);
     }
-    if (!invalidate || oldWidth == 0) return;
+    if (!invalidate || oldWidth == 0) return true;
     UINT classStyle = window->windowClass->style;
     bool whole = ((classStyle & CS_HREDRAW) && width != oldWidth) || ((classStyle & CS_VREDRAW) && height != oldHeight);
     QRegion fresh = QRegion(0, 0, width, height);
     if (!whole) fresh -= QRegion(0, 0, oldWidth, oldHeight);
     Invalidate(window, fresh, true);
+    return true;
 }
 
 void InvalidateShown(Window* window)
