@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <exception>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -89,6 +90,10 @@ int main(int argc, char** argv)
         std::cerr << error.where.file;
         if (error.where.line > 0) std::cerr << ":" << error.where.line;
         std::cerr << ": error: " << error.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        // Out of memory, or a file too large to hold: no line to name.
+        std::cerr << script << ": error: " << error.what() << "\n";
         return 1;
     }
     return 0;
