@@ -12,8 +12,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
