@@ -761,6 +761,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& text)
     }
     if (!unnamed) {
         fd = mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return RewriteInPlace(target, text);
         if (fd < 0) return false;
         if (!FillNewFile(fd, text, exists ? &info : nullptr, mode)) {
             int error = errno;
@@ -779,6 +780,8 @@ bool ReplaceFileContents(const std::string& path, const std::string& text)
     if (rename(temporary.c_str(), target.c_str()) != 0) {
         int error = errno;
         unlink(temporary.c_str());
+        // Another user's file in a sticky directory may be written, not replaced.
+        if (exists && (error == EACCES || error == EPERM)) return RewriteInPlace(target, text);
         errno = error;
         return false;
     }

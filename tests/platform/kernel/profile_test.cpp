@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -407,31 +408,46 @@ TEST_F(ProfileWrite, FileSizeLimitFailsTheWriteAndKeepsTheOldFile)
     }
 }
 
-// A directory the user cannot write, holding a file the user can: the file is
-// rewritten in place, growing and shrinking, keeping its inode.
-TEST_F(ProfileWrite, WritableFileInReadOnlyDirectoryIsRewrittenInPlace)
+// A file the user may write but not replace is rewritten in place, growing
+// and shrinking, keeping its inode: in a directory the user cannot write, and
+// (another user's file) in a sticky directory the user can.
+TEST_F(ProfileWrite, FileThatCannotBeReplacedIsRewrittenInPlace)
 {
-    Put("[A]\r\nk=1\r\n[B]\r\nj=2\r\n");
-    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
-    struct stat before;
-    ASSERT_EQ(stat(path.c_str(), &before), 0);
-    ASSERT_EQ(chmod(directory.c_str(), 0555), 0);
-    int code = InChild(
-        [&] {
-            if (access(directory.c_str(), W_OK) == 0) return 20;  // the directory must refuse us
-            if (!WritePrivateProfileStringA("A", "k", "a much longer value than before", path.c_str())) return 21;
-            if (!WritePrivateProfileStringA("B", nullptr, nullptr, path.c_str())) return 22;
-            if (!WritePrivateProfileStringA("C", "new", "3", path.c_str())) return 23;
-            return 0;
-        },
-        true);
-    ASSERT_EQ(chmod(directory.c_str(), 0755), 0);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(Contents(), "[A]\r\nk=a much longer value than before\r\n[C]\r\nnew=3\r\n");
-    struct stat after;
-    ASSERT_EQ(stat(path.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(DirectoryEntries(), std::set<std::string>{"TEST.INI"});
+    struct Case {
+        const char* name;
+        mode_t directoryMode;
+        bool needsRoot;  // to make the file another user's
+    } const cases[] = {
+        {"ReadOnlyDirectory", 0555, false},
+        {"StickyDirectory", 01777, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": needs root to give the file to another user\n";
+            continue;
+        }
+        Put("[A]\r\nk=1\r\n[B]\r\nj=2\r\n");
+        ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+        struct stat before;
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        ASSERT_EQ(chmod(directory.c_str(), c.directoryMode), 0);
+        int code = InChild(
+            [&] {
+                if (!WritePrivateProfileStringA("A", "k", "a much longer value than before", path.c_str())) return 21;
+                if (!WritePrivateProfileStringA("B", nullptr, nullptr, path.c_str())) return 22;
+                if (!WritePrivateProfileStringA("C", "new", "3", path.c_str())) return 23;
+                return 0;
+            },
+            true);
+        ASSERT_EQ(chmod(directory.c_str(), 0755), 0);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(Contents(), "[A]\r\nk=a much longer value than before\r\n[C]\r\nnew=3\r\n");
+        struct stat after;
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(DirectoryEntries(), std::set<std::string>{"TEST.INI"});
+    }
 }
 
 // ---- What is not a regular file, and what is too large ----
