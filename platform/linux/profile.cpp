@@ -6,6 +6,9 @@
 // Sections and keys match without regard to case or surrounding blanks; the
 // first of duplicate sections (and, inside it, of duplicate keys) is the one
 // that counts. Lines a write does not touch keep their bytes and their place.
+// Lines end at CR LF, LF or a lone CR; a file that starts with a UTF-16 mark
+// is read and written as UTF-16, one with a UTF-8 mark keeps it. A write that
+// could not read back as written (a line break in a value, say) is refused.
 #include "profile.h"
 
 #include "ansi_text.h"
@@ -15,17 +18,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <signal.h>
-#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
