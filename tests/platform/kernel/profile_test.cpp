@@ -4,6 +4,8 @@
 
 #include "profile.h"
 
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -27,20 +29,13 @@ namespace {
 
 class ProfileFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* base = getenv("TMPDIR");
-        directory = std::string(base && *base ? base : "/tmp") + "/kwt-profile-XXXXXX";
-        ASSERT_NE(mkdtemp(directory.data()), nullptr);
-        path = directory + "/TEST.INI";
-    }
-
+    void SetUp() override { ASSERT_FALSE(directory.empty()); }
+    // A case may leave the file unwritable or its directory closed; the
+    // directory goes all the same.
     void TearDown() override
     {
         chmod(directory.c_str(), 0755);
         chmod(path.c_str(), 0644);
-        std::string command = "rm -rf '" + directory + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
     }
 
     void Put(const std::string& text) { Put(path, text); }
@@ -68,8 +63,9 @@ protected:
         return names;
     }
 
-    std::string directory;
-    std::string path;
+    kwt::support::ScratchDirectory scratch{"profile", kwt::support::ScratchDirectory::Stay};
+    const std::string directory = scratch.Path();
+    const std::string path = directory + "/TEST.INI";
 };
 
 // ---- Reading ----
