@@ -6,7 +6,7 @@
 //    saved normal rectangle.
 //  - Restoring after a maximized start gives exactly the saved normal
 //    rectangle, on the screen as in the layer.
-//  - A saved rectangle larger than the screen is cut to the largest size a
+//  - A rectangle larger than the screen is cut to the largest size a
 //    top-level window can have (the virtual screen and its sizing border).
 //  - The options dialog and the about box lie with their client area at the
 //    template's place in the owner's client area, their frame on the work
@@ -228,23 +228,37 @@ TEST_F(Desktop, RestoringAfterAMaximizedStartGivesTheSavedRectangle)
     }
 }
 
-TEST_F(Desktop, ASavedRectangleLargerThanTheScreenIsCutToTheLargestWindow)
+TEST_F(Desktop, ARectangleLargerThanTheScreenIsCutToTheLargestWindow)
 {
     const LONG width = GetSystemMetrics(SM_CXMAXTRACK), height = GetSystemMetrics(SM_CYMAXTRACK);
     ASSERT_GT(width, GetSystemMetrics(SM_CXVIRTUALSCREEN));
     ASSERT_LT(width, 8000);
+    const RECT expected = {-1, -1, -1 + width, -1 + height};
     for (int start = 0; start < kStarts; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
+        // A saved placement that large counts as none: the frame opens
+        // maximized, and is then given the rectangle by its placement.
         Start("0 1 -1 -1 -1 -1 -1 -1 7999 5999");
-        ASSERT_TRUE(WindowManagerCaughtUp());
-        kwt::testing::PumpUntilIdle();
-        const RECT expected = {-1, -1, -1 + width, -1 + height};
-        EXPECT_EQ(Text(expected), Text(WindowRect(Frame())));
-        EXPECT_EQ(Text(expected), Text(OnTheScreen(Frame()).frame));
+        ASSERT_TRUE(WaitFor([] { return MaximizedOnTheDisplay(Frame()) && GetActiveWindow() == Frame(); },
+                            "the frame maximized and active"));
         WINDOWPLACEMENT placement = {};
         placement.length = sizeof placement;
         ASSERT_TRUE(GetWindowPlacement(Frame(), &placement));
+        placement.showCmd = SW_SHOWNORMAL;
+        placement.rcNormalPosition = RECT{-1, -1, 7999, 5999};
+        ASSERT_TRUE(SetWindowPlacement(Frame(), &placement));
+        ASSERT_TRUE(WaitFor([] { return !MaximizedOnTheDisplay(Frame()); }, "the frame restored by the window manager"));
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::testing::PumpUntilIdle();
+        EXPECT_EQ(Text(expected), Text(WindowRect(Frame())));
+        EXPECT_EQ(Text(expected), Text(OnTheScreen(Frame()).frame));
+        ASSERT_TRUE(GetWindowPlacement(Frame(), &placement));
         EXPECT_EQ(Text(expected), Text(placement.rcNormalPosition));
+        // Moved and sized as large again, it keeps the largest size.
+        ASSERT_TRUE(MoveWindow(Frame(), 10, 20, 9000, 7000, TRUE));
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::testing::PumpUntilIdle();
+        EXPECT_EQ(Text(RECT{10, 20, 10 + width, 20 + height}), Text(WindowRect(Frame())));
     }
 }
 
