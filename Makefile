@@ -2,6 +2,8 @@
 GAME ?= brambles
 BUILD ?= build
 CMAKE_FLAGS ?=
+# Our own builds treat warnings as errors; a plain cmake build does not.
+WERROR_FLAGS = -DKWT_WERROR=ON
 
 .PHONY: all deps configure build run test clean sanitize
 
@@ -11,7 +13,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja $(WERROR_FLAGS) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD)
@@ -40,6 +42,6 @@ SANITIZE_ENV = \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0
 
 sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DKWT_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DKWT_SANITIZE=ON $(WERROR_FLAGS) $(CMAKE_FLAGS) >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD)
 	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure --timeout 600 -j4 -LE '$(SANITIZE_EXCLUDE)'

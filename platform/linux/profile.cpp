@@ -112,12 +112,11 @@ Profile ParseProfile(const std::string& text)
             line.text = text.substr(start);
             start = text.size();
         } else {
-            size_t end = newline;
-            line.ending = "\n";
-            if (end > start && text[end - 1] == '\r') {
-                --end;
-                line.ending = "\r\n";
-            }
+            // One assignment of the ending: GCC 12 at -O3 takes a second one
+            // over the short string for a read of uninitialized bytes.
+            const bool crlf = newline > start && text[newline - 1] == '\r';
+            const size_t end = crlf ? newline - 1 : newline;
+            line.ending = crlf ? "\r\n" : "\n";
             line.text = text.substr(start, end - start);
             start = newline + 1;
         }
