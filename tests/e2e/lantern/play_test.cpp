@@ -170,7 +170,7 @@ protected:
             _exit(127);
         }
         ASSERT_GT(pid_, 0);
-        frame_ = Shell("timeout 15 xdotool search --sync --onlyvisible --class KWTFrame");
+        frame_ = Shell("timeout 15 xdotool search --sync --onlyvisible --classname KWTFrame");
         ASSERT_FALSE(frame_.empty()) << "no visible window of class KWTFrame";
         frame_ = frame_.substr(0, frame_.find('\n'));
         // The window manager activates the new frame; only then does the table tick.
@@ -198,7 +198,7 @@ protected:
     {
         for (int attempt = 0; attempt < 100; ++attempt, Pause(100)) {
             // The splash picture stands in the middle of the screen for a while.
-            if (!Shell("xdotool search --onlyvisible --class KWTSplash").empty()) continue;
+            if (!Shell("xdotool search --onlyvisible --classname KWTSplash").empty()) continue;
             Grab();
             if (shot_.At(shot_.width / 2, shot_.height / 2) != TableGreen) continue;
             for (int y = 0; y < 150; ++y)

@@ -127,7 +127,7 @@ Program::~Program()
 std::string Program::WaitForFrame(int seconds)
 {
     std::string command = "timeout " + std::to_string(seconds) +
-                          " xdotool search --sync --onlyvisible --class KWTFrame 2>/dev/null | head -n 1";
+                          " xdotool search --sync --onlyvisible --classname KWTFrame 2>/dev/null | head -n 1";
     return Run(command);
 }
 
