@@ -65,6 +65,10 @@ int main(int argc, char** argv)
         if (!WriteBmp24(DrawSplash(game, cards), file(splash))) return Fail("cannot write " + splash);
         const QString icon = "icon_" + GameStem(game) + ".ico";
         if (!WriteIco({DrawIcon(game, 32), DrawIcon(game, 16)}, file(icon))) return Fail("cannot write " + icon);
+        for (int size : kThemeIconSizes) {
+            const QString themeIcon = QString("icon_%1_%2.png").arg(GameStem(game)).arg(size);
+            if (!DrawIcon(game, size).save(file(themeIcon), "PNG")) return Fail("cannot write " + themeIcon);
+        }
     }
     if (!WriteBmp24(DrawTablePicture(), file("lantern_picture.bmp"))) return Fail("cannot write lantern_picture.bmp");
 
