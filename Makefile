@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # Our own builds treat warnings as errors; a plain cmake build does not.
 WERROR_FLAGS = -DKWT_WERROR=ON
 
-.PHONY: all deps configure build run test clean sanitize
+.PHONY: all deps configure build run test clean sanitize install package
 
 all: build
 
@@ -26,6 +26,19 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# make install PREFIX=/usr/local (DESTDIR=/staging honoured): the programs,
+# help, desktop entries, icons, metainfo and manual pages.
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# make package: $(PACKAGE_BUILD)/kestrel-cards_<version>_<arch>.deb, from a Release build.
+PACKAGE_BUILD ?= build-package
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WERROR_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) --target brambles oldharbor lantern kwt_help kwt_pictures
+	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null && ls $(CURDIR)/$(PACKAGE_BUILD)/kestrel-cards_*.deb
 
 # The sanitizer suite: a second build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, its tests run with every fault fatal. Leaks that
