@@ -153,6 +153,14 @@ void ServeSessionEnd()
         return;
     }
     queue.sessionEnding = false;
+    DestroyTopLevelWindows();
+    PostQuitMessage(0);
+}
+
+}   // namespace
+
+void DestroyTopLevelWindows()
+{
     std::vector<HWND> unowned;
     for (HWND handle : AllWindows()) {
         const Window* record = FindWindowRecord(handle);
@@ -161,10 +169,7 @@ void ServeSessionEnd()
     for (HWND handle : unowned) {
         if (IsWindow(handle)) DestroyWindow(handle);
     }
-    PostQuitMessage(0);
 }
-
-}   // namespace
 
 void RequestSessionEnd()
 {

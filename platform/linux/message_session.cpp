@@ -4,6 +4,11 @@
 // A signal handler may do almost nothing, so it writes the signal's number
 // to a pipe of our own; a socket notifier on the pipe's other end wakes the
 // Qt event loop, which GetMessageA runs while it waits.
+//
+// When the X server goes away (the session's display closes), Qt ends the
+// process at once with exit() from inside its event handling: no message
+// loop turns again. An exit handler then destroys the program's windows
+// there and then, so that their destruction still saves the settings.
 #include "session.h"
 
 #include "window_core.h"
@@ -17,8 +22,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace kwt {
 
@@ -62,6 +70,26 @@ protected:
     }
 };
 
+// Whether the program's connection to the X server is broken. libxcb is the
+// one Qt's platform plugin loaded; the function is looked up at run time.
+bool DisplayLost()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return false;
+    using HasError = int (*)(xcb_connection_t*);
+    auto hasError = reinterpret_cast<HasError>(dlsym(RTLD_DEFAULT, "xcb_connection_has_error"));
+    return hasError && hasError(x11->connection()) != 0;
+}
+
+// Runs at exit(). Only while the application still exists, that is, when
+// exit() came from inside the program's run and not after main returned.
+extern "C" void OnExit()
+{
+    if (!qApp || !DisplayLost()) return;
+    user::DestroyTopLevelWindows();
+}
+
 }   // namespace
 
 void InstallSessionEnd()
@@ -87,6 +115,7 @@ void InstallSessionEnd()
 
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { EndSession(); });
     qApp->installEventFilter(new QuitFilter(qApp));
+    std::atexit(OnExit);
 }
 
 }   // namespace kwt

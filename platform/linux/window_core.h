@@ -89,6 +89,9 @@ void NoteDisplayChanged();
 // desktop session ending). Safe to call from a Qt handler, not from a
 // signal handler.
 void RequestSessionEnd();
+// Destroys every top-level window at once, owned ones before their owners
+// (what RequestSessionEnd does in the outermost loop).
+void DestroyTopLevelWindows();
 
 // ---- Timers (timer.cpp) ----
 
