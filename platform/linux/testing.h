@@ -11,12 +11,25 @@
 //    path and the layer's (capture, double-click recognition, WM_SETCURSOR)
 //    exactly as the display's own events do. Consecutive presses are never a
 //    double-click unless DoubleClick makes them one.
+//  - KeyPress hands a key press and release to the widget with the keyboard
+//    focus, as the display's own keys arrive.
 //  - WidgetOf names the client widget of a window (for pixels and geometry).
+//  - The rest answers what a test asks of the layer's records: its windows,
+//    a window's class style, a module for a table of resources, the drawing
+//    objects alive.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class QWidget;
+
+namespace kwt {
+struct ResourceTable;
+}
 
 namespace kwt::testing {
 
@@ -36,6 +49,47 @@ void MouseRelease(HWND window, int x, int y, MouseButton button = MouseButton::L
 // Press, release, press, release at one place, within the double-click time.
 void DoubleClick(HWND window, int x, int y);
 
+// window says which window should have the keyboard focus: a child window
+// is given it first. Virtual keys: the arrows, Page Up and Down, Home, End,
+// Return, Escape, Tab, letters and digits.
+void KeyPress(HWND window, int virtualKey);
+
 QWidget* WidgetOf(HWND window);
+
+// The menu bar as the player works it. OpenMenuPopup opens the window's
+// popup at the position (the window sets its items up as it opens) and
+// closes it again; false when there is no such popup. The state of an item
+// is as the popup shows it; TriggerMenuItem chooses it as a click does and
+// is false when it is missing or greyed.
+enum class MenuItemState { Missing, Enabled, Greyed };
+bool OpenMenuPopup(HWND window, int position);
+MenuItemState ShownMenuItemState(HWND window, int position, UINT command);
+bool TriggerMenuItem(HWND window, int position, UINT command);
+
+// Every window of the layer, children included, in the order they were made.
+std::vector<HWND> AllWindows();
+// The windows without WS_CHILD among them.
+std::vector<HWND> TopLevelWindows();
+// The style of the window's class (CS_ bits), 0 when there is no such window.
+UINT ClassStyle(HWND window);
+// A module for a table of resources (a test's own script); the same handle
+// for the same table.
+HINSTANCE ResourceInstance(const ResourceTable& table);
+// GDI objects (pens, brushes, bitmaps, regions, DCs ...) alive in the layer.
+int GdiObjectsInUse();
+// Lets the next `successes` creations of GDI objects succeed and makes the
+// one after them fail, once, as when Win32 runs out; negative: none fails.
+void FailGdiObjectAfter(int successes);
+
+// A window's backing surface as last painted: rows of 32-bit pixels, 0xffRRGGBB.
+struct WindowPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+// Empty when there is no such window.
+WindowPixels ReadWindowPixels(HWND window);
+// Writes them as a PNG picture; false when the file cannot be written.
+bool SavePixels(const WindowPixels& pixels, const std::string& path);
 
 }   // namespace kwt::testing

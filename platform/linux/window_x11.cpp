@@ -29,7 +29,10 @@
 // is shown, and a window manager frames a window only as it maps it; the
 // extended window manager hints let a program ask for the frame of a window
 // not yet mapped (_NET_REQUEST_FRAME_EXTENTS), and the window manager answers
-// with the frame extents property on that window.
+// with the frame extents property on that window. The answer is waited for
+// (within a bound), not taken only if it comes quickly: otherwise the
+// metrics, and with them the table's screen area, would depend on how busy
+// the machine is at start-up.
 //
 // libxcb is the one Qt's platform plugin already loaded; its functions are
 // looked up at run time, so the layer needs no X11 library of its own and does
@@ -222,9 +225,26 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
     Xcb& xcb = TheXcb();
     if (!xcb.connection || !widget->windowHandle()) return false;
     const xcb_window_t root = Root(xcb);
+    if (root == XCB_WINDOW_NONE) return false;
     const xcb_atom_t request = Atom(xcb, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t answer = Atom(xcb, "_NET_FRAME_EXTENTS");
-    if (root == XCB_WINDOW_NONE || !Supported(xcb, root, request) || !Supported(xcb, root, answer)) return false;
+    // The answer decides the metrics for the whole run, so a window manager
+    // slow to answer (a loaded machine, one still starting) is waited for,
+    // within a bound that only one that never answers reaches. A window
+    // manager that has claimed the screen but not yet listed the hints it
+    // supports is still starting.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 bound = 10000;
+    const xcb_atom_t supportedAtom = Atom(xcb, "_NET_SUPPORTED");
+    const xcb_atom_t checkAtom = Atom(xcb, "_NET_SUPPORTING_WM_CHECK");
+    for (;;) {
+        if (PropertyOf(xcb, root, checkAtom, XCB_ATOM_WINDOW).empty()) return false;   // no window manager
+        if (!PropertyOf(xcb, root, supportedAtom, XCB_ATOM_ATOM).empty()) break;
+        if (clock.elapsed() >= bound) return false;
+        QThread::msleep(2);
+    }
+    if (!Supported(xcb, root, request) || !Supported(xcb, root, answer)) return false;
     const xcb_window_t window = (xcb_window_t)widget->winId();
     xcb_client_message_event_t event = {};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -234,10 +254,6 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
     xcb.sendEvent(xcb.connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                   reinterpret_cast<const char*>(&event));
     xcb.flush(xcb.connection);
-    // The window manager answers at once; one that does not within a second
-    // is not waited for any longer.
-    QElapsedTimer clock;
-    clock.start();
     do {
         const std::string value = PropertyOf(xcb, window, answer, XCB_ATOM_CARDINAL);
         if (value.size() == 4 * sizeof(uint32_t)) {
@@ -247,7 +263,7 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
             return true;
         }
         QThread::msleep(2);
-    } while (clock.elapsed() < 1000);
+    } while (clock.elapsed() < bound);
     return false;
 }
 

@@ -17,8 +17,8 @@ namespace {
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override { ResetTestGame(); }
-    void TearDown() override { StopProgram(); }
-    TemporaryDirectory directory;
+    void TearDown() override { StopTestProgram(); }
+    ScratchDirectory directory;
 };
 
 RECT ClientRect(HWND window)
@@ -171,7 +171,7 @@ TEST_F(StartUp, HiddenOrOffScreenPlacementCountsAsAbsent)
         PumpUntilIdle();
         EXPECT_TRUE(IsWindowVisible(Frame()));
         EXPECT_TRUE(IsZoomed(Frame()));
-        StopProgram();
+        StopTestProgram();
     }
 }
 

@@ -7,32 +7,24 @@
 // Closing the window then ends the program, which writes its settings file.
 //
 // Usage: lantern_e2e LANTERN PICTURES_DIR, under run-under-xvfb (1024 x 768).
-// With LANTERN_E2E_SHOTS set to a folder, screenshots of the moments that
+// With KWT_E2E_SHOTS set to a folder, screenshots of the moments that
 // matter are written there.
-#include "screen.h"
+#include "e2e/desk.h"
+#include "e2e/screen.h"
+#include "e2e/wait.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-using lantern_e2e::CountColour;
-using lantern_e2e::GrabScreen;
-using lantern_e2e::Image;
+using namespace kwt::e2e;
 
 std::string programPath;
 std::string picturesDir;
@@ -104,10 +96,10 @@ public:
         for (int id = 0; id < 52; ++id) {
             char name[32];
             snprintf(name, sizeof name, "/card_%02d.bmp", id);
-            faces_.push_back(lantern_e2e::ReadBmp(folder + name));
+            faces_.push_back(ReadBmp(folder + name));
             if (faces_.back().width != CardWidth || faces_.back().height != CardHeight) return false;
         }
-        back_ = lantern_e2e::ReadBmp(folder + "/card_back.bmp");
+        back_ = ReadBmp(folder + "/card_back.bmp");
         return back_.width == CardWidth;
     }
 
@@ -135,24 +127,6 @@ private:
     Image back_;
 };
 
-// ---- Driving the X server ----
-
-std::string Shell(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-    return output;
-}
-
-void Pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 // ---- The player ----
 
 class LanternInX : public ::testing::Test {
@@ -160,60 +134,36 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(faces_.Load(picturesDir)) << "the card pictures are not in " << picturesDir;
-        work_ = std::filesystem::temp_directory_path() / ("lantern-e2e-" + std::to_string(getpid()));
-        std::filesystem::create_directories(work_);
-        if (const char* shots = getenv("LANTERN_E2E_SHOTS")) shots_ = shots;
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(work_.c_str()) != 0) _exit(127);
-            execl(programPath.c_str(), programPath.c_str(), (char*)nullptr);
-            _exit(127);
-        }
-        ASSERT_GT(pid_, 0);
-        frame_ = Shell("timeout 15 xdotool search --sync --onlyvisible --classname KWTFrame");
-        ASSERT_FALSE(frame_.empty()) << "no visible window of class KWTFrame";
-        frame_ = frame_.substr(0, frame_.find('\n'));
+        ASSERT_TRUE(program_.Start(programPath));
+        ASSERT_TRUE(program_.WaitForWindowOfClass(&frame_));
         // The window manager activates the new frame; only then does the table tick.
-        bool active = false;
-        for (int attempt = 0; attempt < 50 && !active; ++attempt, Pause(100))
-            active = Shell("xdotool getactivewindow") == frame_ + "\n";
-        ASSERT_TRUE(active) << "the frame did not become the active window";
-        ASSERT_TRUE(FindTable());
+        ASSERT_TRUE(WaitUntil("the frame to become the active window", [&] { return ActiveWindow() == frame_; }));
+        ASSERT_TRUE(WaitUntil("the table in the frame, the splash gone", [&] { return FindTable(); }));
     }
 
     void TearDown() override
     {
-        if (HasFailure()) Shot("failure");
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(work_, ignored);
+        if (HasFailure()) printf("the screen at the end is in %s\n", SaveScreen("end").c_str());
     }
 
     // The table window fills the maximized frame below its menu bar: its
     // first row is the first table-green row in the middle of the screen.
     bool FindTable()
     {
-        for (int attempt = 0; attempt < 100; ++attempt, Pause(100)) {
-            // The splash picture stands in the middle of the screen for a while.
-            if (!Shell("xdotool search --onlyvisible --classname KWTSplash").empty()) continue;
-            Grab();
-            if (shot_.At(shot_.width / 2, shot_.height / 2) != TableGreen) continue;
-            for (int y = 0; y < 150; ++y)
-                if (shot_.At(shot_.width / 2, y) == TableGreen) {
-                    originY_ = y;
-                    break;
-                }
-            originX_ = 0;
-            while (originX_ < 50 && shot_.At(originX_, originY_ + 5) != TableGreen) ++originX_;
-            if (originY_ > 0 && originX_ < 50) {
-                geometry_ = Geometry::ForScreen(shot_.width);
-                return true;
+        // The splash picture stands in the middle of the screen for a while.
+        if (!VisibleWindowsOfClass("KWTSplash").empty()) return false;
+        Grab();
+        if (shot_.At(shot_.width / 2, shot_.height / 2) != TableGreen) return false;
+        for (int y = 0; y < 150; ++y)
+            if (shot_.At(shot_.width / 2, y) == TableGreen) {
+                originY_ = y;
+                break;
             }
-        }
-        return false;
+        originX_ = 0;
+        while (originX_ < 50 && shot_.At(originX_, originY_ + 5) != TableGreen) ++originX_;
+        if (originY_ <= 0 || originX_ >= 50) return false;
+        geometry_ = Geometry::ForScreen(shot_.width);
+        return true;
     }
 
     void Grab()
@@ -222,11 +172,7 @@ protected:
         ASSERT_FALSE(shot_.Empty()) << "cannot read the screen";
     }
 
-    void Shot(const std::string& name)
-    {
-        if (shots_.empty()) return;
-        lantern_e2e::WritePng(GrabScreen(), shots_ + "/lantern-" + std::to_string(++shotCount_) + "-" + name + ".png");
-    }
+    void Shot(const std::string& name) { ShotIfAsked(std::to_string(++shotCount_) + "-" + name); }
 
     // Screen points of a pile's card place and centre.
     int CardX(const Box& b) const { return originX_ + b.left + 2; }
@@ -242,18 +188,14 @@ protected:
                            originY_ + b.bottom - 3, colour);
     }
 
-    // Grabs the screen until the condition holds (up to five seconds).
-    bool Await(const std::function<bool()>& condition)
+    // Grabs the screen until the condition holds.
+    ::testing::AssertionResult Await(const std::string& what, const std::function<bool()>& condition)
     {
-        for (int attempt = 0; attempt < 50; ++attempt) {
+        return WaitUntil(what, [&] {
             Grab();
-            if (condition()) return true;
-            Pause(100);
-        }
-        return false;
+            return condition();
+        });
     }
-
-    void MoveTo(int x, int y) { Shell("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y)); }
 
     // Two presses close together in time and place make a double-click,
     // which does nothing during a game; a player's presses land on
@@ -263,35 +205,24 @@ protected:
 
     void ClickOn(const Box& b)
     {
-        MoveTo(PressX(b), PressY(b));
-        Shell("xdotool click 1");
+        ClickAt(PressX(b), PressY(b));
         ++presses_;
     }
     void DragTo(const Box& from, const Box& to)
     {
         int x = PressX(from), y = PressY(from), tx = MidX(to) + (x - MidX(from)), ty = MidY(to) + (y - MidY(from));
         ++presses_;
-        MoveTo(x, y);
-        Shell("xdotool mousedown 1");
-        for (int step = 1; step <= 6; ++step) {
-            MoveTo(x + (tx - x) * step / 6, y + (ty - y) * step / 6);
-            Pause(30);
-        }
-        Shell("xdotool mouseup 1");
+        DragFromTo(x, y, tx, ty, 6);
     }
     // A press and release on the card selects it; over a pile where it may
     // go the pointer turns into the up-arrow, and a press there sends it.
     void PointTo(const Box& from, const Box& to)
     {
         ClickOn(from);
-        Pause(50);
-        MoveTo(PressX(to), PressY(to));
-        Pause(50);
-        Shell("xdotool click 1");
-        ++presses_;
+        ClickOn(to);
     }
 
-    bool EndMessageShows() { return !Shell("xdotool search --onlyvisible --name '^Game Over$'").empty(); }
+    bool EndMessageShows() const { return !program_.FindWindow("Game Over").empty(); }
 
     bool Fits(int card, int n) const
     {
@@ -315,16 +246,15 @@ protected:
 
     void DealByDoubleClick()
     {
-        MoveTo(originX_ + 600, originY_ + 450);
-        Shell("xdotool click --repeat 2 --delay 60 1");
-        ASSERT_TRUE(AwaitDealt()) << "a double-click did not deal a game";
+        DoubleClickAt(originX_ + 600, originY_ + 450);
+        ASSERT_TRUE(AwaitDealt("a double-click to deal a game"));
     }
 
     // The four starters lie on the first four foundations and the stock
     // shows its top card face up.
-    bool AwaitDealt()
+    ::testing::AssertionResult AwaitDealt(const std::string& what)
     {
-        return Await([&] {
+        return Await(what, [&] {
             ReadTable();
             for (int n = 0; n < 4; ++n)
                 if (top_[n] < 0 || Rank(top_[n]) != PrintedRank(n)) return false;
@@ -360,7 +290,7 @@ protected:
                 else DragTo(geometry_.waste, geometry_.foundations[target]);
                 waste.pop_back();
                 int below = waste.empty() ? Empty : waste.back();
-                EXPECT_TRUE(Await([&] { return Top(geometry_.foundations[target]) == card &&
+                EXPECT_TRUE(Await("the card on its new pile", [&] { return Top(geometry_.foundations[target]) == card &&
                                                Top(geometry_.waste) == below; }))
                     << CardName(card) << " did not go from the waste to foundation " << target
                     << (pointing ? " by pointing" : " by a drag");
@@ -370,7 +300,7 @@ protected:
                 bool pointing = moves % 2 == 0;
                 if (pointing) PointTo(geometry_.stock, geometry_.foundations[target]);
                 else DragTo(geometry_.stock, geometry_.foundations[target]);
-                EXPECT_TRUE(Await([&] { return Top(geometry_.foundations[target]) == card &&
+                EXPECT_TRUE(Await("the card on its new pile", [&] { return Top(geometry_.foundations[target]) == card &&
                                                Top(geometry_.stock) != card; }))
                     << CardName(card) << " did not go from the stock to foundation " << target
                     << (pointing ? " by pointing" : " by a drag");
@@ -380,7 +310,7 @@ protected:
                 if (pointing) PointTo(geometry_.stock, geometry_.waste);
                 else DragTo(geometry_.stock, geometry_.waste);
                 waste.push_back(card);
-                EXPECT_TRUE(Await([&] { return Top(geometry_.waste) == card && Top(geometry_.stock) != card; }))
+                EXPECT_TRUE(Await("the card on its new pile", [&] { return Top(geometry_.waste) == card && Top(geometry_.stock) != card; }))
                     << CardName(card) << " did not go from the stock to the waste" << (pointing ? " by pointing" : " by a drag");
             } else if (stockTop_ == Empty && !turned && !waste.empty()) {
                 // The empty stock shows a green "O" while the waste can be turned over.
@@ -390,7 +320,7 @@ protected:
                 ClickOn(geometry_.stock);
                 turned = true;
                 int first = waste.front();  // the card that went to the waste first comes back on top
-                EXPECT_TRUE(Await([&] { return Top(geometry_.stock) == first && Top(geometry_.waste) == Empty; }))
+                EXPECT_TRUE(Await("the waste turned over onto the stock", [&] { return Top(geometry_.stock) == first && Top(geometry_.waste) == Empty; }))
                     << "a press on the empty stock did not turn the waste over";
                 waste.clear();
                 Shot("after-the-turn-over");
@@ -410,7 +340,9 @@ protected:
         }
         bool won = waste.empty();
         for (int n = 0; n < 13; ++n) won = won && top_[n] >= 0;
-        EXPECT_TRUE(Await([&] { return EndMessageShows(); })) << "no end message after " << moves << " moves";
+        EXPECT_TRUE(WaitUntil("the end message, the active window", [&] {
+            return EndMessageShows() && ActiveWindow() == program_.FindWindow("Game Over");
+        })) << "after " << moves << " moves";
         Shot(won ? "won" : "lost");
         return won;
     }
@@ -420,10 +352,8 @@ protected:
     Geometry geometry_{};
     int originX_ = 0, originY_ = 0;
     int stockTop_ = Empty, wasteTop_ = Empty, top_[13] = {};
-    pid_t pid_ = -1;
+    Program program_;
     std::string frame_;  // the frame's X window id
-    std::filesystem::path work_;
-    std::string shots_;
     int shotCount_ = 0;
     int presses_ = 0;
 };
@@ -451,14 +381,14 @@ TEST_F(LanternInX, PlaysTwoWholeGamesToTheirEnd)
     bool won = PlayToTheEnd();
     printf("The first game was %s.\n", won ? "won" : "lost");
     ASSERT_FALSE(HasFailure());
-    Shell("xdotool key y");  // Yes: deal again
-    ASSERT_TRUE(AwaitDealt()) << "Yes did not deal a new game";
+    Keys("y");  // Yes: deal again
+    ASSERT_TRUE(AwaitDealt("Yes to deal a new game"));
 
     won = PlayToTheEnd();
     printf("The second game was %s.\n", won ? "won" : "lost");
     ASSERT_FALSE(HasFailure());
-    Shell("xdotool key n");  // No: an empty table
-    EXPECT_TRUE(Await([&] {
+    Keys("n");  // No: an empty table
+    EXPECT_TRUE(Await("an empty table after No", [&] {
         ReadTable();
         for (int n = 0; n < 13; ++n)
             if (top_[n] != Empty || Inside(geometry_.foundations[n], OutlineGreen) < 20) return false;
@@ -468,16 +398,10 @@ TEST_F(LanternInX, PlaysTwoWholeGamesToTheirEnd)
 
     // Closing with no game asks nothing, ends the program with exit code 0
     // and writes the settings file.
-    Shell("xdotool key alt+F4");
-    int status = -1;
-    for (int attempt = 0; attempt < 50; ++attempt, Pause(100))
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            break;
-        }
-    ASSERT_EQ(-1, pid_) << "the program did not end";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::ifstream settings(work_ / "LNT.INI");
+    Keys("alt+F4");
+    ASSERT_TRUE(program_.WaitForExit());
+    EXPECT_EQ(0, program_.ExitCode());
+    std::ifstream settings(program_.Directory() + "/LNT.INI");
     std::stringstream text;
     text << settings.rdbuf();
     EXPECT_NE(std::string::npos, text.str().find("Version=151060736")) << text.str();

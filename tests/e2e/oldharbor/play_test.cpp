@@ -6,11 +6,14 @@
 //
 //   oldharbor_e2e <program> <pictures folder>
 //
-// Meant to run under tests/e2e/run-under-xvfb. With OLDHARBOR_E2E_SHOTS set
-// to a folder, screenshots of the main moments are written there.
-#include "desk.h"
-#include "screen.h"
+// Meant to run under tests/e2e/run-under-xvfb. With KWT_E2E_SHOTS set to a
+// folder, screenshots of the main moments are written there.
+#include "reader.h"
 #include "solver.h"
+
+#include "e2e/desk.h"
+#include "e2e/screen.h"
+#include "e2e/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,8 @@
 namespace oldharbor_e2e {
 namespace {
 
+using namespace kwt::e2e;
+
 std::string programPath, picturesDir;
 
 constexpr uint32_t TableGreen = 0x008000;   // the table in the Green scheme
@@ -30,55 +35,82 @@ class OldHarborOnX : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Screen screen = ScreenSize();
+        Size screen = ScreenSize();
         ASSERT_GT(screen.width, 0) << "no X server in DISPLAY";
         geometry = Geometry::ForScreen(screen.width);
         ASSERT_TRUE(reader.LoadFaces(picturesDir)) << "no card pictures in " << picturesDir;
-        ASSERT_TRUE(program.Start(programPath)) << programPath;
-        frame = program.WaitForFrame(30);
-        ASSERT_FALSE(frame.empty()) << "no visible window of class KWTFrame";
-        // The window manager maximizes the frame and the splash goes by.
+        ASSERT_TRUE(program.Start(programPath));
+        ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
+        // The window manager maximizes the frame; the table shows in it.
         std::optional<Point> found;
-        for (int attempt = 0; attempt < 100 && !found; ++attempt) {
-            Pause(100);
-            int x = 0, y = 0;
-            if (!program.WindowOrigin(frame, x, y)) continue;
-            Image shot = GrabScreen();
-            found = FindTableOrigin(shot, x, y, TableGreen);
-        }
-        ASSERT_TRUE(found) << "the table's green never showed";
+        ASSERT_TRUE(WaitUntil("the table's green in the frame", [&] {
+            Rect client;
+            if (WindowRect(frame, &client)) found = FindTableOrigin(GrabScreen(), client.x, client.y, TableGreen);
+            return found.has_value();
+        }));
         origin = *found;
-        Pause(1800);
+        // The splash goes by before the first press.
+        ASSERT_TRUE(WaitUntil("the splash to go", [] { return VisibleWindowsOfClass("KWTSplash").empty(); }));
     }
 
     void TearDown() override
     {
-        if (HasFailure()) Shot("failure");
+        if (HasFailure()) std::cout << "the screen at the end is in " << SaveScreen("end") << "\n";
     }
 
-    void Shot(const std::string& name)
-    {
-        const char* folder = getenv("OLDHARBOR_E2E_SHOTS");
-        if (folder && *folder) WritePng(GrabScreen(), std::string(folder) + "/oldharbor-" + name + ".png");
-    }
+    void Shot(const std::string& name) { ShotIfAsked(name); }
 
     Point OnScreen(Point client) const { return {origin.x + client.x, origin.y + client.y}; }
     // Where a press picks a card up: inside the corner that always shows.
     Point Grip(Point card) const { return OnScreen({card.x + 10, card.y + 10}); }
     Point EmptyTable() const { return OnScreen({geometry.screenWidth - 30, 600}); }
 
+    static constexpr int PeekLift = 18;   // how far a press raises a covered card
+
     Position Now() const { return reader.Read(GrabScreen(), origin, geometry); }
 
     // Polls the screen until it shows the position.
-    bool WaitFor(const Position& expected, int milliseconds = 6000)
+    ::testing::AssertionResult WaitFor(const Position& expected, const std::string& what)
     {
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        do {
-            seen = Now();
-            if (seen == expected) return true;
-            Pause(60);
-        } while (std::chrono::steady_clock::now() < until);
-        return false;
+        return WaitUntil(
+            what + ", the table\n" + Describe(expected), [&] { return (seen = Now()) == expected; },
+            [&] { return Describe(seen); });
+    }
+
+    // A covered card of a column, the one a press raises for a look.
+    std::optional<Point> CoveredCard(const Position& p) const
+    {
+        for (int c = 0; c < 9; ++c)
+            if (p.columns[c].size() >= 2) return geometry.ColumnCard(c, 0);
+        return std::nullopt;
+    }
+
+    // Waits until the program takes presses again. It ignores them while it
+    // deals and while automatic play runs, and that ends at a step of its
+    // timer that changes nothing on the screen; a press on a covered card
+    // raises it only once the program takes presses, and the table shows
+    // that. A table without a covered card is not waited for.
+    ::testing::AssertionResult WaitUntilReady(const Position& p)
+    {
+        std::optional<Point> covered = CoveredCard(p);
+        if (!covered) return ::testing::AssertionSuccess();
+        const Point grip = Grip(*covered);
+        const int card = reader.CardAt(GrabScreen(), origin.x + covered->x, origin.y + covered->y);
+        auto raised = [&] {
+            return reader.CardAt(GrabScreen(), origin.x + covered->x, origin.y + covered->y - PeekLift) == card;
+        };
+        // A press that came while the program was busy left the card down:
+        // press again. (A second press on a raised card lowers it, and the
+        // next one raises it again.)
+        auto result = WaitUntil("a press on a covered card to raise it for a look", [&] {
+            if (raised()) return true;
+            ClickAt(grip.x, grip.y);
+            return raised();
+        });
+        if (!result) return result;
+        const Point empty = EmptyTable();
+        ClickAt(empty.x, empty.y);
+        return WaitFor(p, "the card lowered again by a press on the table");
     }
 
     static bool IsFreshDeal(const Position& p)
@@ -95,27 +127,18 @@ protected:
     Position Deal()
     {
         if (dealt) {
-            Keys("alt+g n");
-            std::string box;
-            for (int i = 0; i < 50 && box.empty(); ++i, Pause(100)) box = program.FindWindow("Old Harbor Solitaire");
-            EXPECT_FALSE(box.empty()) << "New asks before it abandons a game";
+            EXPECT_TRUE(program.ChooseFromMenu("alt+g", "n"));
+            EXPECT_TRUE(program.WaitForWindow("Old Harbor Solitaire", nullptr, frame))
+                << "New asks before it abandons a game";
             Keys("Return");  // Yes is the default button
         } else {
             Point empty = EmptyTable();
             DoubleClickAt(empty.x, empty.y);
         }
         dealt = true;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         Position p;
-        while (std::chrono::steady_clock::now() < until) {
-            p = Now();
-            if (IsFreshDeal(p)) {
-                Pause(300);  // the last card has settled: the deal's final step
-                return Now();
-            }
-            Pause(100);
-        }
-        ADD_FAILURE() << "the deal did not complete:\n" << Describe(p);
+        EXPECT_TRUE(WaitUntil("a complete deal", [&] { return IsFreshDeal(p = Now()); }, [&] { return Describe(p); }));
+        EXPECT_TRUE(WaitUntilReady(p)) << "after the deal";
         return p;
     }
 
@@ -161,14 +184,10 @@ protected:
         Point grip = Grip(top);
         ClickAt(grip.x, grip.y);
         Point target = Grip(CardPlace(p, m, false));
-        MovePointer(target.x + 20, target.y + 30);
-        Pause(50);
         ClickAt(target.x + 20, target.y + 30);
         ++pointed;
         if (!AsksMoveColumn(p, m)) return;
-        std::string box;
-        for (int i = 0; i < 50 && box.empty(); ++i, Pause(100)) box = program.FindWindow("Old Harbor Solitaire");
-        if (box.empty()) {
+        if (!program.WaitForWindow("Old Harbor Solitaire", nullptr, frame)) {
             ADD_FAILURE() << "no \"Move column?\" question for " << Describe(m);
             return;
         }
@@ -210,14 +229,15 @@ protected:
     {
         Position next = Apply(p, m);
         Play(p, m);
-        if (!WaitFor(next)) {
-            ADD_FAILURE() << "after " << Describe(m) << " the table shows\n"
-                          << Describe(seen) << "instead of\n" << Describe(next);
+        auto shown = WaitFor(next, "the result of " + Describe(m));
+        if (!shown) {
+            ADD_FAILURE() << shown.message();
             return false;
         }
         p = next;
-        Pause(250);  // the step after the last card, which finds nothing more to do
-        return true;
+        auto ready = WaitUntilReady(p);
+        if (!ready) ADD_FAILURE() << ready.message();
+        return bool(ready);
     }
 
     Geometry geometry;
@@ -262,16 +282,15 @@ TEST_F(OldHarborOnX, AWholeGameIsPlayedToTheWin)
         beforeLast = steps;
         steps = next;
     }
-    Keys("alt+g u");
-    EXPECT_TRUE(WaitFor(beforeLast)) << "after Undo the table shows\n" << Describe(seen) << "instead of\n"
-                                     << Describe(beforeLast);
-    Keys("alt+g r");
-    std::string box;
-    for (int i = 0; i < 50 && box.empty(); ++i, Pause(100)) box = program.FindWindow("Old Harbor Solitaire");
-    ASSERT_FALSE(box.empty()) << "Restart asks first";
+    ASSERT_TRUE(program.ChooseFromMenu("alt+g", "u"));
+    EXPECT_TRUE(WaitFor(beforeLast, "Undo"));
+    ASSERT_TRUE(WaitUntilReady(beforeLast));
+    ASSERT_TRUE(program.ChooseFromMenu("alt+g", "r"));
+    ASSERT_TRUE(program.WaitForWindow("Old Harbor Solitaire", nullptr, frame)) << "Restart asks first";
     Shot("restart-question");
     Keys("Return");
-    ASSERT_TRUE(WaitFor(start)) << "Restart goes back to the deal; the table shows\n" << Describe(seen);
+    ASSERT_TRUE(WaitFor(start, "Restart going back to the deal"));
+    ASSERT_TRUE(WaitUntilReady(start));
 
     // A look at a covered card: column 9's fifth card rises by 18 pixels.
     {
@@ -279,13 +298,13 @@ TEST_F(OldHarborOnX, AWholeGameIsPlayedToTheWin)
         Point place = geometry.ColumnCard(8, 4);
         Point grip = Grip(place);
         ClickAt(grip.x, grip.y);
-        Pause(300);
+        EXPECT_TRUE(WaitUntil("column 9's fifth card raised for a look", [&] {
+            return reader.CardAt(GrabScreen(), origin.x + place.x, origin.y + place.y - PeekLift) == card;
+        }));
         Shot("look");
-        Image screen = GrabScreen();
-        EXPECT_EQ(card, reader.CardAt(screen, origin.x + place.x, origin.y + place.y - 18)) << "raised for a look";
         Point empty = EmptyTable();
         ClickAt(empty.x, empty.y);
-        ASSERT_TRUE(WaitFor(start)) << "put back by the next press";
+        ASSERT_TRUE(WaitFor(start, "the card put back by the next press"));
     }
 
     // The whole game.
@@ -296,9 +315,7 @@ TEST_F(OldHarborOnX, AWholeGameIsPlayedToTheWin)
         if (i == line.size() / 2) Shot("middle");
     }
     ASSERT_TRUE(IsWon(p));
-    std::string won;
-    for (int i = 0; i < 60 && won.empty(); ++i, Pause(100)) won = program.FindWindow("Game Over");
-    ASSERT_FALSE(won.empty()) << "no win question";
+    ASSERT_TRUE(program.WaitForWindow("Game Over")) << "the win question";
     Shot("won");
     EXPECT_GT(pointed, 0) << "no move by pointing in this game";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
@@ -307,9 +324,10 @@ TEST_F(OldHarborOnX, AWholeGameIsPlayedToTheWin)
 
     // No: the table is empty again; then Exit ends the program.
     Keys("n");
-    EXPECT_TRUE(WaitFor(Position{})) << "after No the table shows\n" << Describe(seen);
-    Keys("alt+g x");
-    EXPECT_EQ(0, program.Wait(10)) << "Exit ends the program with exit code 0";
+    EXPECT_TRUE(WaitFor(Position{}, "the empty table after No"));
+    ASSERT_TRUE(program.ChooseFromMenu("alt+g", "x"));
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(0, program.ExitCode()) << "Exit ends the program with exit code 0";
     std::ifstream settings(program.Directory() + "/OLDHAR.INI");
     std::stringstream text;
     text << settings.rdbuf();

@@ -10,7 +10,8 @@
 //  - The caption, menu and frame metrics have one value for the whole run:
 //    asked before any window exists they answer what they answer once the
 //    window manager has framed a window, normal or maximized, and that is
-//    the frame it drew.
+//    the frame it drew; also when the window manager is busy for a while as
+//    the program first asks (as on a loaded machine).
 //
 // Every test runs in a process and an X server of its own (the metrics are
 // decided at the first question). Usage: user_window_e2e, under
@@ -33,10 +34,15 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -209,22 +215,75 @@ TEST_F(WindowsInX, OwnedWindowsStayAboveTheirOwner)
 }
 
 struct Metrics {
-    int caption, smallCaption, size, menu, frameX, frameY, dialogFrameX, dialogFrameY, minHeight;
+    int caption = 0, smallCaption = 0, size = 0, menu = 0, frameX = 0, frameY = 0, dialogFrameX = 0, dialogFrameY = 0,
+        minHeight = 0;
     static Metrics Now()
     {
-        return Metrics{GetSystemMetrics(SM_CYCAPTION),   GetSystemMetrics(SM_CYSMCAPTION),
-                       GetSystemMetrics(SM_CYSIZE),      GetSystemMetrics(SM_CYMENU),
-                       GetSystemMetrics(SM_CXFRAME),     GetSystemMetrics(SM_CYFRAME),
-                       GetSystemMetrics(SM_CXDLGFRAME),  GetSystemMetrics(SM_CYDLGFRAME),
-                       GetSystemMetrics(SM_CYMIN)};
+        Metrics m;
+        m.caption = GetSystemMetrics(SM_CYCAPTION);
+        m.smallCaption = GetSystemMetrics(SM_CYSMCAPTION);
+        m.size = GetSystemMetrics(SM_CYSIZE);
+        m.menu = GetSystemMetrics(SM_CYMENU);
+        m.frameX = GetSystemMetrics(SM_CXFRAME);
+        m.frameY = GetSystemMetrics(SM_CYFRAME);
+        m.dialogFrameX = GetSystemMetrics(SM_CXDLGFRAME);
+        m.dialogFrameY = GetSystemMetrics(SM_CYDLGFRAME);
+        m.minHeight = GetSystemMetrics(SM_CYMIN);
+        return m;
     }
 };
 
-TEST_F(WindowsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
+// The frame extents the window manager set on the window's native window
+// (left, top, right, bottom); null without them.
+QMargins FrameExtentsOf(HWND window)
+{
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const std::string value = Property(window, "_NET_FRAME_EXTENTS");
+    if (sscanf(value.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left, &right, &top, &bottom) != 4)
+        return QMargins();
+    return QMargins(left, top, right, bottom);
+}
+
+// The window manager's process (openbox names it on the root window).
+pid_t WindowManagerProcess()
+{
+    unsigned long pid = 0;
+    const std::string value = Shell("xprop -root _OPENBOX_PID 2>/dev/null");
+    return sscanf(value.c_str(), "_OPENBOX_PID(CARDINAL) = %lu", &pid) == 1 ? pid_t(pid) : pid_t(-1);
+}
+
+// How the window manager is when the program first asks for the metrics:
+// answering at once, or busy for a while, as on a loaded machine.
+struct WindowManagerAtStart {
+    const char* name;
+    int busyMilliseconds;
+};
+
+void PrintTo(const WindowManagerAtStart& start, std::ostream* out)
+{
+    *out << start.name;
+}
+
+class MetricsInX : public WindowsInX, public ::testing::WithParamInterface<WindowManagerAtStart> {};
+
+TEST_P(MetricsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
 {
     // Asked before any window exists, as a program lays out its table while
     // its first window is being created.
-    const Metrics before = Metrics::Now();
+    Metrics before;
+    if (GetParam().busyMilliseconds > 0) {
+        const pid_t wm = WindowManagerProcess();
+        ASSERT_GT(wm, 0) << "no window manager process named on the root window";
+        ASSERT_EQ(kill(wm, SIGSTOP), 0);
+        std::thread resume([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(GetParam().busyMilliseconds));
+            kill(wm, SIGCONT);
+        });
+        before = Metrics::Now();
+        resume.join();
+    } else {
+        before = Metrics::Now();
+    }
 
     HMENU bar = CreateMenu();
     HMENU popup = CreatePopupMenu();
@@ -233,18 +292,20 @@ TEST_F(WindowsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
     HWND frame = Make(WS_OVERLAPPEDWINDOW, 50, 50, 400, 300, nullptr, RGB(0, 128, 0), bar);
     ASSERT_TRUE(frame);
     const Metrics created = Metrics::Now();
+    // Framed: Qt's frame is the one the window manager put on the window.
     ShowWindow(frame, SW_SHOWNORMAL);
-    ASSERT_TRUE(PumpUntil([&] { return !NativeOf(frame)->frameMargins().isNull(); }, 5000))
-        << "the window manager put no frame around the window";
-    PumpFor(300);
+    auto framedAsSet = [&] {
+        const QMargins set = FrameExtentsOf(frame);
+        return !set.isNull() && NativeOf(frame)->frameMargins() == set;
+    };
+    ASSERT_TRUE(PumpUntil(framedAsSet, 30000)) << "the window manager put no frame around the window";
     const QMargins margins = NativeOf(frame)->frameMargins();
     const Metrics framed = Metrics::Now();
     // Maximized, the window manager draws its frame differently (no side
     // borders); the metrics stay.
     ShowWindow(frame, SW_SHOWMAXIMIZED);
-    ASSERT_TRUE(PumpUntil([&] { return NativeOf(frame)->frameMargins() != margins; }, 5000))
+    ASSERT_TRUE(PumpUntil([&] { return IsZoomed(frame) && framedAsSet() && FrameExtentsOf(frame) != margins; }, 30000))
         << "the window manager kept the same frame around the maximized window";
-    PumpFor(300);
     const QMargins maximizedMargins = NativeOf(frame)->frameMargins();
     const Metrics maximized = Metrics::Now();
 
@@ -273,6 +334,13 @@ TEST_F(WindowsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
     ASSERT_TRUE(menuBar);
     EXPECT_EQ(before.menu, menuBar->height());
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, MetricsInX,
+                         ::testing::Values(WindowManagerAtStart{"AnsweringAtOnce", 0},
+                                           WindowManagerAtStart{"BusyForThreeSeconds", 3000}),
+                         [](const ::testing::TestParamInfo<WindowManagerAtStart>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }   // namespace
 

@@ -4,6 +4,8 @@
 
 #include "profile.h"
 
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -24,20 +26,9 @@ namespace {
 
 class ProfileFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* base = getenv("TMPDIR");
-        directory = std::string(base && *base ? base : "/tmp") + "/kwt-profile-XXXXXX";
-        ASSERT_NE(mkdtemp(directory.data()), nullptr);
-        path = directory + "/TEST.INI";
-    }
-
-    void TearDown() override
-    {
-        chmod(path.c_str(), 0644);
-        std::string command = "rm -rf '" + directory + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
+    void SetUp() override { ASSERT_FALSE(directory.empty()); }
+    // A case may leave the file unwritable; its directory goes all the same.
+    void TearDown() override { chmod(path.c_str(), 0644); }
 
     void Put(const std::string& text)
     {
@@ -63,8 +54,9 @@ protected:
         return names;
     }
 
-    std::string directory;
-    std::string path;
+    kwt::support::ScratchDirectory scratch{"profile", kwt::support::ScratchDirectory::Stay};
+    const std::string directory = scratch.Path();
+    const std::string path = directory + "/TEST.INI";
 };
 
 // ---- Reading ----

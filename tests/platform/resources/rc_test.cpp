@@ -4,6 +4,8 @@
 #include "parser.h"
 #include "preprocessor.h"
 
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -31,26 +33,16 @@ public:
     ScriptDirectory(std::initializer_list<File> files) : ScriptDirectory(std::vector<File>(files)) {}
     explicit ScriptDirectory(const std::vector<File>& files, int = 0)
     {
-        const char* base = getenv("TMPDIR");
-        path = std::string(base && *base ? base : "/tmp") + "/kwt-rc-XXXXXX";
-        if (!mkdtemp(path.data())) ADD_FAILURE() << "no temporary directory";
         for (const File& file : files) Write(file.name, file.contents);
         script = path + "/" + files.front().name;
     }
-    ~ScriptDirectory()
-    {
-        std::string command = "rm -rf '" + path + "'";
-        if (system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << path;
-    }
-    void Write(const std::string& name, const std::string& contents) const
-    {
-        std::string full = path + "/" + name;
-        size_t slash = full.rfind('/');
-        std::string command = "mkdir -p '" + full.substr(0, slash) + "'";
-        if (system(command.c_str()) != 0) ADD_FAILURE() << command;
-        std::ofstream(full, std::ios::binary) << contents;
-    }
-    std::string path;
+    void Write(const std::string& name, const std::string& contents) const { scratch_.Write(name, contents); }
+
+private:
+    kwt::support::ScratchDirectory scratch_{"rc", kwt::support::ScratchDirectory::Stay};
+
+public:
+    const std::string path = scratch_.Path();
     std::string script;
 };
 

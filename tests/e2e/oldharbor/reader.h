@@ -1,12 +1,13 @@
-// Reading the Old Harbor table off the real screen: screenshots of the X
-// server, the program's own card faces from the build's pictures, and the
-// table's geometry, which the program derives from the screen's size. A
-// card is known by the pixels of its top left corner, which show for every
-// card of a fan: columns fan downwards by 20 pixels, the reserve to the
-// right by 23.
+// Reading the Old Harbor table off the real screen: the program's own card
+// faces from the build's pictures, and the table's geometry, which the
+// program derives from the screen's size. A card is known by the pixels of
+// its top left corner, which show for every card of a fan: columns fan
+// downwards by 20 pixels, the reserve to the right by 23.
 #pragma once
 
 #include "solver.h"
+
+#include "e2e/screen.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,18 +16,7 @@
 
 namespace oldharbor_e2e {
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;   // 0xRRGGBB, rows top down
-    uint32_t At(int x, int y) const { return x < 0 || y < 0 || x >= width || y >= height ? 0xFFFFFFFFu : pixels[(size_t)y * width + x]; }
-    bool operator==(const Image&) const = default;
-};
-
-// The whole screen of the X server in DISPLAY; empty when it cannot be read.
-Image GrabScreen();
-bool WritePng(const Image& image, const std::string& path);
-// An uncompressed 24- or 32-bit BMP file; empty when it cannot be read.
-Image ReadBmp(const std::string& path);
+using kwt::e2e::Image;
 
 struct Point {
     int x, y;

@@ -1,77 +1,8 @@
-#include "screen.h"
+#include "reader.h"
 
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 
 namespace oldharbor_e2e {
-
-Image GrabScreen()
-{
-    Image image;
-    FILE* pipe = popen("import -window root -depth 8 ppm:- 2>/dev/null", "r");
-    if (!pipe) return image;
-    int width = 0, height = 0, maximum = 0;
-    if (fscanf(pipe, "P6 %d %d %d", &width, &height, &maximum) == 3 && maximum == 255 && fgetc(pipe) != EOF) {
-        std::vector<unsigned char> bytes((size_t)width * height * 3);
-        if (fread(bytes.data(), 1, bytes.size(), pipe) == bytes.size()) {
-            image.width = width;
-            image.height = height;
-            image.pixels.resize((size_t)width * height);
-            for (size_t i = 0; i < image.pixels.size(); ++i)
-                image.pixels[i] = (uint32_t)bytes[3 * i] << 16 | (uint32_t)bytes[3 * i + 1] << 8 | bytes[3 * i + 2];
-        }
-    }
-    pclose(pipe);
-    return image;
-}
-
-bool WritePng(const Image& image, const std::string& path)
-{
-    std::string command = "convert ppm:- '" + path + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "w");
-    if (!pipe) return false;
-    fprintf(pipe, "P6 %d %d 255\n", image.width, image.height);
-    for (uint32_t pixel : image.pixels) {
-        unsigned char rgb[3] = {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8), (unsigned char)pixel};
-        fwrite(rgb, 1, 3, pipe);
-    }
-    return pclose(pipe) == 0;
-}
-
-static uint32_t Little(const std::vector<unsigned char>& b, size_t at, int bytes)
-{
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | b[at + (size_t)i];
-    return value;
-}
-
-Image ReadBmp(const std::string& path)
-{
-    Image image;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return image;
-    const uint32_t offset = Little(b, 10, 4);
-    const int width = (int)Little(b, 18, 4);
-    const int rawHeight = (int)Little(b, 22, 4);
-    const int bits = (int)Little(b, 28, 2);
-    if ((bits != 24 && bits != 32) || Little(b, 30, 4) != 0 || width <= 0 || rawHeight == 0) return image;
-    const int height = rawHeight < 0 ? -rawHeight : rawHeight;
-    const size_t stride = ((size_t)width * bits / 8 + 3) & ~(size_t)3;
-    if (offset + stride * height > b.size()) return image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize((size_t)width * height);
-    for (int row = 0; row < height; ++row) {
-        const int y = rawHeight > 0 ? height - 1 - row : row;   // bottom-up unless the height is negative
-        for (int x = 0; x < width; ++x) {
-            size_t at = offset + stride * row + (size_t)x * bits / 8;
-            image.pixels[(size_t)y * width + x] = (uint32_t)b[at + 2] << 16 | (uint32_t)b[at + 1] << 8 | b[at];
-        }
-    }
-    return image;
-}
 
 Geometry Geometry::ForScreen(int screenWidth)
 {
@@ -106,7 +37,7 @@ bool TableReader::LoadFaces(const std::string& picturesDir)
     for (int id = 0; id < 52; ++id) {
         char name[32];
         snprintf(name, sizeof name, "/card_%02d.bmp", id);
-        Image face = ReadBmp(picturesDir + name);
+        Image face = kwt::e2e::ReadBmp(picturesDir + name);
         if (face.width != Geometry::CardWidth || face.height != Geometry::CardHeight) return false;
         faces_.push_back(std::move(face));
     }

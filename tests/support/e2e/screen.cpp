@@ -1,15 +1,18 @@
-#include "screen.h"
+#include "e2e/screen.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
-namespace lantern_e2e {
+namespace kwt::e2e {
 
-Image GrabScreen()
+namespace {
+
+// A binary PPM (P6) from the command's standard output.
+Image ReadPpm(const std::string& command)
 {
     Image image;
-    FILE* pipe = popen("import -window root -depth 8 ppm:- 2>/dev/null", "r");
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return image;
     int width = 0, height = 0, maximum = 0;
     if (fscanf(pipe, "P6 %d %d %d", &width, &height, &maximum) == 3 && maximum == 255 && fgetc(pipe) != EOF &&
@@ -27,10 +30,33 @@ Image GrabScreen()
     return image;
 }
 
+uint32_t LittleEndian(const std::vector<unsigned char>& bytes, size_t at, int count)
+{
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[at + (size_t)i];
+    return value;
+}
+
+}   // namespace
+
+Image GrabScreen()
+{
+    return ReadPpm("import -window root -depth 8 ppm:- 2>/dev/null");
+}
+
+Image GrabRegion(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0) return Image();
+    Image image = ReadPpm("import -window root -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
+                          std::to_string(x) + "+" + std::to_string(y) + " +repage -depth 8 ppm:- 2>/dev/null");
+    // A region reaching past the screen comes back cut.
+    return image.width == width && image.height == height ? image : Image();
+}
+
 bool WritePng(const Image& image, const std::string& path)
 {
-    std::string command = "convert ppm:- '" + path + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "w");
+    if (image.Empty()) return false;
+    FILE* pipe = popen(("convert ppm:- '" + path + "' 2>/dev/null").c_str(), "w");
     if (!pipe) return false;
     fprintf(pipe, "P6 %d %d 255\n", image.width, image.height);
     for (uint32_t pixel : image.pixels) {
@@ -38,13 +64,6 @@ bool WritePng(const Image& image, const std::string& path)
         fwrite(rgb, 1, 3, pipe);
     }
     return pclose(pipe) == 0;
-}
-
-static uint32_t LittleEndian(const std::vector<unsigned char>& bytes, size_t at, int count)
-{
-    uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[at + (size_t)i];
-    return value;
 }
 
 Image ReadBmp(const std::string& path)
@@ -57,17 +76,17 @@ Image ReadBmp(const std::string& path)
     const int width = (int)LittleEndian(b, 18, 4);
     const int storedHeight = (int)LittleEndian(b, 22, 4);
     const int bits = (int)LittleEndian(b, 28, 2);
-    if (bits != 24 || LittleEndian(b, 30, 4) != 0 || width <= 0 || storedHeight == 0) return image;
+    if ((bits != 24 && bits != 32) || LittleEndian(b, 30, 4) != 0 || width <= 0 || storedHeight == 0) return image;
     const int height = storedHeight < 0 ? -storedHeight : storedHeight;
-    const size_t stride = ((size_t)width * 3 + 3) & ~(size_t)3;
+    const size_t stride = ((size_t)width * bits / 8 + 3) & ~(size_t)3;
     if (offset + stride * height > b.size()) return image;
     image.width = width;
     image.height = height;
     image.pixels.resize((size_t)width * height);
     for (int row = 0; row < height; ++row) {
-        const int y = storedHeight > 0 ? height - 1 - row : row;  // bottom-up unless the height is negative
+        const int y = storedHeight > 0 ? height - 1 - row : row;   // bottom-up unless the height is negative
         for (int x = 0; x < width; ++x) {
-            size_t at = offset + stride * row + (size_t)x * 3;
+            const size_t at = offset + stride * row + (size_t)x * bits / 8;
             image.pixels[(size_t)y * width + x] = (uint32_t)b[at + 2] << 16 | (uint32_t)b[at + 1] << 8 | b[at];
         }
     }
@@ -82,4 +101,13 @@ int CountColour(const Image& image, int left, int top, int right, int bottom, ui
     return count;
 }
 
-}  // namespace lantern_e2e
+bool Shows(const Image& image, const Image& picture, int x, int y)
+{
+    if (picture.Empty()) return false;
+    for (int row = 0; row < picture.height; ++row)
+        for (int column = 0; column < picture.width; ++column)
+            if (image.At(x + column, y + row) != picture.At(column, row)) return false;
+    return true;
+}
+
+}   // namespace kwt::e2e

@@ -1,0 +1,252 @@
+#include "e2e/desk.h"
+
+#include "e2e/wait.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kwt::e2e {
+
+std::string Run(const std::string& command, int* status)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        if (status) *status = -1;
+        return output;
+    }
+    char buffer[512];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    const int result = pclose(pipe);
+    if (status) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
+    return output;
+}
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Quoted for the shell, whatever it holds.
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}   // namespace
+
+void MovePointer(int x, int y)
+{
+    // A synchronous move to where the pointer already is waits for a motion
+    // that never comes.
+    int nowX = -1, nowY = -1;
+    const std::string at = Run("xdotool getmouselocation");
+    if (sscanf(at.c_str(), "x:%d y:%d", &nowX, &nowY) == 2 && nowX == x && nowY == y) return;
+    Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void Press()
+{
+    Run("xdotool mousedown 1");
+}
+
+void Release()
+{
+    Run("xdotool mouseup 1");
+}
+
+void ClickAt(int x, int y)
+{
+    MovePointer(x, y);
+    Press();
+    Release();
+}
+
+void DoubleClickAt(int x, int y)
+{
+    MovePointer(x, y);
+    // Two clicks well within the double-click time.
+    Run("xdotool click --repeat 2 --delay 60 1");
+}
+
+void DragFromTo(int fromX, int fromY, int toX, int toY, int steps)
+{
+    MovePointer(fromX, fromY);
+    Press();
+    for (int step = 1; step <= steps; ++step)
+        MovePointer(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+    Release();
+}
+
+void Keys(const std::string& keys)
+{
+    // A typist's pace between the keys of one call.
+    Run("xdotool key --delay 80 " + keys);
+}
+
+Size ScreenSize()
+{
+    Size size;
+    if (sscanf(Run("xdotool getdisplaygeometry").c_str(), "%d %d", &size.width, &size.height) != 2) size = {};
+    return size;
+}
+
+bool WindowRect(const std::string& window, Rect* rect)
+{
+    const std::string shell = Run("xdotool getwindowgeometry --shell " + window + " 2>/dev/null");
+    Rect read;
+    int found = 0;
+    for (const std::string& line : Lines(shell)) {
+        found += sscanf(line.c_str(), "X=%d", &read.x) + sscanf(line.c_str(), "Y=%d", &read.y) +
+                 sscanf(line.c_str(), "WIDTH=%d", &read.width) + sscanf(line.c_str(), "HEIGHT=%d", &read.height);
+    }
+    if (found != 4) return false;
+    *rect = read;
+    return true;
+}
+
+std::string Property(const std::string& window, const std::string& name)
+{
+    std::string value = Run("xprop -id " + window + " " + name + " 2>/dev/null");
+    return value.find("not found") == std::string::npos && value.find('=') != std::string::npos ? value : std::string();
+}
+
+std::string ActiveWindow()
+{
+    return Run("xdotool getactivewindow 2>/dev/null");
+}
+
+std::vector<std::string> VisibleWindowsOfClass(const std::string& name)
+{
+    return Lines(Run("xdotool search --onlyvisible --classname " + Quoted("^" + name + "$") + " 2>/dev/null"));
+}
+
+Program::~Program()
+{
+    if (Running()) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+}
+
+::testing::AssertionResult Program::Start(const std::string& path, const std::vector<std::string>& arguments)
+{
+    name_ = std::filesystem::path(path).filename().string();
+    std::string pattern = (std::filesystem::temp_directory_path() / ("kwt-e2e-" + name_ + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return ::testing::AssertionFailure() << "no scratch directory for " << path;
+    directory_ = pattern;
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, directory_.c_str());
+    const int failed = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) {
+        pid_ = -1;
+        return ::testing::AssertionFailure() << "cannot start " << path << ": " << strerror(failed);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult Program::WaitForWindowOfClass(std::string* window, const std::string& windowClass)
+{
+    std::string found;
+    auto result = WaitUntil("a visible window of class " + windowClass, [&] {
+        const std::vector<std::string> windows = VisibleWindowsOfClass(windowClass);
+        if (!windows.empty()) found = windows.front();
+        return !found.empty() || !Running();
+    });
+    if (result && found.empty())
+        return ::testing::AssertionFailure() << "the program ended (exit code " << exitCode_
+                                             << ") before a window of class " << windowClass << " showed";
+    if (result && window) *window = found;
+    return result;
+}
+
+std::string Program::FindWindow(const std::string& title, const std::string& leftOut) const
+{
+    for (const std::string& id :
+         Lines(Run("xdotool search --onlyvisible --name " + Quoted("^" + title + "$") + " 2>/dev/null")))
+        if (id != leftOut) return id;
+    return std::string();
+}
+
+::testing::AssertionResult Program::WaitForWindow(const std::string& title, std::string* window,
+                                                  const std::string& leftOut) const
+{
+    std::string found;
+    auto result = WaitUntil("a visible window titled \"" + title + "\"", [&] {
+        found = FindWindow(title, leftOut);
+        return !found.empty();
+    });
+    if (result && window) *window = found;
+    return result;
+}
+
+::testing::AssertionResult Program::WaitForNoWindow(const std::string& title, const std::string& leftOut) const
+{
+    return WaitUntil("no visible window titled \"" + title + "\"", [&] { return FindWindow(title, leftOut).empty(); });
+}
+
+bool Program::MenuOpen() const
+{
+    // A menu is a window of the program's own class that the window manager
+    // does not frame (override-redirect). Its window type is not to be
+    // relied on: Qt types a menu's window only the first time it shows.
+    for (const std::string& id : VisibleWindowsOfClass(name_))
+        if (Run("xwininfo -id " + id + " 2>/dev/null").find("Override Redirect State: yes") != std::string::npos)
+            return true;
+    return false;
+}
+
+::testing::AssertionResult Program::ChooseFromMenu(const std::string& menuKeys, const std::string& itemKey) const
+{
+    Keys(menuKeys);
+    auto open = WaitUntil("the menu of " + menuKeys + " to open", [&] { return MenuOpen(); });
+    if (!open) return open;
+    Keys(itemKey);
+    return ::testing::AssertionSuccess();
+}
+
+bool Program::Running()
+{
+    if (pid_ <= 0) return false;
+    int status;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid_ = -1;
+        return false;
+    }
+    return true;
+}
+
+::testing::AssertionResult Program::WaitForExit()
+{
+    return WaitUntil("the program to end", [&] { return !Running(); });
+}
+
+}   // namespace kwt::e2e
