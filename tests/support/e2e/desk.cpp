@@ -244,6 +244,11 @@ bool Program::Running()
     return true;
 }
 
+bool Program::Signal(int number)
+{
+    return Running() && kill(pid_, number) == 0;
+}
+
 ::testing::AssertionResult Program::WaitForExit()
 {
     return WaitUntil("the program to end", [&] { return !Running(); });

@@ -75,6 +75,8 @@ public:
     // chooses the item by its key ("q").
     ::testing::AssertionResult ChooseFromMenu(const std::string& menuKeys, const std::string& itemKey) const;
     bool Running();
+    // Sends the signal to the running program; false when it is not running.
+    bool Signal(int number);
     // Waits for the process to end; ExitCode() tells how.
     ::testing::AssertionResult WaitForExit();
     // The exit code once ended; -1 when it was ended by a signal.
