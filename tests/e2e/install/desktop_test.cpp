@@ -8,7 +8,8 @@
 //  - with a settings folder that cannot be made, the game runs in the folder
 //    it was started in and keeps its settings there; Help > Contents opens
 //    the installed help document, not one planted in that folder;
-//  - started from a terminal, it keeps them in the terminal's folder;
+//  - started from a terminal, it keeps them in the terminal's folder; where
+//    they cannot be written, the game still plays and ends normally;
 //  - SIGTERM while the "Quit this game?" box is open ends it with exit code
 //    0, nothing answered; a closed X connection still leaves the settings
 //    saved.
@@ -261,6 +262,22 @@ TEST_F(InstalledGame, TerminalStartKeepsThemInTheTerminalsFolder)
     ASSERT_TRUE(EndWith(program, SIGHUP));
     EXPECT_TRUE(Saved(fs::path(program.Directory()) / "BRAMBLES.INI"));
     EXPECT_FALSE(fs::exists(home_ / ".config")) << "a terminal start made a settings folder";
+}
+
+TEST_F(InstalledGame, SettingsThatCannotBeWrittenLeaveTheGamePlayableAndEndingNormally)
+{
+    // Where the settings file should be lies a folder: nothing can be read
+    // or written there, even by root.
+    Program program;
+    ASSERT_TRUE(program.Start((prefix_ / "bin/brambles").string()));
+    const fs::path blocked = fs::path(program.Directory()) / "BRAMBLES.INI";
+    fs::create_directory(blocked);
+    std::string frame;
+    ASSERT_TRUE(WaitForTable(program, &frame));
+    ASSERT_TRUE(Deal(frame));
+    ASSERT_TRUE(EndWith(program, SIGTERM));
+    EXPECT_TRUE(fs::is_directory(blocked));
+    EXPECT_TRUE(fs::is_empty(blocked));
 }
 
 TEST_F(InstalledGame, SigtermWithTheQuitQuestionOpenEndsWithoutAnAnswer)
