@@ -141,6 +141,12 @@ void FitTableWindow(HWND frame)
 }
 
 HWND GetTableWindow(void) { return tableWindow; }
+
+void RepaintTable(void)
+{
+    if (tableWindow) InvalidateRgn(tableWindow, NULL, FALSE);
+}
+
 void SetTableWindow(HWND table) { tableWindow = table; }
 HWND GetFrameWindow(void) { return frameWindow; }
 HINSTANCE GetAppInstance(void) { return appInstance; }

@@ -9,12 +9,14 @@
 //   [Version]
 //   Version=218169600
 //
-// The placement is read before any window exists (GameInitApp), the options
-// while the table window is created (GameCreate), and everything is written
-// back when the table window is destroyed (GameDestroy).
+// The placement is read before any window exists (GameInitApp, through
+// InitGameApp), the options while the table window is created (GameCreate,
+// LoadGameSettings), and everything is written back when the table window is
+// destroyed (GameDestroy, SaveGameSettings).
 #include "shell/game.h"
 
 #include "engine/cards.h"
+#include "engine/cardshow.h"
 #include "shell/version.h"
 
 #include <stdio.h>
@@ -157,4 +159,33 @@ void SaveSettings(const char* path, HWND frame)
         WritePrivateProfileStringA(kConfiguration, "Window", text, path);
     }
     WriteVersion(path, VersionWord);
+}
+
+// ---- The life cycle of the settings, as every game's hooks run it ----
+
+static std::string GameSettingsPath()
+{
+    std::string path;
+    BuildSettingsPath(SettingsFileName, path);
+    return path;
+}
+
+void InitGameApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement)
+{
+    info->menu = MAKEINTRESOURCEA(MenuResourceId);
+    info->icon = LoadIconA(instance, MAKEINTRESOURCEA(IconResourceId));
+    LoadWindowPlacement(GameSettingsPath().c_str(), placement);
+}
+
+void LoadGameSettings(void)
+{
+    LoadSettings(GameSettingsPath().c_str());
+}
+
+void SaveGameSettings(HWND frame)
+{
+    StopCardShow();  // puts the player's speed back before it is saved
+    std::string path = GameSettingsPath();
+    SaveSettings(path.c_str(), frame);
+    WritePrivateProfileStringA("Module", NULL, NULL, path.c_str());
 }

@@ -39,6 +39,7 @@ public:
     ClientWidget(HWND window, QWidget* parent);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -108,6 +109,11 @@ bool FindPaintMessage(MSG* message, HWND filter);
 // Resizes the backing surface, keeping the pixels that still fit; the new
 // parts (or everything, per CS_HREDRAW and CS_VREDRAW) become invalid.
 void ResizeSurface(Window* window, int width, int height, bool invalidate);
+// The window takes the scale its widget now shows at (a move to a screen of
+// another scale): its surface is made again at that scale and painted anew,
+// and a top-level window takes the program's bitmaps along. `scale` is in
+// gdi's 1/120ths.
+void FollowScale(Window* window, int scale);
 // The window and its visible descendants become wholly invalid (shown).
 void InvalidateShown(Window* window);
 // Hands what DCs drew on the surfaces to Qt.

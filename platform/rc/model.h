@@ -31,11 +31,19 @@ struct Name {
     std::string Describe() const;
 };
 
+// A picture of a bitmap drawn for another scale: "name@2x.bmp" beside "name.bmp".
+struct ScaledFile {
+    int factor = 2;
+    std::string path;
+    std::string bytes;
+};
+
 struct FileResource {
     Name id;
     std::string path;   // as resolved
     std::string bytes;  // the file's contents
     Location where;
+    std::vector<ScaledFile> scaled;   // bitmaps only, by factor
 };
 
 struct StringEntry {

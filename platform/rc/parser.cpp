@@ -372,7 +372,33 @@ private:
         std::string problem = check(resource.bytes);
         if (!problem.empty()) Fail(file, "the file '" + resource.path + "' " + problem);
         namedFiles.push_back(resource.path);
+        if (check == CheckBitmapFile) TakeScaledPictures(resource, file);
         into.push_back(std::move(resource));
+    }
+
+    // The pictures of a bitmap drawn for 2x and 3x screens, where they lie
+    // beside it as name@2x.bmp and name@3x.bmp. The Windows resource compiler
+    // never looks for them; here LoadBitmap picks among them.
+    void TakeScaledPictures(FileResource& resource, const Token& file)
+    {
+        size_t dot = resource.path.find_last_of('.');
+        size_t slash = resource.path.find_last_of('/');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = resource.path.size();
+        for (int factor : {2, 3}) {
+            ScaledFile scaled;
+            scaled.factor = factor;
+            scaled.path = resource.path.substr(0, dot) + "@" + std::to_string(factor) + "x" + resource.path.substr(dot);
+            std::ifstream stream(scaled.path, std::ios::binary);
+            if (!stream.is_open()) continue;
+            std::stringstream bytes;
+            bytes << stream.rdbuf();
+            if (!stream) Fail(file, "cannot read the file '" + scaled.path + "'");
+            scaled.bytes = bytes.str();
+            std::string problem = CheckBitmapFile(scaled.bytes);
+            if (!problem.empty()) Fail(file, "the file '" + scaled.path + "' " + problem);
+            namedFiles.push_back(scaled.path);
+            resource.scaled.push_back(std::move(scaled));
+        }
     }
 
     void StringTable()
