@@ -19,6 +19,11 @@ int CardShowRunning()
     return ShowState() != 0;
 }
 
+int DealOnTable()
+{
+    return table.cards && !CardShowRunning();
+}
+
 void CountDownToCardShow(int* countdown, Card* deck, Pile* pile, int limit)
 {
     if (!StepDue(countdown)) return;

@@ -27,6 +27,8 @@ enum { IdleTicks = 100 };  // ticks of an empty table before each show
 
 // 1 while the show byte of the table's state flags is set.
 int CardShowRunning();
+// 1 while a deal is on the table: a deck, and not the card show's.
+int DealOnTable();
 
 // One tick of the empty table (no deck): counts *countdown down; when it has
 // run out, the 52 records at deck become a fresh shuffled deck on pile (whose

@@ -18,5 +18,5 @@ void EnableUndoCommand(HWND frame, UINT command)
 
 void EnableQuitCommand(HWND frame, UINT command)
 {
-    EnableCommand(frame, command, table.cards && !CardShowRunning());
+    EnableCommand(frame, command, DealOnTable() != 0);
 }

@@ -11,7 +11,7 @@ enum { EndQuestionTicks = 2 };
 
 int AskQuitGame(HWND owner)
 {
-    if (!table.cards || CardShowRunning()) return 1;
+    if (!DealOnTable()) return 1;
     return MessageBoxA(owner, "Quit this game?", GameTitle, MB_YESNO) == IDYES;
 }
 

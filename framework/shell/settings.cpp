@@ -81,13 +81,17 @@ static bool ParsePlacement(const char* text, LONG fields[10])
 }
 
 // A record that would leave the frame hidden or out of reach counts as absent:
-// a hidden or unknown show state, an empty normal rectangle, or one that lies
-// off the screen.
+// a hidden or unknown show state, an empty normal rectangle, one larger than
+// any window can be (its width or height may not even fit in an int), or one
+// that lies off the screen.
 static bool PlacementUsable(const WINDOWPLACEMENT& placement)
 {
     if (placement.showCmd == SW_HIDE || placement.showCmd > SW_MAX) return false;
     const RECT& normal = placement.rcNormalPosition;
     if (normal.right <= normal.left || normal.bottom <= normal.top) return false;
+    long long width = (long long)normal.right - normal.left;
+    long long height = (long long)normal.bottom - normal.top;
+    if (width > GetSystemMetrics(SM_CXMAXTRACK) || height > GetSystemMetrics(SM_CYMAXTRACK)) return false;
     int screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
     int screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
     int screenRight = screenLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN);

@@ -190,7 +190,7 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
 
 void GameDoubleClick(HWND, Card* card, LPARAM)
 {
-    if (!table.cards || CardShowRunning()) {
+    if (!DealOnTable()) {
         NewDeal();
         return;
     }

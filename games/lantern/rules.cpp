@@ -136,7 +136,7 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
 
 void GameDoubleClick(HWND, Card*, LPARAM)
 {
-    if (!table.cards || CardShowRunning()) NewDeal();
+    if (!DealOnTable()) NewDeal();
 }
 
 void GameRButtonDown(HWND, Card*, LPARAM)

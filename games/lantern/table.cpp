@@ -199,7 +199,7 @@ void DiscardDeal()
 {
     StopCardShow();  // the show never outlives its deck
     DiscardDeck(&stepDelay);
-    Stock()->splitCard = NULL;
+    Stock()->splitCard = NULL;  // it was a card of the deck that went
     dealState = 0;
     SetLabelText(StockLabelRecord(), NULL);
 }

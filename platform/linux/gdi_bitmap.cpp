@@ -86,11 +86,14 @@ void CopyColourRows(BitmapData& bitmap, const uint32_t* pixels, int stride)
 
 // A device-sized picture reduced smoothly (area average) or enlarged to the
 // bitmap's device size. Pure black and pure white are the colours pictures
-// are keyed with (a card's corners are black where its mask is white; a
-// picture drawn with white transparent): a device pixel more than half
-// covered by one of them takes it exactly, so that a reduced face is black
-// exactly where its reduced mask is white and a keyed picture gets no pale
-// fringe.
+// are keyed with: a card's corners are black where its mask is white, and a
+// picture with hard edges on white is drawn with white transparent. A device
+// pixel more than half covered by pure black takes it exactly, so that a
+// reduced face is black exactly where its reduced mask is white; in a picture
+// with hard edges on white (no pixel nearly but not quite white) a device
+// pixel is white when white covers at least half of it, and otherwise takes
+// the average of the rest, as the picture was cut: no pale fringe. Other
+// pictures keep their antialiasing on white.
 void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
 {
     const int dw = bitmap.deviceWidth, dh = bitmap.deviceHeight;
@@ -99,6 +102,14 @@ void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
         return;
     }
     const double fx = double(image.width) / dw, fy = double(image.height) / dh;
+    bool hardOnWhite = true;
+    for (uint32_t p : image.pixels) {
+        uint32_t rgb = p & 0xFFFFFF;
+        if (rgb != 0xFFFFFF && ((rgb >> 16) & 0xff) >= 200 && ((rgb >> 8) & 0xff) >= 200 && (rgb & 0xff) >= 200) {
+            hardOnWhite = false;
+            break;
+        }
+    }
     for (int y = 0; y < dh; ++y) {
         for (int x = 0; x < dw; ++x) {
             // The source area under device pixel (x, y), weighted by coverage.
@@ -117,12 +128,18 @@ void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
                     else if ((p & 0xFFFFFF) == 0xFFFFFF) white += w;
                 }
             }
-            uint32_t r = uint32_t(std::lround(sum[0] / total)), g = uint32_t(std::lround(sum[1] / total)),
-                     b = uint32_t(std::lround(sum[2] / total));
+            double weight = total;
+            if (hardOnWhite && 2 * white < total) {
+                // The shape alone: white's share taken out of the sums.
+                for (double& channel : sum) channel = std::max(0.0, channel - white * 255);
+                weight = total - white;
+            }
+            uint32_t r = uint32_t(std::lround(sum[0] / weight)), g = uint32_t(std::lround(sum[1] / weight)),
+                     b = uint32_t(std::lround(sum[2] / weight));
             uint32_t pixel = kOpaque | (r << 16) | (g << 8) | b;
             if (bitmap.monochrome) pixel = 2 * white > total ? kMonoWhite : kMonoBlack;
             else if (2 * black > total) pixel = kMonoBlack;
-            else if (2 * white > total) pixel = kMonoWhite;
+            else if (hardOnWhite && 2 * white >= total) pixel = kMonoWhite;
             bitmap.pixels[size_t(y) * size_t(dw) + size_t(x)] = pixel;
         }
     }

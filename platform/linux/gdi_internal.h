@@ -26,8 +26,9 @@
 // is 1.5x), which keeps the arithmetic exact for the usual factors.
 //
 // Bitmaps made compatible with a DC take its scale. Bitmaps made without one
-// (CreateBitmap, LoadBitmap) take the program's scale: the scale of the
-// screen its windows are on (SetProgramScale).
+// (CreateBitmap, LoadBitmap) and those compatible with the screen DC take the
+// program's scale: the scale of the screen its windows are on
+// (SetProgramScale).
 //
 // Window DCs. The window system owns a backing surface per window and makes a
 // DC on it with CreateSurfaceDC: `origin` is where the DC's (0,0) lies on the
@@ -35,8 +36,8 @@
 // means the whole surface) is the system clip that SelectClipRgn never widens,
 // e.g. the update region for BeginPaint. The surface must outlive the DC, or be
 // replaced with SetSurfaceDCTarget. Release such a DC with DeleteSurfaceDC (or
-// DeleteDC). Every drawing call on a DC grows its changed rectangle (surface
-// coordinates); TakeSurfaceDCChanges hands it out and starts afresh.
+// DeleteDC). Every drawing call on a DC grows its changed rectangle (logical
+// surface coordinates); TakeSurfaceDCChanges hands it out and starts afresh.
 #pragma once
 
 #include <windows.h>
@@ -174,6 +175,9 @@ struct ScaledPicture {
 // A bitmap of logical size (the 1x picture's) at `scale`, from the best of the
 // pictures: the one drawn for the scale, else the next larger one smoothly
 // reduced, else the largest there is enlarged. pictures[0] is the 1x picture.
+// A reduction keeps the key colours exact where they cover most of a device
+// pixel (black, and white in pictures with hard edges on white), so masks,
+// faces and keyed pictures still compose without blended pixels.
 // NULL when the picture chosen is malformed or its size does not fit.
 HBITMAP CreateBitmapFromPictures(const ScaledPicture* pictures, size_t count, int scale);
 // The bitmap keeps the pictures (which must outlive it, as resources do) so

@@ -235,9 +235,9 @@ void FailGdiObjectAfter(int successes)
     gdi::FailGdiObjectAfter(successes);
 }
 
-WindowPixels ReadWindowPixels(HWND window)
+Pixels ReadWindowPixels(HWND window)
 {
-    WindowPixels pixels;
+    Pixels pixels;
     if (const user::Window* record = user::FindWindowRecord(window)) {
         pixels.width = record->surfaceWidth;
         pixels.height = record->surfaceHeight;
@@ -246,11 +246,72 @@ WindowPixels ReadWindowPixels(HWND window)
     return pixels;
 }
 
-bool SavePixels(const WindowPixels& pixels, const std::string& path)
+Pixels BitmapPixels(HBITMAP bitmap)
+{
+    gdi::Surface surface = gdi::BitmapSurface(bitmap);
+    Pixels pixels;
+    if (!surface.pixels) return pixels;
+    pixels.width = surface.width;
+    pixels.height = surface.height;
+    for (int y = 0; y < surface.height; ++y)
+        pixels.pixels.insert(pixels.pixels.end(), surface.pixels + size_t(y) * surface.stride,
+                             surface.pixels + size_t(y) * surface.stride + surface.width);
+    return pixels;
+}
+
+Pixels ReadPicture(const std::string& path)
+{
+    QImage image(QString::fromStdString(path));
+    Pixels pixels;
+    if (image.isNull()) return pixels;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    pixels.width = image.width();
+    pixels.height = image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        pixels.pixels.insert(pixels.pixels.end(), row, row + image.width());
+    }
+    return pixels;
+}
+
+bool SavePixels(const Pixels& pixels, const std::string& path)
 {
     QImage image((const uchar*)pixels.pixels.data(), pixels.width, pixels.height, pixels.width * 4,
                  QImage::Format_RGB32);
     return image.save(QString::fromStdString(path), "PNG");
+}
+
+uint32_t DevicePixel(COLORREF colour)
+{
+    return gdi::PixelFromColour(colour);
+}
+
+static_assert(ScaleOne == gdi::kScaleOne);
+
+int ProgramScale()
+{
+    return gdi::ProgramScale();
+}
+
+void SetProgramScale(int scale)
+{
+    gdi::SetProgramScale(scale);
+}
+
+int ToDevice(int logical, int scale)
+{
+    return gdi::ToDevice(logical, scale);
+}
+
+HDC CreatePixelsDC(Pixels& pixels, int scale)
+{
+    gdi::Surface surface{pixels.pixels.data(), pixels.width, pixels.height, pixels.width, scale};
+    return gdi::CreateSurfaceDC(surface, POINT{0, 0}, NULL);
+}
+
+BOOL DeletePixelsDC(HDC dc)
+{
+    return gdi::DeleteSurfaceDC(dc);
 }
 
 }   // namespace kwt::testing

@@ -14,9 +14,11 @@
 //  - KeyPress hands a key press and release to the widget with the keyboard
 //    focus, as the display's own keys arrive.
 //  - WidgetOf names the client widget of a window (for pixels and geometry).
+//  - The menu bar functions open a popup, read an item and choose it as the
+//    player does.
 //  - The rest answers what a test asks of the layer's records: its windows,
-//    a window's class style, a module for a table of resources, the drawing
-//    objects alive.
+//    a window's class style and pixels, a module for a table of resources,
+//    the drawing objects alive.
 #pragma once
 
 #include <windows.h>
@@ -81,15 +83,34 @@ int GdiObjectsInUse();
 // one after them fail, once, as when Win32 runs out; negative: none fails.
 void FailGdiObjectAfter(int successes);
 
-// A window's backing surface as last painted: rows of 32-bit pixels, 0xffRRGGBB.
-struct WindowPixels {
+// Device pixels: rows of 32-bit pixels, 0xffRRGGBB, `width` to a row.
+struct Pixels {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
 };
-// Empty when there is no such window.
-WindowPixels ReadWindowPixels(HWND window);
+// A window's backing surface as last painted; empty when there is no such window.
+Pixels ReadWindowPixels(HWND window);
+// A bitmap's device pixels; empty for anything that is not a bitmap.
+Pixels BitmapPixels(HBITMAP bitmap);
+// A picture file (BMP, PNG) read with Qt's decoder, not the layer's; empty
+// when it cannot be read.
+Pixels ReadPicture(const std::string& path);
 // Writes them as a PNG picture; false when the file cannot be written.
-bool SavePixels(const WindowPixels& pixels, const std::string& path);
+bool SavePixels(const Pixels& pixels, const std::string& path);
+// The device pixel of a colour.
+uint32_t DevicePixel(COLORREF colour);
+
+// Scales, in 1/120ths (ScaleOne is 1x). Bitmaps made without a DC take the
+// program's scale; ToDevice is a logical coordinate in device pixels.
+constexpr int ScaleOne = 120;
+int ProgramScale();
+void SetProgramScale(int scale);
+int ToDevice(int logical, int scale);
+// A memory DC that draws on the pixels (their width and height in device
+// pixels) at the scale; the pixels must outlive it. Delete it with
+// DeletePixelsDC.
+HDC CreatePixelsDC(Pixels& pixels, int scale);
+BOOL DeletePixelsDC(HDC dc);
 
 }   // namespace kwt::testing

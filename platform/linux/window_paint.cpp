@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <set>
 
 namespace kwt::user {
@@ -60,15 +61,34 @@ QRegion RegionFromHandle(HRGN region)
     return result;
 }
 
+// A surface's pixels, or false when they cannot be had: more than a window
+// can sensibly hold (512 MB), or more than the memory there is. A window size
+// read from a file or sent by a program must not end the program.
+bool AllocateSurfacePixels(int64_t deviceWidth, int64_t deviceHeight, std::vector<uint32_t>& pixels)
+{
+    constexpr int64_t kMostPixels = int64_t(1) << 27;
+    if (deviceWidth < 0 || deviceHeight < 0 || deviceWidth > kMostPixels || deviceHeight > kMostPixels ||
+        deviceWidth * deviceHeight > kMostPixels)
+        return false;
+    try {
+        pixels.assign(size_t(deviceWidth) * size_t(deviceHeight), kFreshPixel);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 // Makes the surface of logical size at a scale, keeping what the old one
 // shows where both have it (device pixel for device pixel at one scale, the
 // logical pixel's first device pixel across scales), and points the window's
-// DCs at it.
-void RebuildSurface(Window* window, int width, int height, int scale)
+// DCs at it. False, the surface as it was, when the new one cannot be had.
+bool RebuildSurface(Window* window, int width, int height, int scale)
 {
     int oldScale = window->surfaceScale ? window->surfaceScale : scale;
+    std::vector<uint32_t> pixels;
+    if (!AllocateSurfacePixels(int64_t(width) * scale / gdi::kScaleOne, int64_t(height) * scale / gdi::kScaleOne, pixels))
+        return false;
     int deviceWidth = gdi::ToDevice(width, scale), deviceHeight = gdi::ToDevice(height, scale);
-    std::vector<uint32_t> pixels((size_t)deviceWidth * deviceHeight, kFreshPixel);
     if (oldScale == scale) {
         int keepWidth = std::min(deviceWidth, window->deviceWidth);
         for (int y = 0; y < std::min(deviceHeight, window->deviceHeight); ++y)
@@ -94,6 +114,7 @@ void RebuildSurface(Window* window, int width, int height, int scale)
         gdi::SetSurfaceDCTarget(entry.dc, SurfaceOf(window), POINT{0, 0}, base);
         if (base) DeleteObject(base);
     }
+    return true;
 }
 
 void Invalidate(Window* window, const QRegion& region, bool erase)
@@ -174,28 +195,29 @@ bool FindPaintMessage(MSG* message, HWND filter)
     return false;
 }
 
-void ResizeSurface(Window* window, int width, int height, bool invalidate)
+bool ResizeSurface(Window* window, int width, int height, bool invalidate)
 {
     width = std::max(1, width);
     height = std::max(1, height);
     int oldWidth = window->surfaceWidth;
     int oldHeight = window->surfaceHeight;
     int scale = window->surfaceScale ? window->surfaceScale : WidgetScale(window);
-    if (width == oldWidth && height == oldHeight && scale == window->surfaceScale) return;
-    RebuildSurface(window, width, height, scale);
-    if (!invalidate || oldWidth == 0) return;
+    if (width == oldWidth && height == oldHeight && scale == window->surfaceScale) return true;
+    if (!RebuildSurface(window, width, height, scale)) return false;
+    if (!invalidate || oldWidth == 0) return true;
     UINT classStyle = window->windowClass->style;
     bool whole = ((classStyle & CS_HREDRAW) && width != oldWidth) || ((classStyle & CS_VREDRAW) && height != oldHeight);
     QRegion fresh = QRegion(0, 0, width, height);
     if (!whole) fresh -= QRegion(0, 0, oldWidth, oldHeight);
     Invalidate(window, fresh, true);
+    return true;
 }
 
 void FollowScale(Window* window, int scale)
 {
     if (window->surfaceScale == 0 || window->surfaceScale == scale) return;
     if (IsTopLevel(window)) gdi::SetProgramScale(scale);
-    RebuildSurface(window, window->surfaceWidth, window->surfaceHeight, scale);
+    if (!RebuildSurface(window, window->surfaceWidth, window->surfaceHeight, scale)) return;   // keeps the old scale
     Invalidate(window, ClientBounds(window), true);
     if (window->ownClient) window->client->update();
 }

@@ -75,7 +75,7 @@ struct Control {
     Name textOrdinal;     // used when hasOrdinalText
     bool hasOrdinalText = false;
     std::string text;
-    int64_t id = 0;
+    int32_t id = 0;  // as the program sees it: IDC_STATIC is -1
     uint32_t style = 0;
     uint32_t exStyle = 0;
     int x = 0, y = 0, cx = 0, cy = 0;

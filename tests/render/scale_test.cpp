@@ -2,36 +2,44 @@
 // carry for those scales: inside the mask every device pixel is the
 // generator's picture drawn for the scale, outside it the table colour, and
 // nothing in between.
-#include "gdi_internal.h"
 #include "render/images.h"
 #include "render/paint.h"
 #include "engine/cards.h"
 
-#include <gtest/gtest.h>
+#include "testing.h"
 
-#include <QDir>
-#include <QImage>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
 
-using kwt::gdi::kScaleOne;
+using kwt::testing::Pixels;
+constexpr int kScaleOne = kwt::testing::ScaleOne;
 
 constexpr COLORREF kTableColour = RGB(0, 128, 0);
 constexpr int kWidth = 300, kHeight = 160;   // the table, logical pixels
 
 struct ProgramScaleGuard {
-    ProgramScaleGuard() : saved(kwt::gdi::ProgramScale()) {}
-    ~ProgramScaleGuard() { kwt::gdi::SetProgramScale(saved); }
+    ProgramScaleGuard() : saved(kwt::testing::ProgramScale()) {}
+    ~ProgramScaleGuard() { kwt::testing::SetProgramScale(saved); }
     int saved;
 };
 
-QImage Generated(const char* stem, int factor)
+// The generator's picture, read with Qt's decoder rather than the layer's.
+Pixels Generated(const char* stem, int factor)
 {
-    return QImage(QDir(KWT_PICTURES_DIR).filePath(QString("%1@%2x.bmp").arg(stem).arg(factor)));
+    return kwt::testing::ReadPicture(std::string(KWT_PICTURES_DIR) + "/" + stem + "@" + std::to_string(factor) + "x.bmp");
 }
+
+uint32_t At(const Pixels& pixels, int x, int y)
+{
+    return pixels.pixels[size_t(y) * size_t(pixels.width) + size_t(x)];
+}
+
+const uint32_t kTablePixel = kwt::testing::DevicePixel(kTableColour);
+const uint32_t kWhitePixel = kwt::testing::DevicePixel(RGB(255, 255, 255));
 
 struct Case {
     int cardId;
@@ -50,7 +58,7 @@ TEST(ScaledTable, CardsComposeToTheGeneratorsPictureForTheScaleWithTheTableRound
     ProgramScaleGuard guard;
     for (int factor : {2, 3}) {
         const int scale = factor * kScaleOne;
-        kwt::gdi::SetProgramScale(scale);
+        kwt::testing::SetProgramScale(scale);
         HBITMAP mask = LoadBitmapA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(CardMaskBitmapId));
         ASSERT_NE(mask, nullptr);
         std::vector<HBITMAP> faces;
@@ -67,13 +75,12 @@ TEST(ScaledTable, CardsComposeToTheGeneratorsPictureForTheScaleWithTheTableRound
         table.backIndex = CardBackIndex;
         table.displayColours = 0xFFFFFFFFu;
 
-        std::vector<uint32_t> pixels(size_t(kWidth * factor) * size_t(kHeight * factor),
-                                     kwt::gdi::PixelFromColour(kTableColour));
-        kwt::gdi::Surface surface{pixels.data(), kWidth * factor, kHeight * factor, kWidth * factor, scale};
-        HDC dc = kwt::gdi::CreateSurfaceDC(surface, POINT{0, 0}, NULL);
+        Pixels surface{kWidth * factor, kHeight * factor,
+                       std::vector<uint32_t>(size_t(kWidth * factor) * size_t(kHeight * factor), kTablePixel)};
+        HDC dc = kwt::testing::CreatePixelsDC(surface, scale);
         HDC source = CreateCompatibleDC(dc);
-        const QImage maskPicture = Generated("card_mask", factor);
-        ASSERT_EQ(maskPicture.width(), 72 * factor);
+        const Pixels maskPicture = Generated("card_mask", factor);
+        ASSERT_EQ(maskPicture.width, 72 * factor);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.picture) + " at " + std::to_string(factor) + "x");
             Card card{};
@@ -82,14 +89,15 @@ TEST(ScaledTable, CardsComposeToTheGeneratorsPictureForTheScaleWithTheTableRound
             card.x = c.at.x;
             card.y = c.at.y;
             DrawCard(dc, source, &card);
-            const QImage expected = Generated(c.picture, factor);
-            ASSERT_EQ(expected.size(), maskPicture.size());
+            const Pixels expected = Generated(c.picture, factor);
+            ASSERT_EQ(expected.width, maskPicture.width);
+            ASSERT_EQ(expected.height, maskPicture.height);
             int wrong = 0, outsideWrong = 0;
-            for (int y = 0; y < expected.height(); ++y)
-                for (int x = 0; x < expected.width(); ++x) {
-                    uint32_t got = pixels[size_t(c.at.y * factor + y) * size_t(surface.stride) + size_t(c.at.x * factor + x)];
-                    if (maskPicture.pixel(x, y) == qRgb(255, 255, 255)) outsideWrong += got != kwt::gdi::PixelFromColour(kTableColour);
-                    else wrong += got != (expected.pixel(x, y) | 0xff000000u);
+            for (int y = 0; y < expected.height; ++y)
+                for (int x = 0; x < expected.width; ++x) {
+                    uint32_t got = At(surface, c.at.x * factor + x, c.at.y * factor + y);
+                    if (At(maskPicture, x, y) == kWhitePixel) outsideWrong += got != kTablePixel;
+                    else wrong += got != At(expected, x, y);
                 }
             EXPECT_EQ(wrong, 0) << "card pixels that are not the picture's";
             EXPECT_EQ(outsideWrong, 0) << "pixels round the card that are not the table's";
@@ -102,7 +110,7 @@ TEST(ScaledTable, CardsComposeToTheGeneratorsPictureForTheScaleWithTheTableRound
                 bool onAny = false;
                 for (const Case& c : cases)
                     onAny = onAny || (lx >= c.at.x && lx < c.at.x + 72 && ly >= c.at.y && ly < c.at.y + 100);
-                if (!onAny) changed += pixels[size_t(y) * size_t(surface.stride) + size_t(x)] != kwt::gdi::PixelFromColour(kTableColour);
+                if (!onAny) changed += At(surface, x, y) != kTablePixel;
             }
         EXPECT_EQ(changed, 0);
         // The highlight darkens the card and leaves the table round it alone.
@@ -112,12 +120,12 @@ TEST(ScaledTable, CardsComposeToTheGeneratorsPictureForTheScaleWithTheTableRound
         lit.x = 7;
         lit.y = 5;
         DrawCard(dc, source, &lit);
-        EXPECT_EQ(pixels[size_t(5 * factor) * size_t(surface.stride) + size_t(7 * factor)], kwt::gdi::PixelFromColour(kTableColour));
-        uint32_t centre = pixels[size_t((5 + 50) * factor) * size_t(surface.stride) + size_t((7 + 36) * factor)];
-        EXPECT_NE(centre, Generated("card_12", factor).pixel(36 * factor, 50 * factor) | 0xff000000u);
+        EXPECT_EQ(At(surface, 7 * factor, 5 * factor), kTablePixel);
+        uint32_t centre = At(surface, (7 + 36) * factor, (5 + 50) * factor);
+        EXPECT_NE(centre, At(Generated("card_12", factor), 36 * factor, 50 * factor));
 
         DeleteDC(source);
-        kwt::gdi::DeleteSurfaceDC(dc);
+        kwt::testing::DeletePixelsDC(dc);
         DeleteObject(mask);
         for (HBITMAP face : faces) DeleteObject(face);
         table = Table{};
@@ -131,26 +139,26 @@ TEST(ScaledTable, AtFractionalScalesEveryReducedFaceIsBlackExactlyWhereItsMaskIs
 {
     ProgramScaleGuard guard;
     for (int scale : {kScaleOne * 5 / 4, kScaleOne * 3 / 2, kScaleOne * 7 / 4, kScaleOne * 5 / 2}) {
-        kwt::gdi::SetProgramScale(scale);
+        kwt::testing::SetProgramScale(scale);
         HBITMAP mask = LoadBitmapA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(CardMaskBitmapId));
         ASSERT_NE(mask, nullptr);
-        kwt::gdi::Surface m = kwt::gdi::BitmapSurface(mask);
-        ASSERT_EQ(m.width, kwt::gdi::ToDevice(72, scale));
+        const Pixels m = kwt::testing::BitmapPixels(mask);
+        ASSERT_EQ(m.width, kwt::testing::ToDevice(72, scale));
         int corners = 0;
         for (int y = 0; y < m.height; ++y)
-            for (int x = 0; x < m.width; ++x) corners += m.pixels[size_t(y) * m.stride + x] == kwt::gdi::kMonoWhite;
+            for (int x = 0; x < m.width; ++x) corners += At(m, x, y) == kWhitePixel;
         EXPECT_GT(corners, 4 * 3) << "rounded corners at " << scale;
         for (int i = 0; i < CardBitmapCount; ++i) {
             HBITMAP face = LoadBitmapA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(CardFaceBitmapId + i));
             ASSERT_NE(face, nullptr);
-            kwt::gdi::Surface f = kwt::gdi::BitmapSurface(face);
+            const Pixels f = kwt::testing::BitmapPixels(face);
             ASSERT_EQ(f.width, m.width);
             ASSERT_EQ(f.height, m.height);
             int wrong = 0;
             for (int y = 0; y < f.height; ++y)
                 for (int x = 0; x < f.width; ++x) {
-                    bool off = m.pixels[size_t(y) * m.stride + x] == kwt::gdi::kMonoWhite;
-                    bool black = (f.pixels[size_t(y) * f.stride + x] & 0xFFFFFF) == 0;
+                    bool off = At(m, x, y) == kWhitePixel;
+                    bool black = (At(f, x, y) & 0xFFFFFF) == 0;
                     wrong += off != black;
                 }
             EXPECT_EQ(wrong, 0) << "face " << i << " at scale " << scale;

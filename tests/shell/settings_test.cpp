@@ -87,6 +87,10 @@ const PlacementCase kPlacementCases[] = {
     {"0 1 -1 -1 -1 -1 5000 5000 5400 5300", false, {}},                // off every screen
     {"0 1 -1 -1 -1 -1 -900 -900 -500 -600", false, {}},
     {"0 1 -1 -1 -1 -1 -300 -200 100 100", true, Placement(0, 1, -1, -1, -1, -1, -300, -200, 100, 100)},  // partly on it
+    {"0 1 -1 -1 -1 -1 0 0 100000 100000", false, {}},                  // larger than any window
+    {"0 1 -1 -1 -1 -1 0 0 60000 600", false, {}},
+    {"0 1 -1 -1 -1 -1 0 0 600 60000", false, {}},
+    {"0 1 -1 -1 -1 -1 -2147483648 -2147483648 2147483647 2147483647", false, {}},  // the size overflows an int
 };
 
 TEST(LoadWindowPlacement, ReadsTenNumbersAndRejectsUnusableRecords)

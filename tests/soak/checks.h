@@ -59,7 +59,7 @@ std::string CountTick(TableWatch& watch);
 // what the window shows must equal a full repaint of it.
 bool ScreenAtRest(HWND window);
 // What the window shows: its client area's pixels (0xffRRGGBB), row by row.
-using Screen = kwt::testing::WindowPixels;
+using Screen = kwt::testing::Pixels;
 Screen ReadScreen(HWND window);
 void SaveScreen(const Screen& screen, const std::string& path);
 // What lies at a point of the table, for a report.

@@ -15,9 +15,8 @@ namespace kwt::support {
 
 ScratchDirectory::ScratchDirectory(const std::string& tag, Mode mode)
 {
-    std::error_code error;
-    fs::path base = fs::temp_directory_path(error);
-    if (error) base = "/tmp";
+    const char* tmpdir = getenv("TMPDIR");
+    fs::path base = tmpdir && *tmpdir ? tmpdir : "/tmp";
     std::string pattern = (base / ("kwt-" + tag + "-" + std::to_string(getpid()) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {
         ADD_FAILURE() << "no scratch directory in " << base;

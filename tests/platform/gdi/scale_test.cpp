@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -451,6 +452,35 @@ TEST(Scale, AFractionalScaleReducesTheNextLargerPictureSmoothly)
     DeleteObject(bitmap);
 }
 
+TEST(Scale, AReducedPictureWithHardEdgesOnWhiteGetsNoPaleFringe)
+{
+    // 8 x 6 at 1x; at 2x a dark shape whose edges fall inside the device
+    // pixels of 1.5x. With `soft`, a nearly white pixel marks a picture that
+    // is antialiased on white, which keeps its blends.
+    for (bool soft : {false, true}) {
+        QImage one(8, 6, QImage::Format_RGB32), two(16, 12, QImage::Format_RGB32);
+        one.fill(Qt::white);
+        two.fill(Qt::white);
+        for (int y = 3; y < 10; ++y)
+            for (int x = 3; x < 12; ++x) two.setPixel(x, y, qRgb(40, 30, 60));
+        if (soft) two.setPixel(15, 11, qRgb(230, 230, 230));
+        Bytes files[2] = {BmpOf(one), BmpOf(two)};
+        kwt::gdi::ScaledPicture pictures[2] = {{kScaleOne, files[0].data(), files[0].size()},
+                                               {2 * kScaleOne, files[1].data(), files[1].size()}};
+        HBITMAP bitmap = kwt::gdi::CreateBitmapFromPictures(pictures, 2, kScaleOne * 3 / 2);
+        ASSERT_NE(bitmap, nullptr);
+        kwt::gdi::Surface s = kwt::gdi::BitmapSurface(bitmap);
+        int pale = 0;
+        for (int i = 0; i < s.width * s.height; ++i) {
+            COLORREF c = kwt::gdi::ColourFromPixel(s.pixels[i]);
+            if (c != RGB(255, 255, 255) && std::min({GetRValue(c), GetGValue(c), GetBValue(c)}) >= 128) ++pale;
+        }
+        if (soft) EXPECT_GT(pale, 0) << "an antialiased picture keeps its blends";
+        else EXPECT_EQ(pale, 0) << "pale pixels round a shape drawn with hard edges on white";
+        DeleteObject(bitmap);
+    }
+}
+
 TEST(Scale, AMalformedOrMisfitPictureFailsTheLoad)
 {
     PictureSet set;
@@ -459,7 +489,9 @@ TEST(Scale, AMalformedOrMisfitPictureFailsTheLoad)
     for (const Bytes* bad : {&wrongSize, &cut}) {
         kwt::gdi::ScaledPicture pictures[2] = {set.pictures[0], {2 * kScaleOne, bad->data(), bad->size()}};
         EXPECT_EQ(kwt::gdi::CreateBitmapFromPictures(pictures, 2, 2 * kScaleOne), nullptr);
-        EXPECT_NE(kwt::gdi::CreateBitmapFromPictures(pictures, 2, kScaleOne), nullptr) << "the 1x picture is sound";
+        HBITMAP sound = kwt::gdi::CreateBitmapFromPictures(pictures, 2, kScaleOne);
+        EXPECT_NE(sound, nullptr) << "the 1x picture is sound";
+        DeleteObject(sound);   // it keeps the pictures, which go with this scope
     }
     EXPECT_EQ(kwt::gdi::CreateBitmapFromPictures(nullptr, 0, kScaleOne), nullptr);
 }

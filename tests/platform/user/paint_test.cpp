@@ -9,7 +9,9 @@
 #include "testing.h"
 #include "window_core.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -275,6 +277,41 @@ TEST_F(ScreenScale, AMoveToAScreenOfAnotherScaleRepaintsEverythingAtThatScale)
     kwt::user::FollowScale(record, 2 * kwt::gdi::kScaleOne);
     EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
     DeleteObject(blank);
+}
+
+// Two screens side by side, the right one at twice the device pixel ratio:
+// the test named two_screens runs this with Qt's offscreen platform set up so
+// (two_screens.json); with one screen there is nothing to move to.
+TEST_F(ScreenScale, AWindowMovedOntoAScreenOfTwiceTheRatioFollowsItAndBack)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[1]->devicePixelRatio() != 2.0) GTEST_SKIP() << "one screen: run as two_screens";
+    const QRect right = screens[1]->geometry();
+    const COLORREF red = RGB(200, 0, 0);
+    FillChild(RECT{0, 0, 120, 90}, red);
+    kwt::user::Window* record = kwt::user::FindWindowRecord(child);
+    ASSERT_EQ(record->surfaceScale, kwt::gdi::kScaleOne);
+    ClearLog();
+
+    MoveWindow(frame, right.x() + 20, right.y() + 10, 300, 200, TRUE);
+    Pump();
+    ASSERT_EQ(kwt::testing::WidgetOf(child)->screen(), screens[1]);
+    EXPECT_EQ(record->surfaceScale, 2 * kwt::gdi::kScaleOne);
+    EXPECT_EQ(record->deviceWidth, 240);
+    EXPECT_EQ(kwt::user::FindWindowRecord(frame)->surfaceScale, 2 * kwt::gdi::kScaleOne);
+    EXPECT_EQ(kwt::gdi::ProgramScale(), 2 * kwt::gdi::kScaleOne);
+    EXPECT_FALSE(Entries(child, WM_PAINT).empty()) << "not painted again at the new scale";
+    RECT client;
+    GetClientRect(child, &client);
+    EXPECT_EQ(client.right, 120) << "the program sees the same logical size";
+
+    ClearLog();
+    MoveWindow(frame, 20, 10, 300, 200, TRUE);
+    Pump();
+    EXPECT_EQ(record->surfaceScale, kwt::gdi::kScaleOne);
+    EXPECT_EQ(record->deviceWidth, 120);
+    EXPECT_EQ(kwt::gdi::ProgramScale(), kwt::gdi::kScaleOne);
+    EXPECT_FALSE(Entries(child, WM_PAINT).empty());
 }
 
 }   // namespace
