@@ -209,7 +209,7 @@ protected:
     // Whether a window of class KWTSplash is mapped (and viewable).
     static bool SplashShown()
     {
-        FILE* pipe = popen("xdotool search --onlyvisible --class KWTSplash 2>/dev/null", "r");
+        FILE* pipe = popen("xdotool search --onlyvisible --classname KWTSplash 2>/dev/null", "r");
         if (!pipe) return false;
         char line[64];
         bool found = fgets(line, sizeof line, pipe) != nullptr;
