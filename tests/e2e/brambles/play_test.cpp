@@ -1,0 +1,185 @@
+// Brambles in a real X server with a window manager: the program is started
+// as a player starts it (in a directory of its own, where it keeps
+// BRAMBLES.INI) and played with the real pointer and keyboard, the table
+// read off the screen:
+//  - the table is empty at first; a double-click on it deals a game: cards
+//    lie on the stock, the reserve, the four tableau piles and foundation 1;
+//  - a press on the stock deals three cards into the waste's fan;
+//  - the waste's top card follows the pointer while it is dragged, and a
+//    drop where no pile takes it sends it back;
+//  - Game > Quit asks first; Yes leaves the table empty;
+//  - closing the window ends the program with exit code 0 and saves the
+//    settings file.
+//
+// Usage: brambles_e2e BRAMBLES, under run-under-xvfb. With KWT_E2E_SHOTS set
+// to a folder, screenshots of the main moments are written there.
+#include "e2e/desk.h"
+#include "e2e/screen.h"
+#include "e2e/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace kwt::e2e;
+
+std::string programPath;
+
+constexpr uint32_t TableGreen = 0x008000;
+constexpr uint32_t White = 0xFFFFFF;
+constexpr uint32_t Shaded = 0xC0C0C0;   // a selected card's face
+constexpr int CardWidth = 72;
+
+class BramblesInX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.Start(programPath));
+        ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
+        // The table window fills the maximized frame below the caption and
+        // the menu bar: its first row is the first table-green row in the
+        // middle of the screen.
+        ASSERT_TRUE(WaitUntil("the table in the maximized frame", [&] { return FindTable(); }));
+        ASSERT_TRUE(WaitUntil("the splash to go", [] { return VisibleWindowsOfClass("KWTSplash").empty(); }));
+        // The table's layout for the screen's width: the gap between piles.
+        gap = (screen.width - 6 * CardWidth - 60) / 7;
+        stockX = gap + 2;
+        wasteX = gap + 76 + gap + 2;
+        foundationX = wasteX - 2 + 112 + gap + 2;
+        step = 76 + gap;
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) printf("the screen at the end is in %s\n", SaveScreen("end").c_str());
+    }
+
+    bool FindTable()
+    {
+        shot = GrabScreen();
+        if (shot.Empty()) return false;
+        screen = {shot.width, shot.height};
+        const int middle = shot.width / 2;
+        for (int y = 0; y < 120; ++y)
+            if (shot.At(middle, y) == TableGreen) {
+                originY = y;
+                return shot.At(middle, shot.height - 68) == TableGreen;
+            }
+        return false;
+    }
+
+    // The colour at a table point in the last screenshot.
+    uint32_t At(int x, int y) const { return shot.At(x, originY + y); }
+    bool IsTable(int x, int y) const { return At(x, y) == TableGreen; }
+    // A card shows its face with its top left corner at table point x, y:
+    // the face is white a little inside its right edge (no index or pip
+    // reaches there).
+    bool Face(int x, int y) const { return At(x + 66, y + 40) == White; }
+    // Waits until the screen shows what the condition looks for.
+    ::testing::AssertionResult Await(const std::string& what, const std::function<bool()>& condition)
+    {
+        return WaitUntil(what, [&] {
+            shot = GrabScreen();
+            return condition();
+        });
+    }
+    void MoveTo(int x, int y) { MovePointer(x, originY + y); }
+
+    Program program;
+    std::string frame;
+    Image shot;
+    Size screen;
+    int originY = 0;
+    int gap = 0, stockX = 0, wasteX = 0, foundationX = 0, step = 0;
+    static constexpr int ReserveY = 146, TableauY = 146;
+};
+
+TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)
+{
+    // ---- The empty table, then a deal ----
+    shot = GrabScreen();
+    EXPECT_TRUE(IsTable(stockX + 36, 72)) << "the stock place is not empty at start";
+    EXPECT_TRUE(IsTable(foundationX + 36, 72)) << "foundation 1 is not empty at start";
+    ShotIfAsked("start");
+
+    DoubleClickAt(500, originY + 600);
+    ASSERT_TRUE(Await("a double-click to deal a game", [&] {
+        return !IsTable(stockX + 36, 72) && Face(stockX, ReserveY) && Face(foundationX, 22) &&
+               Face(foundationX, TableauY) && Face(foundationX + step, TableauY) &&
+               Face(foundationX + 2 * step, TableauY) && Face(foundationX + 3 * step, TableauY);
+    }));
+    ShotIfAsked("dealt");
+
+    // ---- Three cards from the stock into the waste's fan ----
+    EXPECT_TRUE(IsTable(wasteX + 36, 72)) << "the waste is not empty after the deal";
+    // The deal's automatic play ignores presses until it has finished, at a
+    // step that shows nothing: while the waste stays empty, press the stock
+    // again now and then. (A press too many deals three more, which the
+    // fan shows the same way.)
+    int looks = 0;
+    ASSERT_TRUE(Await("a press on the stock to deal cards into the waste", [&] {
+        if (!IsTable(wasteX + 6, 72)) return true;
+        if (looks++ % 10 == 0) ClickAt(stockX + 36, originY + 72);
+        return false;
+    }));
+    // The third card lands at +36, unless it has the base rank: then
+    // automatic play sends it on to foundation 2 and the second card, at
+    // +18, is on top.
+    ASSERT_TRUE(Await("three cards in the waste's fan", [&] {
+        return !IsTable(wasteX + 6, 72) &&
+               (Face(wasteX + 36, 22) || (Face(wasteX + 18, 22) && Face(foundationX + step, 22)));
+    }));
+    ShotIfAsked("drawn");
+
+    // ---- A drag that no pile takes ----
+    const int topX = Face(wasteX + 36, 22) ? wasteX + 36 : wasteX + 18;
+    MoveTo(topX + 36, 72);
+    Press();
+    for (int down = 60; down <= 480; down += 60) MoveTo(topX + 36, 72 + down);
+    // The card is under the pointer now, far below the piles, shaded: the
+    // press selected it ...
+    EXPECT_TRUE(Await("the dragged card under the pointer", [&] { return At(topX + 66, 22 + 480 + 40) == Shaded; }));
+    ShotIfAsked("dragged");
+    Release();
+    // ... and back in the fan after the drop, no longer selected.
+    EXPECT_TRUE(Await("the refused card back in the waste",
+                      [&] { return IsTable(topX + 36, 72 + 480) && Face(topX, 22); }));
+
+    // ---- Game > Quit, answered Yes ----
+    ASSERT_TRUE(program.ChooseFromMenu("alt+g", "q"));
+    std::string box;
+    ASSERT_TRUE(program.WaitForWindow("Brambles Solitaire", &box, frame)) << "Quit asks \"Quit this game?\"";
+    ASSERT_TRUE(WaitUntil("the question to be the active window", [&] { return ActiveWindow() == box; }));
+    Keys("Return");
+    EXPECT_TRUE(Await("an empty table after Quit", [&] {
+        return IsTable(wasteX + 36, 72) && IsTable(foundationX + 36, 72) && IsTable(foundationX + 36, TableauY + 50);
+    }));
+
+    // ---- Closing ends the program and saves its settings ----
+    Keys("alt+F4");   // the window manager's close
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(0, program.ExitCode());
+    std::ifstream settings(program.Directory() + "/BRAMBLES.INI");
+    std::stringstream text;
+    text << settings.rdbuf();
+    EXPECT_NE(std::string::npos, text.str().find("\nVersion=218169600")) << "BRAMBLES.INI:\n" << text.str();
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc != 2) {
+        fprintf(stderr, "usage: %s BRAMBLES\n", argv[0]);
+        return 2;
+    }
+    programPath = argv[1];
+    return RUN_ALL_TESTS();
+}
