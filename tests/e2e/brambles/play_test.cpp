@@ -62,14 +62,16 @@ protected:
 
     bool FindTable()
     {
+        Rect client;
+        if (!Maximized(frame) || !WindowRect(frame, &client)) return false;
         shot = GrabScreen();
         if (shot.Empty()) return false;
         screen = {shot.width, shot.height};
-        const int middle = shot.width / 2;
-        for (int y = 0; y < 120; ++y)
+        const int middle = client.x + client.width / 2;
+        for (int y = client.y; y < client.y + 120; ++y)
             if (shot.At(middle, y) == TableGreen) {
                 originY = y;
-                return shot.At(middle, shot.height - 68) == TableGreen;
+                return shot.At(middle, client.y + client.height - 30) == TableGreen;
             }
         return false;
     }
@@ -90,6 +92,16 @@ protected:
         });
     }
     void MoveTo(int x, int y) { MovePointer(x, originY + y); }
+    // A card's place at table point x, y in the last screenshot.
+    Image Crop(int x, int y) const
+    {
+        Image card;
+        card.width = CardWidth;
+        card.height = 100;
+        for (int row = 0; row < card.height; ++row)
+            for (int column = 0; column < card.width; ++column) card.pixels.push_back(At(x + column, y + row));
+        return card;
+    }
 
     Program program;
     std::string frame;
@@ -130,26 +142,38 @@ TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)
     }));
     // The third card lands at +36, unless it has the base rank: then
     // automatic play sends it on to foundation 2 and the second card, at
-    // +18, is on top.
+    // +18, is on top. Either card is looked for at its place to the pixel:
+    // the card on its way there passes through other places.
+    auto atRest = [&](int x) { return Face(x, 22) && !IsTable(x + 70, 72) && IsTable(x + 74, 72); };
+    const Image secondFoundation = Crop(foundationX + step, 22);
     ASSERT_TRUE(Await("three cards in the waste's fan", [&] {
         return !IsTable(wasteX + 6, 72) &&
-               (Face(wasteX + 36, 22) || (Face(wasteX + 18, 22) && Face(foundationX + step, 22)));
+               (atRest(wasteX + 36) || (atRest(wasteX + 18) && Crop(foundationX + step, 22) != secondFoundation));
     }));
     ShotIfAsked("drawn");
 
     // ---- A drag that no pile takes ----
-    const int topX = Face(wasteX + 36, 22) ? wasteX + 36 : wasteX + 18;
-    MoveTo(topX + 36, 72);
-    Press();
-    for (int down = 60; down <= 480; down += 60) MoveTo(topX + 36, 72 + down);
-    // The card is under the pointer now, far below the piles, shaded: the
-    // press selected it ...
-    EXPECT_TRUE(Await("the dragged card under the pointer", [&] { return At(topX + 66, 22 + 480 + 40) == Shaded; }));
+    const int topX = atRest(wasteX + 36) ? wasteX + 36 : wasteX + 18;
+    // The card is under the pointer, far below the piles, shaded: the press
+    // selected it. A press while automatic play still runs is ignored, and
+    // the card stays: the drag is tried again. Each try looks a few times
+    // for the card under the pointer before it lets go.
+    auto follows = [&] { return At(topX + 66, 22 + 480 + 40) == Shaded; };
+    ASSERT_TRUE(WaitUntil("the dragged card under the pointer", [&] {
+        MoveTo(topX + 36, 72);
+        Press();
+        for (int down = 60; down <= 480; down += 60) MoveTo(topX + 36, 72 + down);
+        for (int look = 0; look < 10; ++look) {
+            shot = GrabScreen();
+            if (follows()) return true;
+        }
+        Release();
+        return false;
+    }));
     ShotIfAsked("dragged");
     Release();
     // ... and back in the fan after the drop, no longer selected.
-    EXPECT_TRUE(Await("the refused card back in the waste",
-                      [&] { return IsTable(topX + 36, 72 + 480) && Face(topX, 22); }));
+    EXPECT_TRUE(Await("the refused card back in the waste", [&] { return IsTable(topX + 36, 72 + 480) && atRest(topX); }));
 
     // ---- Game > Quit, answered Yes ----
     ASSERT_TRUE(program.ChooseFromMenu("alt+g", "q"));

@@ -151,7 +151,7 @@ protected:
     bool FindTable()
     {
         // The splash picture stands in the middle of the screen for a while.
-        if (!VisibleWindowsOfClass("KWTSplash").empty()) return false;
+        if (!Maximized(frame_) || !VisibleWindowsOfClass("KWTSplash").empty()) return false;
         Grab();
         if (shot_.At(shot_.width / 2, shot_.height / 2) != TableGreen) return false;
         for (int y = 0; y < 150; ++y)

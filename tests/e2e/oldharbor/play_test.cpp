@@ -45,7 +45,7 @@ protected:
         std::optional<Point> found;
         ASSERT_TRUE(WaitUntil("the table's green in the frame", [&] {
             Rect client;
-            if (WindowRect(frame, &client)) found = FindTableOrigin(GrabScreen(), client.x, client.y, TableGreen);
+            if (Maximized(frame) && WindowRect(frame, &client)) found = FindTableOrigin(GrabScreen(), client.x, client.y, TableGreen);
             return found.has_value();
         }));
         origin = *found;

@@ -131,6 +131,13 @@ std::string Property(const std::string& window, const std::string& name)
     return value.find("not found") == std::string::npos && value.find('=') != std::string::npos ? value : std::string();
 }
 
+bool Maximized(const std::string& window)
+{
+    const std::string state = Property(window, "_NET_WM_STATE");
+    return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+           state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
 std::string ActiveWindow()
 {
     return Run("xdotool getactivewindow 2>/dev/null");

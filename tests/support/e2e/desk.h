@@ -41,6 +41,8 @@ struct Rect {
 bool WindowRect(const std::string& window, Rect* rect);
 // A property of an X window as xprop prints it; empty without it.
 std::string Property(const std::string& window, const std::string& name);
+// Whether the window manager shows the window maximized, both ways.
+bool Maximized(const std::string& window);
 // The window that has the focus, "" without one.
 std::string ActiveWindow();
 // The visible windows whose WM_CLASS class is exactly name.
