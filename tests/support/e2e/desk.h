@@ -23,6 +23,9 @@ void Press();
 void Release();
 void ClickAt(int x, int y);
 void DoubleClickAt(int x, int y);
+// Where the pointer is now, wherever it is, and a double-click there.
+bool PointerAt(int* x, int* y);
+void DoubleClick();
 // Press at from, move to to in steps, release there.
 void DragFromTo(int fromX, int fromY, int toX, int toY, int steps = 4);
 // Keys in xdotool's names, sent to the window that has the focus: "alt+g",
