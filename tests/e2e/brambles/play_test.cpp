@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -135,19 +136,29 @@ TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)
     // again now and then. (A press too many deals three more, which the
     // fan shows the same way.)
     int looks = 0;
+    Image secondFoundation;   // as it was at the press that drew
     ASSERT_TRUE(Await("a press on the stock to deal cards into the waste", [&] {
         if (!IsTable(wasteX + 6, 72)) return true;
-        if (looks++ % 10 == 0) ClickAt(stockX + 36, originY + 72);
+        if (looks++ % 10 == 0) {
+            secondFoundation = Crop(foundationX + step, 22);
+            ClickAt(stockX + 36, originY + 72);
+        }
         return false;
     }));
     // The third card lands at +36, unless it has the base rank: then
     // automatic play sends it on to foundation 2 and the second card, at
     // +18, is on top. Either card is looked for at its place to the pixel:
     // the card on its way there passes through other places.
+    // The top row must also show the same in two looks in a row: no card on
+    // its way.
     auto atRest = [&](int x) { return Face(x, 22) && !IsTable(x + 70, 72) && IsTable(x + 74, 72); };
-    const Image secondFoundation = Crop(foundationX + step, 22);
+    Image topRow;
     ASSERT_TRUE(Await("three cards in the waste's fan", [&] {
-        return !IsTable(wasteX + 6, 72) &&
+        Image before = topRow;
+        topRow = shot;
+        topRow.height = std::min(shot.height, originY + 130);
+        topRow.pixels.resize((size_t)shot.width * topRow.height);
+        return topRow == before && !IsTable(wasteX + 6, 72) &&
                (atRest(wasteX + 36) || (atRest(wasteX + 18) && Crop(foundationX + step, 22) != secondFoundation));
     }));
     ShotIfAsked("drawn");
