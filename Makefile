@@ -3,7 +3,7 @@ GAME ?= brambles
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test clean sanitize
+.PHONY: all deps configure build run test clean sanitize fuzz
 
 all: build
 
@@ -19,7 +19,9 @@ build: configure
 run: build
 	@scripts/run-game $(BUILD) $(GAME)
 
+# The Windows programs' tests run them under Wine, which only make test needs.
 test: build
+	@scripts/install-deps --windows
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j4
 
 clean:
@@ -43,3 +45,17 @@ sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DKWT_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD)
 	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure --timeout 600 -j4 -LE '$(SANITIZE_EXCLUDE)'
+
+# The fuzz targets of tests/fuzz (see its run script): a third build in
+# build-fuzz/ with Clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer; each target runs FUZZ_SECONDS (60 by default),
+# FUZZ_TARGETS names some of them.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+
+fuzz: deps
+	@scripts/install-fuzz-deps
+	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DKWT_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) --target kwt_fuzz
+	@tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)

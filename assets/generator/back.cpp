@@ -31,8 +31,7 @@ void DrawLattice(QPainter& painter)
             else if (rising == 0 || falling == 0) colour = kLattice;
             else if (rising == step / 2 && falling == step / 2) colour = kLattice;
             else continue;
-            painter.setPen(colour);
-            painter.drawPoint(x, y);
+            painter.fillRect(QRectF(x, y, 1, 1), colour);
         }
 }
 

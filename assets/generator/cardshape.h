@@ -12,24 +12,33 @@ constexpr int kCardWidth = 72;
 constexpr int kCardHeight = 100;
 constexpr double kCornerRadius = 6.0;
 
+// The pictures are drawn for one scale at a time: `factor` device pixels for
+// each pixel of the design (1, 2 or 3). Every picture keeps its design size
+// in its coordinates and carries the factor as its device pixel ratio, so
+// painters draw the same design finer; pixel loops run over device pixels.
+int PictureScale();
+void SetPictureScale(int factor);
+// A new picture of the design size at the picture scale, not yet filled.
+QImage ScaledImage(int width, int height, QImage::Format format);
+
 // The ink of the thin edge round every card.
 const QColor kCardEdge(72, 72, 84);
 
-// Signed distance from the centre of pixel (x, y) to the card's outline:
-// negative inside the card, positive outside.
+// Signed distance, in design pixels, from the centre of device pixel (x, y)
+// to the card's outline: negative inside the card, positive outside.
 double CardOutlineDistance(int x, int y);
 
-// True when pixel (x, y) belongs to the card (the mask is 0 there).
+// True when device pixel (x, y) belongs to the card (the mask is 0 there).
 bool OnCard(int x, int y);
 
-// A white 72 x 100 card, ready to be drawn on.
+// A white 72 x 100 card at the picture scale, ready to be drawn on.
 QImage BlankCard();
 
 // Cuts a painted card to the outline: pixels off the card become black, and
 // the edge is drawn over the outermost pixels, antialiased along the corners.
 void FinishCard(QImage& card);
 
-// The mask as bits, row by row: 1 (white) off the card, 0 on it.
+// The mask as bits, row by row of device pixels: 1 (white) off the card, 0 on it.
 std::vector<unsigned char> CardMaskBits();
 
 // The card with the pixels off the card transparent, for drawing cards

@@ -91,7 +91,7 @@ constexpr int kIndexWidth = 14, kIndexHeight = 27;
 
 QImage DrawIndex(int suit, int face)
 {
-    QImage index(kIndexWidth, kIndexHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage index = ScaledImage(kIndexWidth, kIndexHeight, QImage::Format_ARGB32_Premultiplied);
     index.fill(Qt::transparent);
     QPainter painter(&index);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -132,7 +132,9 @@ QImage DrawCardFace(int id)
         else DrawPips(painter, suit, face);
         const QImage index = DrawIndex(suit, face);
         painter.drawImage(0, 0, index);
-        painter.drawImage(kCardWidth - kIndexWidth, kCardHeight - kIndexHeight, index.mirrored(true, true));
+        QImage turned = index.mirrored(true, true);
+        turned.setDevicePixelRatio(index.devicePixelRatio());
+        painter.drawImage(kCardWidth - kIndexWidth, kCardHeight - kIndexHeight, turned);
     }
     FinishCard(card);
     return card;

@@ -103,9 +103,10 @@ void DrawCardShape(QPainter& painter, const QRectF& card, const QColor& fill, do
 
 } // namespace
 
-QImage DrawIcon(Game game, int size)
+QImage DrawIcon(Game game, int size, int factor)
 {
-    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage icon(size * factor, size * factor, QImage::Format_ARGB32_Premultiplied);
+    icon.setDevicePixelRatio(factor);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);

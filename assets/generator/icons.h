@@ -6,5 +6,6 @@
 
 #include <QImage>
 
-// A square icon image with transparent surroundings; size 32 or 16.
-QImage DrawIcon(Game game, int size);
+// A square icon image with transparent surroundings; size 32 or 16, drawn
+// `factor` times as large (device pixels per design pixel).
+QImage DrawIcon(Game game, int size, int factor = 1);

@@ -49,24 +49,41 @@ int main(int argc, char** argv)
     if (!dir.mkpath(".")) return Fail("cannot make " + outputDir);
     const auto file = [&dir](const QString& name) { return dir.filePath(name); };
 
-    const std::vector<unsigned char> mask = CardMaskBits();
-    if (!WriteBmp1(mask, kCardWidth, kCardHeight, file("card_mask.bmp"))) return Fail("cannot write card_mask.bmp");
+    // Each picture at 1x under its own name, and drawn again at 2x and 3x as
+    // name@2x.bmp and name@3x.bmp, which the resource step takes along.
+    std::vector<unsigned char> mask;
     std::vector<QImage> cards;
-    for (int id = 0; id < 52; ++id) {
-        cards.push_back(DrawCardFace(id));
-        const QString name = QString("card_%1.bmp").arg(id, 2, 10, QChar('0'));
-        if (!WriteBmp24(cards.back(), file(name))) return Fail("cannot write " + name);
+    for (int factor : {3, 2, 1}) {
+        SetPictureScale(factor);
+        const QString suffix = factor == 1 ? QString() : QString("@%1x").arg(factor);
+        const auto bmp = [&](const QString& stem) { return stem + suffix + ".bmp"; };
+        mask = CardMaskBits();
+        if (!WriteBmp1(mask, kCardWidth * factor, kCardHeight * factor, file(bmp("card_mask"))))
+            return Fail("cannot write " + bmp("card_mask"));
+        cards.clear();
+        for (int id = 0; id < 52; ++id) {
+            cards.push_back(DrawCardFace(id));
+            const QString name = bmp(QString("card_%1").arg(id, 2, 10, QChar('0')));
+            if (!WriteBmp24(cards.back(), file(name))) return Fail("cannot write " + name);
+        }
+        cards.push_back(DrawCardBack());
+        if (!WriteBmp24(cards.back(), file(bmp("card_back")))) return Fail("cannot write " + bmp("card_back"));
+        for (Game game : kGames) {
+            const QString splash = bmp("splash_" + GameStem(game));
+            if (!WriteBmp24(DrawSplash(game, cards), file(splash))) return Fail("cannot write " + splash);
+        }
+        if (!WriteBmp24(DrawTablePicture(), file(bmp("lantern_picture"))))
+            return Fail("cannot write " + bmp("lantern_picture"));
     }
-    cards.push_back(DrawCardBack());
-    if (!WriteBmp24(cards.back(), file("card_back.bmp"))) return Fail("cannot write card_back.bmp");
 
+    // The icons hold their sizes at every scale in one file.
     for (Game game : kGames) {
-        const QString splash = "splash_" + GameStem(game) + ".bmp";
-        if (!WriteBmp24(DrawSplash(game, cards), file(splash))) return Fail("cannot write " + splash);
         const QString icon = "icon_" + GameStem(game) + ".ico";
-        if (!WriteIco({DrawIcon(game, 32), DrawIcon(game, 16)}, file(icon))) return Fail("cannot write " + icon);
+        if (!WriteIco({DrawIcon(game, 32), DrawIcon(game, 16), DrawIcon(game, 16, 3), DrawIcon(game, 32, 2),
+                       DrawIcon(game, 32, 3)},
+                      file(icon)))
+            return Fail("cannot write " + icon);
     }
-    if (!WriteBmp24(DrawTablePicture(), file("lantern_picture.bmp"))) return Fail("cannot write lantern_picture.bmp");
 
     if (!sheetPath.isEmpty() && !DrawDeckSheet(cards, mask, 2).save(sheetPath, "PNG"))
         return Fail("cannot write " + sheetPath);

@@ -338,7 +338,7 @@ void DrawTitle(QPainter& painter, Game game, const Look& look)
 QImage DrawSplash(Game game, const std::vector<QImage>& cards)
 {
     const Look look = LookOf(game);
-    QImage splash(kSplashWidth, kSplashHeight, QImage::Format_RGB32);
+    QImage splash = ScaledImage(kSplashWidth, kSplashHeight, QImage::Format_RGB32);
     QPainter painter(&splash);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -1,5 +1,7 @@
 #include "tablepicture.h"
 
+#include "cardshape.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -207,7 +209,7 @@ QImage HardEdges(const QImage& soft)
 
 QImage DrawTablePicture()
 {
-    QImage layer(kTablePictureWidth, kTablePictureHeight, QImage::Format_ARGB32);
+    QImage layer = ScaledImage(kTablePictureWidth, kTablePictureHeight, QImage::Format_ARGB32);
     layer.fill(Qt::transparent);
     {
         QPainter painter(&layer);

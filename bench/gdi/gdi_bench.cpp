@@ -1,5 +1,7 @@
 // BitBlt SRCCOPY of a 1920x1080 surface should stay within 1.5x of memcpy of
 // the same bytes; one 72x100 card (mask SRCAND, face SRCPAINT) under 20 us.
+// Both again at 2x and 3x (the argument is the scale in 1/120ths): the same
+// logical sizes on four and nine times the device pixels.
 #include "gdi_internal.h"
 
 #include <windows.h>
@@ -39,26 +41,39 @@ void MemcpyFullScreen(benchmark::State& state)
 }
 BENCHMARK(MemcpyFullScreen)->Unit(benchmark::kMicrosecond);
 
+// Bitmaps made without a DC, as these, take the program's scale.
+struct AtScale {
+    explicit AtScale(const benchmark::State& state) : saved(kwt::gdi::ProgramScale())
+    {
+        kwt::gdi::SetProgramScale(int(state.range(0)));
+    }
+    ~AtScale() { kwt::gdi::SetProgramScale(saved); }
+    int saved;
+};
+
 void BitBltSrcCopyFullScreen(benchmark::State& state)
 {
+    AtScale scale(state);
     MemoryDC from(CreateBitmap(kScreenW, kScreenH, 1, 32, NULL)), to(CreateBitmap(kScreenW, kScreenH, 1, 32, NULL));
     for (auto _ : state) {
         BitBlt(to.dc, 0, 0, kScreenW, kScreenH, from.dc, 0, 0, SRCCOPY);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kScreenW * kScreenH * 4);
+    kwt::gdi::Surface device = kwt::gdi::BitmapSurface(to.bitmap);
+    state.SetBytesProcessed(int64_t(state.iterations()) * device.width * device.height * 4);
 }
-BENCHMARK(BitBltSrcCopyFullScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BitBltSrcCopyFullScreen)->Unit(benchmark::kMicrosecond)->Arg(kwt::gdi::kScaleOne)->Arg(240)->Arg(360);
 
 void ComposeCard(benchmark::State& state)
 {
+    AtScale scale(state);
     MemoryDC table(CreateBitmap(kScreenW, kScreenH, 1, 32, NULL));
     std::vector<uint8_t> maskBits(size_t((kCardW + 15) / 16 * 2) * kCardH, 0);
     maskBits[0] = 0xE0;   // a corner
     std::vector<uint32_t> facePixels(size_t(kCardW) * kCardH, 0xffffffu);
     HDC source = CreateCompatibleDC(table.dc);
     HBITMAP mask = CreateBitmap(kCardW, kCardH, 1, 1, maskBits.data());
-    HBITMAP face = kwt::gdi::CreateColourBitmap(kCardW, kCardH, facePixels.data(), kCardW);
+    HBITMAP face = CreateBitmap(kCardW, kCardH, 1, 32, facePixels.data());
     HGDIOBJ previous = SelectObject(source, mask);
     int x = 0;
     for (auto _ : state) {
@@ -75,7 +90,7 @@ void ComposeCard(benchmark::State& state)
     DeleteObject(face);
     DeleteDC(source);
 }
-BENCHMARK(ComposeCard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComposeCard)->Unit(benchmark::kMicrosecond)->Arg(kwt::gdi::kScaleOne)->Arg(240)->Arg(360);
 
 void HighlightCard(benchmark::State& state)
 {

@@ -1,6 +1,8 @@
 // Renderer benchmarks on a Brambles-like table at 1920 x 1080: one animation
 // tick with one card gliding at speed 50, a full repaint, and the floor a
 // full repaint is measured against (filling plus copying a surface that size).
+// With QT_SCALE_FACTOR=2 the same table is drawn at 2x: 3840 x 2160 device
+// pixels, card pictures of 144 x 200; card_picture_bytes counts their pixels.
 #include <windows.h>
 
 #include "engine/cards.h"
@@ -10,6 +12,8 @@
 #include "render/animate.h"
 #include "render/images.h"
 #include "render/paint.h"
+
+#include "gdi_internal.h"
 
 #include <QApplication>
 
@@ -189,6 +193,14 @@ void BM_FullRepaint(benchmark::State& state)
         SelectClipRgn(window, NULL);
         SelectClipRgn(table.drawDC, NULL);
     }
+    double bytes = 0;
+    for (HBITMAP bitmap : table.cardBitmaps) {
+        kwt::gdi::Surface s = kwt::gdi::BitmapSurface(bitmap);
+        bytes += double(s.width) * s.height * sizeof(uint32_t);
+    }
+    kwt::gdi::Surface mask = kwt::gdi::BitmapSurface(table.maskBitmap);
+    state.counters["card_picture_bytes"] = bytes + double(mask.width) * mask.height * sizeof(uint32_t);
+    state.counters["scale"] = kwt::gdi::RatioOfScale(kwt::gdi::ProgramScale());
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
 

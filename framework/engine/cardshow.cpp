@@ -1,7 +1,8 @@
 // The idle card show. Launch phase: one card per tick, from the highest down,
 // glides right so that all come to rest together as a row. Vanish phase: once
 // nothing moves, one card per tick disappears from the left; a tick after the
-// last has gone the show stops itself.
+// last has gone the show stops itself. Around it, the idle table's countdown
+// and the release of the show's deck, the same in every game.
 #include "engine/cardshow.h"
 
 #include "engine/motion.h"
@@ -11,6 +12,33 @@ CardShow cardShow;
 static int ShowState()
 {
     return static_cast<int>(table.stateFlags & ShowStateMask);
+}
+
+int CardShowRunning()
+{
+    return ShowState() != 0;
+}
+
+int DealOnTable()
+{
+    return table.cards && !CardShowRunning();
+}
+
+void CountDownToCardShow(int* countdown, Card* deck, Pile* pile, int limit)
+{
+    if (!StepDue(countdown)) return;
+    pile->splitCard = nullptr;
+    CreateDeck(deck, 52, 0, pile);
+    ShuffleDeck();
+    StartCardShow(pile, limit);
+}
+
+int CardShowEnded(int* countdown)
+{
+    if (CardShowTick()) return 0;
+    ReleaseDeck();
+    *countdown = IdleTicks;
+    return 1;
 }
 
 // Glides showCard to its slot; its arrival must not lay the pile out.

@@ -10,4 +10,5 @@
 #include "engine/motion.h"
 #include "engine/piles.h"
 #include "engine/random.h"
+#include "engine/selection.h"
 #include "engine/undo.h"

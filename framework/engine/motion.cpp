@@ -1,6 +1,22 @@
-// Starting glides. The step on each axis is the displacement clamped to the
-// speed; the minor axis is then scaled so that both axes finish together.
+// Deal pacing and starting glides. The step on each axis is the displacement
+// clamped to the speed; the minor axis is then scaled so that both axes finish
+// together.
 #include "engine/motion.h"
+
+int DealDelay()
+{
+    return table.speed < SpeedNoAnimation ? ((300 - table.speed) / 66) * 2 : 0;
+}
+
+int StepDue(int* delay)
+{
+    return --*delay <= 0;
+}
+
+int CardsMoving()
+{
+    return (table.stateFlags & MotionsRunning) != 0;
+}
 
 static int Abs(int v) { return v < 0 ? -v : v; }
 

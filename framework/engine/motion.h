@@ -1,4 +1,4 @@
-// Card motion: starting glides and plain shifts.
+// Card motion: the pacing of timed steps, starting glides and plain shifts.
 //
 // A glide gives a card a target and a per-tick step of at most table.speed
 // pixels on either axis, and marks it CardArriving so that its pile is sorted
@@ -10,6 +10,16 @@
 #include "engine/cards.h"
 
 constexpr int SpeedNoAnimation = 200;
+
+// Deal pacing: the ticks between two timed steps of a game at the table's
+// speed, ((300 - speed) / 66) * 2 below SpeedNoAnimation, else 0.
+int DealDelay();
+// One tick of waiting for a timed step: counts *delay down and answers 1 when
+// the step is due. A delay of 0 or less lets the step run on this tick, a
+// delay of d on the d-th.
+int StepDue(int* delay);
+// 1 while some card glides (MotionsRunning).
+int CardsMoving();
 
 // Starts the card's glide to (x, y); nothing when it is already there.
 void StartCardMotion(Card* card, int x, int y);

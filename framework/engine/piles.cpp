@@ -8,6 +8,17 @@
 #include "engine/layout.h"
 #include "engine/motion.h"
 
+void SetPile(Pile* pile, int left, int top, int right, int bottom, DWORD flags, DWORD cardFlags)
+{
+    *pile = Pile{};
+    pile->left = left;
+    pile->top = top;
+    pile->right = right;
+    pile->bottom = bottom;
+    pile->flags = flags;
+    pile->cardFlags = cardFlags;
+}
+
 Pile* GetCardPile(const Card* card)
 {
     if (!card || card->pileIndex < 0 || card->pileIndex >= table.pileCount) return nullptr;

@@ -53,6 +53,9 @@ struct Pile {
     int fitSlackY;        // how far past bottom the fan may reach; non-zero compresses
 };
 
+// Clears the pile record and gives it its rectangle and attributes.
+void SetPile(Pile* pile, int left, int top, int right, int bottom, DWORD flags, DWORD cardFlags);
+
 Pile* GetCardPile(const Card* card);          // none when pileIndex is negative
 int GetPileIndex(const Pile* pile);           // -1 for none
 Card* GetPileTop(const Pile* pile);           // none when empty

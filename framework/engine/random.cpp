@@ -17,3 +17,16 @@ int RandomValue()
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
     return static_cast<int>(state >> 33);
 }
+
+bool ParseSeed(const char* text, unsigned int* seed)
+{
+    if (!text || !*text) return false;
+    uint64_t value = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + static_cast<uint64_t>(*c - '0');
+        if (value > 0xFFFFFFFFull) return false;
+    }
+    *seed = static_cast<unsigned int>(value);
+    return true;
+}

@@ -2,8 +2,6 @@
 #include "render/animate.h"
 
 #include "engine/cards.h"
-#include "engine/layout.h"
-#include "engine/piles.h"
 #include "render/paint.h"
 
 void RedrawMoving(HDC dc)
@@ -16,66 +14,4 @@ void RedrawMoving(HDC dc)
     SelectClipRgn(table.drawDC, NULL);
     if (region) DeleteObject(region);
     AdvanceMotions();
-}
-
-static bool IsMoving(const Card& card)
-{
-    return card.stepX != 0 || card.stepY != 0;
-}
-
-void AdvanceMotions(void)
-{
-    for (int i = 0; i < table.cardCount && table.cards; ++i) StepCardMotion(&table.cards[i]);
-
-    table.stateFlags &= ~MotionsRunning;
-    for (int i = 0; i < table.cardCount && table.cards; ++i) {
-        Card& card = table.cards[i];
-        if (IsMoving(card)) {
-            table.stateFlags |= MotionsRunning;
-        } else if (card.flags & CardArriving) {
-            // Repaint it where it rests on the next frame, and settle its pile.
-            card.flags = (card.flags & ~CardArriving) | CardRedrawNew;
-            Pile* pile = GetCardPile(&card);
-            if (pile) {
-                SortPile(pile);
-                LayoutPile(pile, LayoutInPlace);
-            }
-        }
-    }
-
-    for (int i = 0; i < table.labelCount && table.labels; ++i) table.labels[i].flags &= ~LabelDirty;
-}
-
-// One axis of a glide: the step that would carry the card past its target
-// puts it on the target and ends that axis. Reaching the target exactly keeps
-// the step for one more tick, which then ends it.
-static void StepAxis(int* position, int* step, int target)
-{
-    if (*step == 0) return;
-    *position += *step;
-    if ((*step > 0 && *position > target) || (*step < 0 && *position < target)) {
-        *position = target;
-        *step = 0;
-    }
-}
-
-static void CommitDrawnCard(Card* card)
-{
-    card->flags &= ~(CardRedrawNew | CardRedrawOld);
-    card->drawnFlags = card->flags;
-    card->drawnX = card->x;
-    card->drawnY = card->y;
-}
-
-void CommitDrawnFrame(void)
-{
-    for (int i = 0; i < table.cardCount && table.cards; ++i) CommitDrawnCard(&table.cards[i]);
-    for (int i = 0; i < table.labelCount && table.labels; ++i) table.labels[i].flags &= ~LabelDirty;
-}
-
-void StepCardMotion(Card* card)
-{
-    CommitDrawnCard(card);
-    StepAxis(&card->x, &card->stepX, card->targetX);
-    StepAxis(&card->y, &card->stepY, card->targetY);
 }

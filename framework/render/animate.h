@@ -3,6 +3,8 @@
 // drawn state and moves every gliding card one step (AdvanceMotions). A card
 // whose glide has ended and that carries CardArriving has its pile sorted and
 // laid out in place in that same tick; the result shows on the next one.
+// RedrawMoving paints (animate.cpp); the step itself draws nothing
+// (animate_step.cpp), so code without windows, the engine's tests, runs it too.
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,6 @@
-// Carrying a card or a run with the pointer, and the drop protocol that offers
-// the piles under the dropped cards to the game.
+// Carrying a card or a run with the pointer, the drop protocol that offers the
+// piles under the dropped cards to the game, sending refused cards home, and
+// the pointer shape of a move by pointing.
 #include "render/drag.h"
 
 #include "engine/cards.h"
@@ -7,7 +8,7 @@
 #include "engine/layout.h"
 #include "engine/motion.h"
 #include "engine/piles.h"
-#include "shell/game.h"
+#include "engine/selection.h"
 
 static int PointX(LPARAM point)
 {
@@ -139,4 +140,32 @@ void EndRunDrag(HWND window, LPARAM point)
     Pile* candidate = FindDropPile(card);
     while (GameDropRun(window, card, candidate) != 0 && candidate)
         candidate = FindNextDropPile(candidate, card);
+}
+
+void SendCardHome(Card* card)
+{
+    StartCardMotion(card, card->targetX, card->targetY);
+}
+
+void SendRunHome(Card* card)
+{
+    for (Card* c = card; c; c = c->next) SendCardHome(c);
+}
+
+// ---------------------------------------------------------------------------
+// Pointing
+
+int SetPointingCursor(LPARAM point, bool (*mayMove)(const Card* card, const Pile* pile))
+{
+    LPCSTR shape = IDC_ARROW;
+    targetPile = NULL;
+    if (selectedCard) {
+        Pile* pile = PileFromPoint(point);
+        if (mayMove(selectedCard, pile)) {
+            targetPile = pile;
+            shape = IDC_UPARROW;
+        }
+    }
+    SetCursor(LoadCursorA(NULL, shape));
+    return 1;
 }

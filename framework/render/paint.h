@@ -7,7 +7,9 @@
 // card or run on top). PaintTable serves paint requests; the animation tick
 // (animate.h) runs the same composition every frame with the region that
 // CollectDirtyRegion gathers from what changed since the last frame. Painting
-// never changes the drawn state of a card or a label: only the tick does.
+// itself never changes the drawn state of a card or a label; it is recorded
+// after a frame, by the tick and by the table window's repaint once it covered
+// everything that changed (CommitDrawnFrame, animate.h).
 #pragma once
 
 #include <windows.h>

@@ -2,16 +2,37 @@
 // program.
 //
 // The shell is the same in every program; the game module defines every
-// Game... hook below and the four per-program constants, and the linker binds
-// them (there is no registration). The shell calls the hooks from WinMain and
-// from the frame and table window procedures; the game calls back into the
-// services at the end of this header.
+// Game... hook below (and the two drop hooks of render/drag.h) and the four
+// per-program constants, and the linker binds them (there is no
+// registration). The shell calls the hooks from WinMain and from the frame and
+// table window procedures; the game calls back into the services at the end
+// of this header.
 //
 // Results: 0 means success, not handled or go on; nonzero means failure,
 // handled, yes or "offer the next candidate", as each hook says.
 // Pointer positions are packed as a mouse message's lParam: client coordinates
 // of the table window, signed 16-bit x in the low and y in the high half.
+//
+// How a game module is written (the three games agree on this):
+// - games/<game>/<game>.h declares the module's state and operations;
+//   table.cpp holds the per-program constants, the life-cycle hooks
+//   (GameInitApp, GameCreate, GameDestroy, GameSize), the deal and GameTimer;
+//   rules.cpp the legal moves and the pointer, drop, cursor, quit, menu and
+//   command hooks; a game may add a file for one more topic of its own rules.
+// - What is the same in every game lives in the framework and the hooks call
+//   it: DealDelay, StepDue and CardsMoving (engine/motion.h), the idle table
+//   and its card show (engine/cardshow.h), the selection (engine/selection.h),
+//   the pointer shape and sending cards home (render/drag.h), and below: the
+//   settings life cycle, a new deck and its discarding, the quit and end
+//   questions, the menu's enabling and RepaintTable.
+// - Hooks return int as declared; the game's own yes/no operations return
+//   bool. In the game modules empty parameter lists are written (), and a
+//   parameter the function does not use is left unnamed.
+// - GameCommand compares the whole wParam with the command ids, as the shell
+//   does. Leaving the table empty is DiscardDeal, the Undo command UndoMove.
 #pragma once
+
+#include "render/drag.h"
 
 #include <windows.h>
 
@@ -87,11 +108,7 @@ void GameLButtonDown(HWND table, Card* card, LPARAM point);
 void GameDoubleClick(HWND table, Card* card, LPARAM point);
 void GameRButtonDown(HWND table, Card* card, LPARAM point);
 
-// Called by EndCardDrag / EndRunDrag once per candidate pile, best first, and
-// after the last refusal once more with none. Nonzero asks for the next
-// candidate; 0 ends the drop. For a run, card is its bottom card.
-int GameDropCard(HWND table, Card* card, Pile* pile);
-int GameDropRun(HWND table, Card* card, Pile* pile);
+// GameDropCard and GameDropRun: render/drag.h.
 
 // WM_SETCURSOR with the pointer inside the table's client rectangle. Nonzero
 // when the hook set the pointer shape.
@@ -112,6 +129,8 @@ int GameCommand(HWND frame, WPARAM command);
 
 // The table window; valid from the start of its creation.
 HWND GetTableWindow(void);
+// Invalidates the whole table window without erasing; nothing without one.
+void RepaintTable(void);
 
 // The full path of the settings file fileName in the current directory: the
 // directory, a backslash unless it already ends in one or a slash, the name.
@@ -137,3 +156,42 @@ void SaveSettings(const char* path, HWND frame);
 // Runs the options dialog (1005) modally, owned by window, and repaints window
 // afterwards whether the player chose OK or Cancel.
 void ShowOptions(HWND window);
+
+// ---- What every game does in its hooks ----
+
+// GameInitApp: the menu (1000) and icon (1004) of the instance, and the saved
+// placement read from the settings file SettingsFileName.
+void InitGameApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement);
+// GameCreate: LoadSettings from SettingsFileName.
+void LoadGameSettings(void);
+// GameDestroy: stops the card show (so that its speed is never saved), then
+// SaveSettings (frame) and removes the section "Module".
+void SaveGameSettings(HWND frame);
+
+// New: stops the card show, clears the undo history, releases the old deck
+// (repainting the table) and makes the 52 records at deck a fresh shuffled
+// deck with the given flags on pile; nothing is selected.
+void MakeNewDeck(Card* deck, DWORD flags, Pile* pile);
+// Quit and the end of a game: the deck, the undo history and the selection
+// go, the table is repainted and *countdown, the idle countdown, starts at
+// IdleTicks. The game's own state and labels are the game's to reset.
+void DiscardDeck(int* countdown);
+
+// GameConfirmQuit: 1 at once when no deal exists or the card show runs;
+// otherwise asks "Quit this game?" (captioned GameTitle, owned by owner) and
+// answers 1 for Yes.
+int AskQuitGame(HWND owner);
+// The end of a game, called on every tick while the game's end is due: 0 while
+// a drag is under way or a card moves; otherwise counts the tick in
+// *quietTicks, and on the second counted one resets the count and answers 1:
+// the end question is due.
+int EndQuestionDue(int* quietTicks);
+// Asks text ("You win! Deal again?") in a Yes/No box captioned "Game Over",
+// owned by owner; 1 for Yes.
+int AskDealAgain(HWND owner, const char* text);
+
+// GameInitMenu: sets the item command of the frame's menu, by command id,
+// enabled while the undo history holds a step (Undo, Restart) or while a deal
+// exists and the card show does not run (Quit); greyed otherwise.
+void EnableUndoCommand(HWND frame, UINT command);
+void EnableQuitCommand(HWND frame, UINT command);

@@ -8,6 +8,7 @@
 #include <ctl3d.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <time.h>
 
 static HINSTANCE appInstance;
@@ -18,7 +19,11 @@ static WINDOWPLACEMENT savedPlacement;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showCommand)
 {
-    SeedRandom((unsigned)time(NULL));  // the deck shuffle draws from this generator
+    // The deck shuffle draws from this generator. KWT_DEAL_SEED, when it holds
+    // a number, gives a known deal (tests run both builds on the same deal).
+    unsigned seed = (unsigned)time(NULL);
+    ParseSeed(getenv("KWT_DEAL_SEED"), &seed);
+    SeedRandom(seed);
     if (InitApplication(instance, previousInstance, showCommand) != 0) return 0;
 
     MSG message = {};
@@ -141,6 +146,12 @@ void FitTableWindow(HWND frame)
 }
 
 HWND GetTableWindow(void) { return tableWindow; }
+
+void RepaintTable(void)
+{
+    if (tableWindow) InvalidateRgn(tableWindow, NULL, FALSE);
+}
+
 void SetTableWindow(HWND table) { tableWindow = table; }
 HWND GetFrameWindow(void) { return frameWindow; }
 HINSTANCE GetAppInstance(void) { return appInstance; }

@@ -11,11 +11,6 @@ static const char* const kSchemeNames[] = {
     "Green", "Red", "Blue", "Yellow", "Cyan", "Magenta", "Gray", "Monochrome",
 };
 
-static bool CardShowRunning(void)
-{
-    return (table.stateFlags & ShowStateMask) != 0;
-}
-
 void ShowOptions(HWND window)
 {
     DialogBoxParamA(GetAppInstance(), MAKEINTRESOURCEA(OptionsDialogId), window, OptionsDlgProc, 0);

@@ -9,12 +9,14 @@
 //   [Version]
 //   Version=218169600
 //
-// The placement is read before any window exists (GameInitApp), the options
-// while the table window is created (GameCreate), and everything is written
-// back when the table window is destroyed (GameDestroy).
+// The placement is read before any window exists (GameInitApp, through
+// InitGameApp), the options while the table window is created (GameCreate,
+// LoadGameSettings), and everything is written back when the table window is
+// destroyed (GameDestroy, SaveGameSettings).
 #include "shell/game.h"
 
 #include "engine/cards.h"
+#include "engine/cardshow.h"
 #include "shell/version.h"
 
 #include <stdio.h>
@@ -79,13 +81,17 @@ static bool ParsePlacement(const char* text, LONG fields[10])
 }
 
 // A record that would leave the frame hidden or out of reach counts as absent:
-// a hidden or unknown show state, an empty normal rectangle, or one that lies
-// off the screen.
+// a hidden or unknown show state, an empty normal rectangle, one larger than
+// any window can be (its width or height may not even fit in an int), or one
+// that lies off the screen.
 static bool PlacementUsable(const WINDOWPLACEMENT& placement)
 {
     if (placement.showCmd == SW_HIDE || placement.showCmd > SW_MAX) return false;
     const RECT& normal = placement.rcNormalPosition;
     if (normal.right <= normal.left || normal.bottom <= normal.top) return false;
+    long long width = (long long)normal.right - normal.left;
+    long long height = (long long)normal.bottom - normal.top;
+    if (width > GetSystemMetrics(SM_CXMAXTRACK) || height > GetSystemMetrics(SM_CYMAXTRACK)) return false;
     int screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
     int screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
     int screenRight = screenLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN);
@@ -157,4 +163,33 @@ void SaveSettings(const char* path, HWND frame)
         WritePrivateProfileStringA(kConfiguration, "Window", text, path);
     }
     WriteVersion(path, VersionWord);
+}
+
+// ---- The life cycle of the settings, as every game's hooks run it ----
+
+static std::string GameSettingsPath()
+{
+    std::string path;
+    BuildSettingsPath(SettingsFileName, path);
+    return path;
+}
+
+void InitGameApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement)
+{
+    info->menu = MAKEINTRESOURCEA(MenuResourceId);
+    info->icon = LoadIconA(instance, MAKEINTRESOURCEA(IconResourceId));
+    LoadWindowPlacement(GameSettingsPath().c_str(), placement);
+}
+
+void LoadGameSettings(void)
+{
+    LoadSettings(GameSettingsPath().c_str());
+}
+
+void SaveGameSettings(HWND frame)
+{
+    StopCardShow();  // puts the player's speed back before it is saved
+    std::string path = GameSettingsPath();
+    SaveSettings(path.c_str(), frame);
+    WritePrivateProfileStringA("Module", NULL, NULL, path.c_str());
 }

@@ -2,6 +2,7 @@
 #include "shell/wndprocs.h"
 
 #include "engine/cards.h"
+#include "engine/cardshow.h"
 #include "render/animate.h"
 #include "render/drag.h"
 #include "render/images.h"
@@ -62,11 +63,6 @@ static int syntheticMoves;
 // Set once every creation step succeeded; a table window that refused its
 // creation saves no settings when it is destroyed.
 static bool tableCreated;
-
-static bool CardShowRunning(void)
-{
-    return (table.stateFlags & ShowStateMask) != 0;
-}
 
 static Card* HitCard(LPARAM point)
 {

@@ -10,7 +10,10 @@
 #pragma once
 
 #include "engine/cards.h"
+#include "engine/cardshow.h"
+#include "engine/motion.h"
 #include "engine/piles.h"
+#include "engine/selection.h"
 #include "render/paint.h"
 
 #include <windows.h>
@@ -29,7 +32,7 @@ enum {
     ReserveSize = 12,
     WasteFanX = 18,
     TableauFanY = 20,
-    IdleTicks = 100,            // ticks of an empty table before the card show
+    CardShowLimit = 5,          // cards in the card show
 };
 
 // Menu commands of the game (menu 1000).
@@ -58,8 +61,6 @@ extern Label bramblesLabels[BramblesLabelCount];
 extern WORD dealState;
 extern int stepDelay;          // ticks before the next timed step; also the idle countdown
 extern int stepCount;          // cards dealt, cards still to deal, or the auto-step phase
-extern Card* selectedCard;     // highlighted for a move by pointing; none when nothing is
-extern Pile* targetPile;       // where selectedCard may go under the pointer; none otherwise
 extern int winMessageTicks;    // quiet ticks counted towards the win message; kept across deals
 
 inline Pile* Stock() { return &bramblesPiles[StockIndex]; }
@@ -71,29 +72,24 @@ inline Label* StockLabel() { return &bramblesLabels[0]; }
 
 // ---- The table and the deal (table.cpp) ----
 
-// Ticks between two timed steps: ((300 - speed) / 66) * 2 below speed 200, else 0.
-int DealDelay();
 // Starts a new game: the next ticks deal the reserve, the tableau and the starter.
 void NewDeal();
 // Leaves the table empty (Quit, or No to the win message): the deck, the
 // selection, the history and the timed state go, and the idle countdown starts.
-void ClearTable(HWND window);
+void DiscardDeal();
 
 // ---- The play rules (rules.cpp) ----
 
-int IsTableau(const Pile* pile);
-int IsFoundation(const Pile* pile);
+bool IsTableau(const Pile* pile);
+bool IsFoundation(const Pile* pile);
 // The starter's rank value (ace 0 ... king 12); -1 before the starter is dealt.
 int BaseRank();
-// 1 when the card, with every card above it, may be put on the pile.
-int IsLegalMove(const Card* card, const Pile* pile);
+// True when the card, with every card above it, may be put on the pile.
+bool IsLegalMove(const Card* card, const Pile* pile);
 
 void DealFromStock();
 void TurnWasteOver();
 
-void ToggleSelection(Card* card);
-void ClearSelection();
-void ClearAllSelections();
 void MoveSelection(Card* card, Pile* pile);
 
 // At most one automatic move: a base-rank card to an empty foundation, or the

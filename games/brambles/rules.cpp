@@ -17,18 +17,18 @@
 
 // ---- Ranks, colours and legal moves ----
 
-static int IsRed(const Card* card)
+static bool IsRed(const Card* card)
 {
     return card->id / 13 < 2;
 }
 
-int IsTableau(const Pile* pile)
+bool IsTableau(const Pile* pile)
 {
     int index = GetPileIndex(pile);
     return index >= FirstTableauIndex && index < FirstTableauIndex + TableauCount;
 }
 
-int IsFoundation(const Pile* pile)
+bool IsFoundation(const Pile* pile)
 {
     int index = GetPileIndex(pile);
     return index >= FirstFoundationIndex && index < FirstFoundationIndex + FoundationCount;
@@ -40,12 +40,12 @@ int BaseRank()
     return starter ? CardRankValue(starter) : -1;
 }
 
-int IsLegalMove(const Card* card, const Pile* pile)
+bool IsLegalMove(const Card* card, const Pile* pile)
 {
-    if (!card || !pile) return 0;
+    if (!card || !pile) return false;
     Card* top = GetPileTop(pile);
     if (IsFoundation(pile)) {
-        if (card->next) return 0;   // a run never goes to a foundation
+        if (card->next) return false;   // a run never goes to a foundation
         if (!top) return CardRankValue(card) == BaseRank();
         return CardSuit(card) == CardSuit(top) && CardRankValue(card) == (CardRankValue(top) + 1) % 13;
     }
@@ -53,7 +53,7 @@ int IsLegalMove(const Card* card, const Pile* pile)
         if (!top) return !Reserve()->first || GetCardPile(card) == Reserve();
         return IsRed(card) != IsRed(top) && CardRankValue(card) == (CardRankValue(top) + 12) % 13;
     }
-    return 0;   // stock, waste and reserve take nothing from the player
+    return false;   // stock, waste and reserve take nothing from the player
 }
 
 // ---- The stock and the waste ----
@@ -76,32 +76,7 @@ void TurnWasteOver()
     dealState |= JustTurned;
 }
 
-// ---- Selection and the move by pointing ----
-
-void ToggleSelection(Card* card)
-{
-    if (card != selectedCard) ClearSelection();
-    if (card->flags & CardHighlighted) {
-        card->flags &= ~CardHighlighted;
-        selectedCard = NULL;
-    } else {
-        card->flags |= CardHighlighted;
-        selectedCard = card;
-    }
-}
-
-void ClearSelection()
-{
-    if (!selectedCard) return;
-    selectedCard->flags &= ~CardHighlighted;
-    selectedCard = NULL;
-}
-
-void ClearAllSelections()
-{
-    selectedCard = NULL;
-    for (int i = 0; i < table.cardCount && table.cards; ++i) table.cards[i].flags &= ~CardHighlighted;
-}
+// ---- The move by pointing ----
 
 void MoveSelection(Card* card, Pile* pile)
 {
@@ -128,7 +103,7 @@ static void SendToFreeFoundation(Card* card)
     }
 }
 
-static int HasBaseRank(const Card* card)
+static bool HasBaseRank(const Card* card)
 {
     return card && CardRankValue(card) == BaseRank();
 }
@@ -164,27 +139,20 @@ void CheckForWin()
 
 void ShowWinMessage(HWND window)
 {
-    if (table.dragCard || (table.stateFlags & MotionsRunning)) return;
-    if (++winMessageTicks < 2) return;
-    winMessageTicks = 0;
+    if (!EndQuestionDue(&winMessageTicks)) return;
     dealState &= ~WinPending;
-    if (MessageBoxA(window, "You win! Deal again?", "Game Over", MB_YESNO) == IDYES)
+    if (AskDealAgain(window, "You win! Deal again?"))
         NewDeal();
     else
-        ClearTable(window);
+        DiscardDeal();
 }
 
 // ---- Pointer hooks ----
 
-static int CardShowRunning()
-{
-    return (table.stateFlags & ShowStateMask) != 0;
-}
-
 // Presses wait while cards move and while the deal or automatic play is under way.
-static int PressesBlocked()
+static bool PressesBlocked()
 {
-    return (table.stateFlags & MotionsRunning) || CardShowRunning() || (dealState & (DealReserve | DealTableau | AutoStep));
+    return CardsMoving() || CardShowRunning() || (dealState & (DealReserve | DealTableau | AutoStep));
 }
 
 void GameLButtonDown(HWND window, Card* card, LPARAM point)
@@ -222,7 +190,7 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
 
 void GameDoubleClick(HWND, Card* card, LPARAM)
 {
-    if (!table.cards || CardShowRunning()) {
+    if (!DealOnTable()) {
         NewDeal();
         return;
     }
@@ -293,7 +261,7 @@ int GameDropCard(HWND, Card* card, Pile* pile)
     }
     if (pile) return 1;
     PopUndo();
-    StartCardMotion(card, card->targetX, card->targetY);
+    SendCardHome(card);
     return 0;
 }
 
@@ -308,41 +276,29 @@ int GameDropRun(HWND, Card* card, Pile* pile)
     }
     if (pile) return 1;
     PopUndo();
-    for (Card* c = card; c; c = c->next) StartCardMotion(c, c->targetX, c->targetY);
+    SendRunHome(card);
     return 0;
 }
 
 int GameSetCursor(HWND, LPARAM point)
 {
-    if (selectedCard) {
-        targetPile = PileFromPoint(point);
-        if (IsLegalMove(selectedCard, targetPile)) {
-            SetCursor(LoadCursorA(NULL, IDC_UPARROW));
-            return 1;
-        }
-    }
-    targetPile = NULL;
-    SetCursor(LoadCursorA(NULL, IDC_ARROW));
-    return 1;
+    return SetPointingCursor(point, IsLegalMove);
 }
 
 // ---- Menu and quit hooks ----
 
 int GameConfirmQuit(HWND window)
 {
-    if (!table.cards || CardShowRunning()) return 1;
-    return MessageBoxA(window, "Quit this game?", GameTitle, MB_YESNO) == IDYES;
+    return AskQuitGame(window);
 }
 
 void GameInitMenu(HWND frame, HMENU, int)
 {
-    // The items are set by command id whichever popup opens.
-    HMENU menu = GetMenu(frame);
-    EnableMenuItem(menu, CommandUndo, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(menu, CommandQuit, MF_BYCOMMAND | (table.cards && !CardShowRunning() ? MF_ENABLED : MF_GRAYED));
+    EnableUndoCommand(frame, CommandUndo);
+    EnableQuitCommand(frame, CommandQuit);
 }
 
-static void UndoLastAction()
+static void UndoMove()
 {
     if (CanUndo()) {
         Undo();
@@ -350,16 +306,16 @@ static void UndoLastAction()
         dealState &= ~DealingThree;
     }
     ClearAllSelections();
-    InvalidateRgn(GetTableWindow(), NULL, FALSE);
+    RepaintTable();
 }
 
 int GameCommand(HWND frame, WPARAM command)
 {
-    switch (LOWORD(command)) {
+    switch (command) {
     case CommandNew:     if (GameConfirmQuit(frame)) NewDeal(); return 1;
-    case CommandUndo:    UndoLastAction(); return 1;
+    case CommandUndo:    UndoMove(); return 1;
     case CommandOptions: ShowOptions(GetTableWindow()); return 1;
-    case CommandQuit:    if (GameConfirmQuit(GetTableWindow())) ClearTable(GetTableWindow()); return 1;
+    case CommandQuit:    if (GameConfirmQuit(GetTableWindow())) DiscardDeal(); return 1;
     }
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "engine/cardshow.h"
 #include "engine/layout.h"
 #include "engine/motion.h"
-#include "engine/undo.h"
 #include "render/animate.h"
 #include "shell/game.h"
 
@@ -23,29 +22,11 @@ Label bramblesLabels[BramblesLabelCount];
 WORD dealState;
 int stepDelay;
 int stepCount;
-Card* selectedCard;
-Pile* targetPile;
 int winMessageTicks;
 
 static const COLORREF StockLabelColour = RGB(0, 255, 0);
 
-int DealDelay()
-{
-    return table.speed < SpeedNoAnimation ? ((300 - table.speed) / 66) * 2 : 0;
-}
-
 // ---- Building the table ----
-
-static void SetPile(Pile* pile, int left, int top, int right, int bottom, DWORD flags, DWORD cardFlags)
-{
-    *pile = Pile{};
-    pile->left = left;
-    pile->top = top;
-    pile->right = right;
-    pile->bottom = bottom;
-    pile->flags = flags;
-    pile->cardFlags = cardFlags;
-}
 
 // Seven gaps of g run across the screen width (not the window's), the last
 // one with the division's remainder at the right edge.
@@ -94,18 +75,9 @@ static void SetUpStockLabel()
     label->format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
 }
 
-static void SettingsPath(std::string& path)
-{
-    BuildSettingsPath(SettingsFileName, path);
-}
-
 int GameInitApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement)
 {
-    info->menu = MAKEINTRESOURCEA(MenuResourceId);
-    info->icon = LoadIconA(instance, MAKEINTRESOURCEA(IconResourceId));
-    std::string path;
-    SettingsPath(path);
-    LoadWindowPlacement(path.c_str(), placement);
+    InitGameApp(instance, info, placement);
     return 0;
 }
 
@@ -115,9 +87,7 @@ int GameCreate(HWND)
     table.pileCount = BramblesPileCount;
     table.labels = bramblesLabels;
     table.labelCount = BramblesLabelCount;
-    std::string path;
-    SettingsPath(path);
-    LoadSettings(path.c_str());
+    LoadGameSettings();
     stepDelay = IdleTicks;   // nothing is dealt at start-up
     LayOutPiles();
     SetUpStockLabel();
@@ -126,11 +96,7 @@ int GameCreate(HWND)
 
 void GameDestroy(HWND frame)
 {
-    StopCardShow();   // puts the player's speed back before it is saved
-    std::string path;
-    SettingsPath(path);
-    SaveSettings(path.c_str(), frame);
-    WritePrivateProfileStringA("Module", NULL, NULL, path.c_str());
+    SaveGameSettings(frame);
 }
 
 void GameSize(HWND)
@@ -140,73 +106,26 @@ void GameSize(HWND)
 
 // ---- Deals ----
 
-static void RepaintTable()
-{
-    InvalidateRgn(GetTableWindow(), NULL, FALSE);
-}
-
-// The deck leaves the table; nothing may refer to its records any more.
-static void ReleaseGameDeck()
-{
-    ReleaseDeck();
-    ClearUndo();
-    Waste()->splitCard = NULL;
-    selectedCard = NULL;
-    targetPile = NULL;
-}
-
 void NewDeal()
 {
-    StopCardShow();
-    ClearUndo();
-    if (table.cards) {
-        ReleaseGameDeck();
-        RepaintTable();
-    }
-    CreateDeck(bramblesDeck, 52, CardPickable, Stock());
-    ShuffleDeck();
-    Waste()->splitCard = NULL;
+    MakeNewDeck(bramblesDeck, CardPickable, Stock());
+    Waste()->splitCard = NULL;  // it was a card of the old deck
     dealState = DealReserve;
     stepDelay = 0;
     stepCount = 0;
-    selectedCard = NULL;
-    targetPile = NULL;
     SetLabelText(StockLabel(), "O");
     StockLabel()->textColour = StockLabelColour;
 }
 
-void ClearTable(HWND window)
+void DiscardDeal()
 {
-    ReleaseGameDeck();
+    DiscardDeck(&stepDelay);
+    Waste()->splitCard = NULL;  // it was a card of the deck that went
     dealState = 0;   // a win message that was still due would ask about an empty table
     SetLabelText(StockLabel(), NULL);
-    InvalidateRgn(window, NULL, FALSE);
-    stepDelay = IdleTicks;
 }
 
 // ---- The timer ----
-
-// One tick of waiting: 1 while the step is not yet due. A stepDelay of 0 (or
-// less) lets the step run on this tick, a stepDelay of d on the d-th.
-static int StillWaiting()
-{
-    return --stepDelay > 0;
-}
-
-static void StartIdleShow()
-{
-    Waste()->splitCard = NULL;
-    CreateDeck(bramblesDeck, 52, 0, Waste());
-    ShuffleDeck();
-    StartCardShow(Waste(), 5);
-}
-
-static void EndIdleShow(HWND window)
-{
-    ReleaseGameDeck();
-    InvalidateRgn(window, NULL, FALSE);
-    stepDelay = IdleTicks;
-}
 
 // Twelve cards, not thirteen, start gliding to the reserve in one tick.
 static void DealReserveCards()
@@ -266,7 +185,7 @@ static void DealOneOfThree()
     LayoutPile(Stock(), LayoutInPlace);
 }
 
-static int WasteTopDragged()
+static bool WasteTopDragged()
 {
     return table.dragCard && table.dragCard == GetPileTop(Waste());
 }
@@ -275,18 +194,18 @@ void GameTimer(HWND window, HDC dc)
 {
     RedrawMoving(dc);
     if (!table.cards) {
-        if (!StillWaiting()) StartIdleShow();
-    } else if (table.stateFlags & ShowStateMask) {
-        if (!CardShowTick()) EndIdleShow(window);
+        CountDownToCardShow(&stepDelay, bramblesDeck, Waste(), CardShowLimit);
+    } else if (CardShowRunning()) {
+        if (CardShowEnded(&stepDelay)) RepaintTable();
     } else if (dealState & DealReserve) {
-        if (!StillWaiting()) DealReserveCards();
+        if (StepDue(&stepDelay)) DealReserveCards();
     } else if (dealState & DealTableau) {
-        if (!StillWaiting()) DealTableauCard();
+        if (StepDue(&stepDelay)) DealTableauCard();
     } else if (dealState & AutoStep) {
-        if (!StillWaiting()) TakeAutoStep();
+        if (StepDue(&stepDelay)) TakeAutoStep();
     } else if (dealState & DealingThree) {
         // A card being dragged off the waste is not dealt over: the deal waits for the drop.
-        if (!WasteTopDragged() && !StillWaiting()) DealOneOfThree();
+        if (!WasteTopDragged() && StepDue(&stepDelay)) DealOneOfThree();
     }
     if (dealState & WinPending) ShowWinMessage(window);
 }

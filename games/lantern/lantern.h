@@ -9,12 +9,15 @@
 // turn-over. One level of undo.
 //
 // table.cpp holds the table, the deal and the timed work, rules.cpp the play
-// rules and the pointer and menu hooks. The state below is the module's own;
-// it is zero at program start.
+// rules and the pointer, quit, menu and command hooks. The state below is the
+// module's own; it is zero at program start.
 #pragma once
 
 #include "engine/cards.h"
+#include "engine/cardshow.h"
+#include "engine/motion.h"
 #include "engine/piles.h"
+#include "engine/selection.h"
 #include "render/paint.h"
 
 #include <windows.h>
@@ -56,10 +59,8 @@ enum : WORD {
 
 enum {
     TablePictureId = 1002,  // the old house under the tree, drawn under the cards
-    IdleTicks = 100,        // ticks of an empty table before the card show
     CardShowLimit = 10,     // cards in the card show
     StarterCount = 4,       // a jack, a queen, a king and an ace
-    EndMessageTicks = 2,    // quiet ticks before the end message shows
 };
 
 // Rank values: ace 0, two 1 ... ten 9, jack 10, queen 11, king 12.
@@ -73,8 +74,6 @@ constexpr COLORREF StockLabelClosed = RGB(255, 0, 0);  // "X": it cannot
 extern WORD dealState;
 extern int stepDelay;        // ticks before the next deal step; also the idle countdown
 extern int stepCount;        // starter cards dealt so far
-extern Card* selectedCard;   // the card highlighted for a move by pointing, none
-extern Pile* targetPile;     // the pile under the pointer where selectedCard may go, none
 extern int endTicks;         // quiet ticks counted before the end message; kept across deals
 extern Card lanternDeck[52];
 extern Pile lanternPiles[LanternPileCount];
@@ -88,29 +87,26 @@ int PileGap(int screenWidth);
 // width and points the table at them.
 void BuildTable(int screenWidth);
 // Puts the table picture in the lower right corner of the screen area.
-void PlaceTablePicture(void);
+void PlaceTablePicture();
 // Starts a new game: stops the card show, drops the old deck and the history,
 // and sets the deal of the starters going on the timer.
-void NewDeal(void);
-// Ticks between two deal steps at the table's speed.
-int DealDelay(void);
+void NewDeal();
 // The game's own work of one tick, after RedrawMoving: the idle countdown and
 // card show, the deal of the starters, the end message.
-void RunTimedWork(void);
+void RunTimedWork();
 // Takes the deck off the table: no deck, no history, no selection, no game
 // state; the stock label is blanked and the idle countdown starts again.
-void DiscardDeal(void);
+void DiscardDeal();
 
-Pile* Stock(void);
-Pile* Waste(void);
+Pile* Stock();
+Pile* Waste();
 Pile* Foundation(int n);      // n = 0..12
 bool IsFoundation(const Pile* pile);
-Label* StockLabelRecord(void);
+Label* StockLabelRecord();
 void SetStockLabel(const char* text, COLORREF colour);
 // Puts the stock's split at its top card and lays it out in place, so that
 // exactly its top card lies face up.
-void ShowStockTop(void);
-void RepaintTable(void);      // invalidates the whole table window
+void ShowStockTop();
 
 // ---- Play rules (rules.cpp) ----
 
@@ -118,14 +114,11 @@ int RankValue(const Card* card);                     // ace 0 ... king 12
 bool IsOneRankHigher(const Card* card, const Card* below);
 bool IsLegalMove(const Card* card, const Pile* pile);
 
-void ToggleSelection(Card* card);
-void ClearSelection(void);
-void ClearAllSelections(void);
 void MoveSelection(Card* card, Pile* pile);
 
 // Turns the waste over onto the stock when the rules allow it (a game is on,
 // the stock is empty, the waste is not, and it was not turned in this game);
 // true when it turned.
-bool TurnOverWaste(void);
-void CheckGameEnd(void);
-void ShowEndMessage(void);
+bool TurnOverWaste();
+void CheckGameEnd();
+void ShowEndMessage();

@@ -1,6 +1,6 @@
-// The Lantern Night play rules: legal moves, the selection for moves by
-// pointing, the turn-over of the waste, the end of the game, and the pointer
-// and menu hooks.
+// The Lantern Night play rules: legal moves, moves by pointing, the turn-over
+// of the waste, the end of the game, and the pointer, quit, menu and command
+// hooks.
 #include "lantern.h"
 
 #include "engine/hittest.h"
@@ -37,31 +37,7 @@ bool IsLegalMove(const Card* card, const Pile* pile)
     return bottom && IsOneRankHigher(card, bottom);
 }
 
-// ---- The selection ----
-
-void ClearSelection(void)
-{
-    if (selectedCard) selectedCard->flags &= ~CardHighlighted;
-    selectedCard = NULL;
-}
-
-void ToggleSelection(Card* card)
-{
-    if (card != selectedCard) ClearSelection();
-    if (card->flags & CardHighlighted) {
-        card->flags &= ~CardHighlighted;
-        selectedCard = NULL;
-    } else {
-        card->flags |= CardHighlighted;
-        selectedCard = card;
-    }
-}
-
-void ClearAllSelections(void)
-{
-    selectedCard = NULL;
-    for (int i = 0; i < table.cardCount; ++i) table.cards[i].flags &= ~CardHighlighted;
-}
+// ---- The move by pointing ----
 
 void MoveSelection(Card* card, Pile* pile)
 {
@@ -75,10 +51,10 @@ void MoveSelection(Card* card, Pile* pile)
 
 // ---- Turning the waste over ----
 
-bool TurnOverWaste(void)
+bool TurnOverWaste()
 {
     Pile* waste = Waste();
-    if (table.stateFlags & ShowStateMask) return false;  // the card show's deck lies on the waste
+    if (CardShowRunning()) return false;  // the card show's deck lies on the waste
     if (Stock()->first || !waste->first || (dealState & WasteTurned)) return false;
     dealState |= WasteTurned | JustTurned;
     // The card that went to the waste first comes back on top of the stock.
@@ -97,14 +73,14 @@ static bool FitsAnyFoundation(const Card* card)
     return false;
 }
 
-static bool EveryFoundationStarted(void)
+static bool EveryFoundationStarted()
 {
     for (int n = 0; n < FoundationCount; ++n)
         if (!Foundation(n)->first) return false;
     return true;
 }
 
-void CheckGameEnd(void)
+void CheckGameEnd()
 {
     if (Stock()->first) return;
     if (const Card* top = GetPileTop(Waste())) {
@@ -118,14 +94,12 @@ void CheckGameEnd(void)
     if (EveryFoundationStarted()) dealState |= GameWon;
 }
 
-void ShowEndMessage(void)
+void ShowEndMessage()
 {
-    if (table.dragCard || (table.stateFlags & MotionsRunning)) return;
-    if (++endTicks < EndMessageTicks) return;
-    endTicks = 0;
+    if (!EndQuestionDue(&endTicks)) return;
     const char* text = (dealState & GameWon) ? "You win! Deal again?" : "Deal again?";
     dealState &= ~(EndPending | GameWon);
-    if (MessageBoxA(GetTableWindow(), text, "Game Over", MB_YESNO) == IDYES)
+    if (AskDealAgain(GetTableWindow(), text))
         NewDeal();
     else
         DiscardDeal();
@@ -133,7 +107,7 @@ void ShowEndMessage(void)
 
 // ---- Pointer hooks ----
 
-static void MoveByPointing(void)
+static void MoveByPointing()
 {
     dealState &= ~JustTurned;
     PushUndo(1);
@@ -144,7 +118,7 @@ static void MoveByPointing(void)
 
 void GameLButtonDown(HWND window, Card* card, LPARAM point)
 {
-    if ((table.stateFlags & MotionsRunning) || (dealState & DealStarters)) return;
+    if (CardsMoving() || (dealState & DealStarters)) return;
     if (selectedCard && targetPile) {  // the pointer shows the up-arrow
         MoveByPointing();
         return;
@@ -162,7 +136,7 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
 
 void GameDoubleClick(HWND, Card*, LPARAM)
 {
-    if (!table.cards || (table.stateFlags & ShowStateMask)) NewDeal();
+    if (!DealOnTable()) NewDeal();
 }
 
 void GameRButtonDown(HWND, Card*, LPARAM)
@@ -188,7 +162,7 @@ int GameDropCard(HWND, Card* card, Pile* pile)
     }
     if (pile) return 1;  // offer the next candidate
     PopUndo();
-    StartCardMotion(card, card->targetX, card->targetY);  // home, where the drag began
+    SendCardHome(card);
     return 0;
 }
 
@@ -199,21 +173,23 @@ int GameDropRun(HWND, Card*, Pile*)
 
 int GameSetCursor(HWND, LPARAM point)
 {
-    if (selectedCard) {
-        targetPile = PileFromPoint(point);
-        if (IsLegalMove(selectedCard, targetPile)) {
-            SetCursor(LoadCursorA(NULL, IDC_UPARROW));
-            return 1;
-        }
-    }
-    targetPile = NULL;
-    SetCursor(LoadCursorA(NULL, IDC_ARROW));
-    return 1;
+    return SetPointingCursor(point, IsLegalMove);
 }
 
-// ---- Menu commands ----
+// ---- Menu and quit hooks ----
 
-static void UndoMove(void)
+int GameConfirmQuit(HWND)
+{
+    return AskQuitGame(GetTableWindow());  // the question belongs to the table window
+}
+
+void GameInitMenu(HWND frame, HMENU, int)
+{
+    EnableUndoCommand(frame, CommandUndo);
+    EnableQuitCommand(frame, CommandQuit);
+}
+
+static void UndoMove()
 {
     if (!CanUndo()) return;  // a turn-over is given back only with the move before it
     if (dealState & JustTurned) {
@@ -229,18 +205,10 @@ static void UndoMove(void)
 int GameCommand(HWND frame, WPARAM command)
 {
     switch (command) {
-    case CommandNew:
-        if (GameConfirmQuit(frame)) NewDeal();
-        return 1;
-    case CommandUndo:
-        UndoMove();
-        return 1;
-    case CommandOptions:
-        ShowOptions(GetTableWindow());
-        return 1;
-    case CommandQuit:
-        if (GameConfirmQuit(frame)) DiscardDeal();
-        return 1;
+    case CommandNew:     if (GameConfirmQuit(frame)) NewDeal(); return 1;
+    case CommandUndo:    UndoMove(); return 1;
+    case CommandOptions: ShowOptions(GetTableWindow()); return 1;
+    case CommandQuit:    if (GameConfirmQuit(frame)) DiscardDeal(); return 1;
     }
     return 0;
 }

@@ -5,14 +5,11 @@
 #include "engine/cardshow.h"
 #include "engine/layout.h"
 #include "engine/motion.h"
-#include "engine/undo.h"
 #include "render/animate.h"
 #include "shell/game.h"
 
 #include <stdio.h>
 #include <string.h>
-
-#include <string>
 
 const char GameTitle[] = "Lantern Night Solitaire";
 const char SettingsFileName[] = "LNT.INI";
@@ -22,19 +19,17 @@ const DWORD VersionWord = 0x09010100;  // program 9, version 1.1
 WORD dealState;
 int stepDelay;
 int stepCount;
-Card* selectedCard;
-Pile* targetPile;
 int endTicks;
 Card lanternDeck[52];
 Pile lanternPiles[LanternPileCount];
 Label lanternLabels[LanternLabelCount];
 
-Pile* Stock(void)
+Pile* Stock()
 {
     return &lanternPiles[StockPile];
 }
 
-Pile* Waste(void)
+Pile* Waste()
 {
     return &lanternPiles[WastePile];
 }
@@ -49,7 +44,7 @@ bool IsFoundation(const Pile* pile)
     return pile >= Foundation(0) && pile < Foundation(FoundationCount);
 }
 
-Label* StockLabelRecord(void)
+Label* StockLabelRecord()
 {
     return &lanternLabels[StockLabel];
 }
@@ -61,16 +56,10 @@ void SetStockLabel(const char* text, COLORREF colour)
     label->textColour = colour;
 }
 
-void ShowStockTop(void)
+void ShowStockTop()
 {
     Stock()->splitCard = GetPileTop(Stock());
     LayoutPile(Stock(), LayoutInPlace);
-}
-
-void RepaintTable(void)
-{
-    HWND window = GetTableWindow();
-    if (window) InvalidateRgn(window, NULL, FALSE);
 }
 
 // ---- The table ----
@@ -84,15 +73,10 @@ int PileGap(int screenWidth)
     return gap < 0 ? 0 : gap;
 }
 
-static void SetPile(Pile* pile, int left, int top, DWORD flags, DWORD cardFlags)
+// Every pile is one card in size with a margin of two pixels all round.
+static void PlacePile(Pile* pile, int left, int top, DWORD flags, DWORD cardFlags)
 {
-    *pile = Pile{};
-    pile->left = left;
-    pile->top = top;
-    pile->right = left + table.cardWidth + 4;
-    pile->bottom = top + table.cardHeight + 4;
-    pile->flags = flags;
-    pile->cardFlags = cardFlags;
+    SetPile(pile, left, top, left + table.cardWidth + 4, top + table.cardHeight + 4, flags, cardFlags);
 }
 
 static RECT PileRect(const Pile* pile)
@@ -148,11 +132,11 @@ void BuildTable(int screenWidth)
             left = Foundation(n - 1)->right + gap + 1;
             top = Foundation(n - 1)->top;
         }
-        SetPile(Foundation(n), left, top, PileHideCovered | PileRaised, CardVisible);
+        PlacePile(Foundation(n), left, top, PileHideCovered | PileRaised, CardVisible);
         SetFoundationLabel(n);
     }
-    SetPile(Stock(), gap, 2 * h + 68, PileHideCovered | PileFlipBelowSplit | PileSunken, CardVisible | CardPickable);
-    SetPile(Waste(), Stock()->right + gap, Stock()->top, PileHideCovered | PileSunken, CardVisible | CardPickable);
+    PlacePile(Stock(), gap, 2 * h + 68, PileHideCovered | PileFlipBelowSplit | PileSunken, CardVisible | CardPickable);
+    PlacePile(Waste(), Stock()->right + gap, Stock()->top, PileHideCovered | PileSunken, CardVisible | CardPickable);
 
     // The stock's label: a large thin "O" or "X", in its own colours.
     Label* stock = StockLabelRecord();
@@ -165,7 +149,7 @@ void BuildTable(int screenWidth)
     stock->rect = PileRect(Stock());
 }
 
-void PlaceTablePicture(void)
+void PlaceTablePicture()
 {
     BITMAP picture;
     if (!table.tablePicture || !GetObjectA(table.tablePicture, sizeof picture, &picture)) return;
@@ -177,19 +161,10 @@ void PlaceTablePicture(void)
 
 // ---- Hooks of start-up and teardown ----
 
-static std::string SettingsPath(void)
-{
-    std::string path;
-    BuildSettingsPath(SettingsFileName, path);
-    return path;
-}
-
 int GameInitApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement)
 {
     dealState = 0;
-    info->menu = MAKEINTRESOURCEA(MenuResourceId);
-    info->icon = LoadIconA(instance, MAKEINTRESOURCEA(IconResourceId));
-    LoadWindowPlacement(SettingsPath().c_str(), placement);
+    InitGameApp(instance, info, placement);
     return 0;
 }
 
@@ -199,7 +174,7 @@ int GameCreate(HWND window)
     table.pileCount = LanternPileCount;
     table.labels = lanternLabels;
     table.labelCount = LanternLabelCount;
-    LoadSettings(SettingsPath().c_str());
+    LoadGameSettings();
     stepDelay = IdleTicks;
     BuildTable(GetSystemMetrics(SM_CXSCREEN));
     HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE);
@@ -210,10 +185,7 @@ int GameCreate(HWND window)
 
 void GameDestroy(HWND frame)
 {
-    StopCardShow();  // puts the player's speed back before it is saved
-    std::string path = SettingsPath();
-    SaveSettings(path.c_str(), frame);
-    WritePrivateProfileStringA("Module", NULL, NULL, path.c_str());
+    SaveGameSettings(frame);
 }
 
 void GameSize(HWND)
@@ -223,44 +195,27 @@ void GameSize(HWND)
 
 // ---- The deal ----
 
-int DealDelay(void)
-{
-    return table.speed < SpeedNoAnimation ? ((300 - table.speed) / 66) * 2 : 0;
-}
-
-void DiscardDeal(void)
+void DiscardDeal()
 {
     StopCardShow();  // the show never outlives its deck
-    ClearUndo();     // the snapshots belong to the deck going away
-    ReleaseDeck();
-    Stock()->splitCard = NULL;
-    selectedCard = NULL;
-    targetPile = NULL;
+    DiscardDeck(&stepDelay);
+    Stock()->splitCard = NULL;  // it was a card of the deck that went
     dealState = 0;
     SetLabelText(StockLabelRecord(), NULL);
-    RepaintTable();
-    stepDelay = IdleTicks;
 }
 
-void NewDeal(void)
+void NewDeal()
 {
-    StopCardShow();
+    // CreateDeck lays the new stock out by its split card, which still names
+    // a record of the old deck: part of the new stock would lie face up.
+    Stock()->splitCard = NULL;
+    MakeNewDeck(lanternDeck, 0, Stock());
     dealState &= ~(WasteTurned | JustTurned | EndPending | GameWon);
-    ClearUndo();
-    if (table.cards) {
-        ReleaseDeck();
-        RepaintTable();
-    }
-    Stock()->splitCard = NULL;  // the old one belonged to the last deck
-    CreateDeck(lanternDeck, 52, 0, Stock());
-    ShuffleDeck();
     Stock()->splitCard = GetPileTop(Stock());
     SetStockLabel("O", StockLabelOpen);
     dealState |= DealStarters;
     stepDelay = 0;
     stepCount = 0;
-    selectedCard = NULL;
-    targetPile = NULL;
     SetCursor(LoadCursorA(NULL, IDC_ARROW));
 }
 
@@ -274,7 +229,7 @@ static Card* FindStarter(int rank)
     return NULL;
 }
 
-static void DealStep(void)
+static void DealStep()
 {
     stepDelay = DealDelay();
     // The split is set before the starter leaves: when the starter was the
@@ -290,35 +245,18 @@ static void DealStep(void)
     LayoutPile(Stock(), LayoutInPlace);
 }
 
-static void RunIdleCountdown(void)
-{
-    if (--stepDelay > 0) return;
-    CreateDeck(lanternDeck, 52, 0, Waste());
-    ShuffleDeck();
-    StartCardShow(Waste(), CardShowLimit);
-}
-
-static void RunCardShow(void)
-{
-    if (CardShowTick()) return;
-    ClearUndo();
-    ReleaseDeck();
-    RepaintTable();
-    stepDelay = IdleTicks;
-}
-
-void RunTimedWork(void)
+void RunTimedWork()
 {
     if (!table.cards) {
-        RunIdleCountdown();
+        CountDownToCardShow(&stepDelay, lanternDeck, Waste(), CardShowLimit);
         return;
     }
-    if (table.stateFlags & ShowStateMask) {
-        RunCardShow();
+    if (CardShowRunning()) {
+        if (CardShowEnded(&stepDelay)) RepaintTable();
         return;
     }
     if (dealState & DealStarters) {
-        if (--stepDelay <= 0) DealStep();
+        if (StepDue(&stepDelay)) DealStep();
     }
     if (dealState & EndPending) ShowEndMessage();
 }
@@ -327,20 +265,4 @@ void GameTimer(HWND, HDC dc)
 {
     RedrawMoving(dc);
     RunTimedWork();
-}
-
-// ---- Confirming and the menu ----
-
-int GameConfirmQuit(HWND)
-{
-    if (!table.cards || (table.stateFlags & ShowStateMask)) return 1;
-    return MessageBoxA(GetTableWindow(), "Quit this game?", GameTitle, MB_YESNO) == IDYES;
-}
-
-void GameInitMenu(HWND frame, HMENU, int)
-{
-    HMENU menu = GetMenu(frame);
-    bool dealt = table.cards && !(table.stateFlags & ShowStateMask);
-    EnableMenuItem(menu, CommandUndo, MF_BYCOMMAND | (CanUndo() ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(menu, CommandQuit, MF_BYCOMMAND | (dealt ? MF_ENABLED : MF_GRAYED));
 }

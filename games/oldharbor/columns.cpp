@@ -20,7 +20,7 @@ static bool IsMarked(const Card* card)
     return card && (card->flags & CardMarked);
 }
 
-static void StartColumnMove(void)
+static void StartColumnMove()
 {
     dealState |= ColumnMove;
     parkColumn = NULL;
@@ -29,15 +29,13 @@ static void StartColumnMove(void)
 }
 
 // Marks the card and the cards below it, down to the first one that fits on
-// top. Answers false, with no mark left, when none of them fits.
-static bool MarkSequenceOnto(Card* card, const Card* top)
+// top; IsLegalMove, which set the target, made sure that one does.
+static void MarkSequenceOnto(Card* card, const Card* top)
 {
     for (Card* current = card; current; current = current->prev) {
         current->flags |= CardMarked;
-        if (CanStack(top, current)) return true;
+        if (CanStack(top, current)) return;
     }
-    for (Card* current = card; current; current = current->prev) current->flags &= ~CardMarked;
-    return false;
 }
 
 // Marks the card and at most count - 1 cards below it, as long as each one
@@ -52,16 +50,14 @@ static void MarkSequence(Card* card, int count)
     }
 }
 
-bool ConfirmMoveColumn(void)
+bool ConfirmMoveColumn()
 {
     return MessageBoxA(GetTableWindow(), "Move column?", GameTitle, MB_YESNO) == IDYES;
 }
 
-void MoveToTarget(HWND window, Card* card, Pile* pile)
+void MoveToTarget(HWND, Card* card, Pile* pile)
 {
-    (void)window;
     ClearSelection();
-    UndoSnapshot* before = undoTop;
     PushUndo(0);  // the whole move, however many steps it takes, is one undo step
     Pile* source = GetCardPile(card);
     moveSource = source;
@@ -69,8 +65,8 @@ void MoveToTarget(HWND window, Card* card, Pile* pile)
     if (IsColumn(source) && IsColumn(pile)) {
         Card* top = GetPileTop(pile);
         if (top) {
-            if (MarkSequenceOnto(card, top)) StartColumnMove();
-            else if (undoTop != before) PopUndo();  // nothing of the sequence fits: no move at all
+            MarkSequenceOnto(card, top);
+            StartColumnMove();
             return;
         }
         if (card->prev && CanStack(card->prev, card) && MoveCapacity(CountEmptyColumns()) > 2 &&
@@ -94,7 +90,7 @@ Pile* FindFreeColumn(const Pile* pile)
     return NULL;
 }
 
-Card* FindParkedCard(void)
+Card* FindParkedCard()
 {
     if (!parkColumn || !parkColumn->first) return NULL;
     const Card* parked = GetPileTop(parkColumn);
@@ -105,7 +101,7 @@ Card* FindParkedCard(void)
     return NULL;
 }
 
-Pile* NextMoveSource(void)
+Pile* NextMoveSource()
 {
     const Card* top = GetPileTop(moveTarget);
     if (!top) {
@@ -120,7 +116,7 @@ Pile* NextMoveSource(void)
     return NULL;
 }
 
-void ColumnMoveStep(void)
+void ColumnMoveStep()
 {
     Card* card = moveSource ? GetPileTop(moveSource) : NULL;
     if (!IsMarked(card)) {

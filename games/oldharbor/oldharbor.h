@@ -12,7 +12,10 @@
 #pragma once
 
 #include "engine/cards.h"
+#include "engine/cardshow.h"
+#include "engine/motion.h"
 #include "engine/piles.h"
+#include "engine/selection.h"
 
 #include <windows.h>
 
@@ -47,7 +50,6 @@ enum {
 };
 
 enum {
-    IdleTicks = 100,        // ticks of an empty table before the card show
     CardShowLimit = 10,     // cards in the card show
     PeekLift = 18,          // pixels a covered column card rises for a look
 };
@@ -59,8 +61,6 @@ extern int stepDelay;         // ticks before the next timed step; also the idle
 extern int dealRow;           // the row being dealt, 0 to 8
 extern int dealColumn;        // the column index (0 to 9) of the next card
 extern Card* peekCard;        // the column card raised for a look, none
-extern Card* selectedCard;    // the highlighted card of a move by pointing, none
-extern Pile* targetPile;      // where the selected card may go, none
 extern Pile* moveSource;      // column move: the pile whose marked cards go next
 extern Pile* moveTarget;      // column move: the pile they must reach
 extern Pile* parkColumn;      // column move: the empty column used last for parking
@@ -76,21 +76,18 @@ extern Pile oldHarborPiles[OldHarborPileCount];
 void BuildTable(int screenWidth, int screenHeight, int screenAreaBottom);
 // Starts a new game: stops the card show, drops the old deck and the history,
 // and sets the deal going on the timer.
-void NewDeal(void);
-// Ticks between two timed steps at the table's speed.
-int DealDelay(void);
+void NewDeal();
 // The game's own work of one tick, after RedrawMoving: deal, column move,
 // automatic play, idle countdown and card show, win message.
 void RunTimedWork(HWND window);
 // Puts the deck away: no deck, no history, nothing pending; the idle
 // countdown starts again.
-void DiscardDeal(void);
+void DiscardDeal();
 
 Pile* Foundation(int n);    // n = 0..3
 Pile* Column(int n);        // n = 0..8
 bool IsFoundation(const Pile* pile);
 bool IsColumn(const Pile* pile);
-void RepaintTable(void);    // invalidates the whole table window
 
 // ---- Play rules (rules.cpp) ----
 
@@ -98,27 +95,24 @@ int CardRank(const Card* card);         // Ace 0 ... King 12
 bool IsRed(const Card* card);
 bool CanStack(const Card* lower, const Card* upper);
 int MoveCapacity(int emptyColumns);     // 1 + n(n+1)/2
-int CountEmptyColumns(void);
+int CountEmptyColumns();
 bool IsLegalMove(const Card* card, const Pile* pile);
 
-void ToggleSelection(Card* card);
-void ClearSelection(void);
-void ClearAllSelections(void);
-void LowerPeekCard(void);
+void LowerPeekCard();
 void MoveSelection(Card* card, Pile* pile);
 
-void AutoPlay(void);
+void AutoPlay();
 bool TryAutoPlay(Card* card);
 bool IsStillNeeded(const Card* card, const Pile* foundation);
-void CheckForWin(void);
+void CheckForWin();
 void ShowWinMessage(HWND window);
-bool ConfirmRestart(void);
+bool ConfirmRestart();
 
 // ---- Column moves (columns.cpp) ----
 
 void MoveToTarget(HWND window, Card* card, Pile* pile);
-void ColumnMoveStep(void);
-bool ConfirmMoveColumn(void);
+void ColumnMoveStep();
+bool ConfirmMoveColumn();
 Pile* FindFreeColumn(const Pile* pile);
-Card* FindParkedCard(void);
-Pile* NextMoveSource(void);
+Card* FindParkedCard();
+Pile* NextMoveSource();

@@ -3,7 +3,6 @@
 // Undo and Restart, and the end of a won game.
 #include "oldharbor.h"
 
-#include "engine/hittest.h"
 #include "engine/layout.h"
 #include "engine/motion.h"
 #include "engine/undo.h"
@@ -33,7 +32,7 @@ int MoveCapacity(int emptyColumns)
     return 1 + emptyColumns * (emptyColumns + 1) / 2;
 }
 
-int CountEmptyColumns(void)
+int CountEmptyColumns()
 {
     int empty = 0;
     for (int n = 0; n < ColumnCount; ++n) empty += Column(n)->first == NULL;
@@ -71,39 +70,13 @@ bool IsLegalMove(const Card* card, const Pile* pile)
     return false;  // the deck pile and the reserve take nothing
 }
 
-// ---- Selection ----
+// ---- The raised card and the move by pointing ----
 
-void ClearSelection(void)
-{
-    if (!selectedCard) return;
-    selectedCard->flags &= ~CardHighlighted;
-    selectedCard = NULL;
-}
-
-void ToggleSelection(Card* card)
-{
-    if (card != selectedCard) ClearSelection();
-    if (card->flags & CardHighlighted) {
-        card->flags &= ~CardHighlighted;
-        selectedCard = NULL;
-    } else {
-        card->flags |= CardHighlighted;
-        selectedCard = card;
-    }
-}
-
-void LowerPeekCard(void)
+void LowerPeekCard()
 {
     if (!peekCard) return;
     peekCard->y = peekCard->targetY;
     peekCard = NULL;
-}
-
-void ClearAllSelections(void)
-{
-    LowerPeekCard();
-    selectedCard = NULL;
-    for (int i = 0; i < table.cardCount; ++i) table.cards[i].flags &= ~CardHighlighted;
 }
 
 void MoveSelection(Card* card, Pile* pile)
@@ -151,7 +124,7 @@ bool TryAutoPlay(Card* card)
     return false;
 }
 
-void AutoPlay(void)
+void AutoPlay()
 {
     dealState &= ~AutoPlaying;
     for (Card* card = oldHarborPiles[ReservePile].first; card; card = card->next)
@@ -162,7 +135,7 @@ void AutoPlay(void)
     }
 }
 
-static bool AllCardsOnFoundations(void)
+static bool AllCardsOnFoundations()
 {
     if (!table.cards) return false;  // an empty table without a deck is not a won game
     for (int i = 0; i < OldHarborPileCount; ++i)
@@ -170,7 +143,7 @@ static bool AllCardsOnFoundations(void)
     return true;
 }
 
-void CheckForWin(void)
+void CheckForWin()
 {
     if (!AllCardsOnFoundations()) return;
     ClearUndo();
@@ -179,46 +152,47 @@ void CheckForWin(void)
 
 void ShowWinMessage(HWND window)
 {
-    if (table.dragCard || (table.stateFlags & MotionsRunning) || (dealState & (ColumnMove | AutoPlaying))) return;
+    if (table.dragCard || CardsMoving() || (dealState & (ColumnMove | AutoPlaying))) return;
     // A card taken back from a foundation in the quiet ticks unmakes the win.
     if (!AllCardsOnFoundations()) {
         winTicks = 0;
         dealState &= ~WinPending;
         return;
     }
-    if (++winTicks < 2) return;
-    winTicks = 0;
+    if (!EndQuestionDue(&winTicks)) return;
     dealState &= ~WinPending;
-    if (MessageBoxA(window, "You win! Deal again?", "Game Over", MB_YESNO) == IDYES)
+    if (AskDealAgain(window, "You win! Deal again?"))
         NewDeal();
     else
         DiscardDeal();
 }
 
-bool ConfirmRestart(void)
+bool ConfirmRestart()
 {
     return MessageBoxA(GetTableWindow(), "Restart this game?", GameTitle, MB_YESNO) == IDYES;
 }
 
 // ---- Pointer hooks ----
 
-static bool Busy(void)
+// Presses wait while cards move and while the deal, a column move or automatic
+// play is under way.
+static bool PressesBlocked()
 {
-    return (table.stateFlags & MotionsRunning) || (dealState & BusyStates);
+    return CardsMoving() || (dealState & BusyStates);
 }
 
 // The undo entry that the press of a drag pushed, none when it could not be
 // taken: a drag that goes back discards that entry and never an older one.
 static UndoSnapshot* pressSnapshot;
 
-static void PushPressSnapshot(void)
+static void PushPressSnapshot()
 {
     UndoSnapshot* before = undoTop;
     PushUndo(0);
     pressSnapshot = undoTop != before ? undoTop : NULL;
 }
 
-static void DiscardPressSnapshot(void)
+static void DiscardPressSnapshot()
 {
     if (pressSnapshot && pressSnapshot == undoTop) PopUndo();
     pressSnapshot = NULL;
@@ -235,14 +209,11 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
 {
     Card* lowered = peekCard;
     LowerPeekCard();
-    if (Busy()) return;
+    if (PressesBlocked()) return;
     if (selectedCard && targetPile) {
-        if (IsLegalMove(selectedCard, targetPile)) {
-            MoveToTarget(window, selectedCard, targetPile);
-            CheckForWin();
-            return;
-        }
-        targetPile = NULL;  // the pointer shape was stale; treat the press as any other
+        MoveToTarget(window, selectedCard, targetPile);
+        CheckForWin();
+        return;
     }
     if (!card) return;  // the selection stays
     Pile* pile = GetCardPile(card);
@@ -263,15 +234,13 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
     CheckForWin();
 }
 
-void GameDoubleClick(HWND window, Card* card, LPARAM point)
+void GameDoubleClick(HWND, Card* card, LPARAM)
 {
-    (void)window;
-    (void)point;
-    if (!table.cards || (table.stateFlags & ShowStateMask)) {
+    if (!DealOnTable()) {
         NewDeal();
         return;
     }
-    if (!card || Busy()) return;
+    if (!card || PressesBlocked()) return;
     Pile* pile = GetCardPile(card);
     if (pile != &oldHarborPiles[ReservePile] && !(IsColumn(pile) && !card->next)) return;
     for (int n = 0; n < FoundationCount; ++n) {
@@ -286,16 +255,12 @@ void GameDoubleClick(HWND window, Card* card, LPARAM point)
     }
 }
 
-void GameRButtonDown(HWND window, Card* card, LPARAM point)
+void GameRButtonDown(HWND, Card*, LPARAM)
 {
-    (void)window;
-    (void)card;
-    (void)point;
 }
 
-int GameDropCard(HWND window, Card* card, Pile* pile)
+int GameDropCard(HWND, Card* card, Pile* pile)
 {
-    (void)window;
     Pile* home = GetCardPile(card);
     if (pile && pile == home) {
         DiscardPressSnapshot();
@@ -312,56 +277,35 @@ int GameDropCard(HWND window, Card* card, Pile* pile)
     }
     if (pile) return 1;
     DiscardPressSnapshot();
-    StartCardMotion(card, card->targetX, card->targetY);
+    SendCardHome(card);
     return 0;
 }
 
-int GameDropRun(HWND window, Card* card, Pile* pile)
+int GameDropRun(HWND, Card*, Pile*)
 {
-    (void)window;
-    (void)card;
-    (void)pile;
     return 0;  // no run is ever dragged here
 }
 
-int GameSetCursor(HWND window, LPARAM point)
+int GameSetCursor(HWND, LPARAM point)
 {
-    (void)window;
-    LPCSTR shape = IDC_ARROW;
-    targetPile = NULL;
-    if (selectedCard) {
-        Pile* pile = PileFromPoint(point);
-        if (IsLegalMove(selectedCard, pile)) {
-            targetPile = pile;
-            shape = IDC_UPARROW;
-        }
-    }
-    SetCursor(LoadCursorA(NULL, shape));
-    return 1;
+    return SetPointingCursor(point, IsLegalMove);
 }
 
-// ---- Menu hooks ----
+// ---- Menu and quit hooks ----
 
-int GameConfirmQuit(HWND window)
+int GameConfirmQuit(HWND)
 {
-    (void)window;  // the question belongs to the table window
-    if (!table.cards || (table.stateFlags & ShowStateMask)) return 1;
-    return MessageBoxA(GetTableWindow(), "Quit this game?", GameTitle, MB_YESNO) == IDYES;
+    return AskQuitGame(GetTableWindow());  // the question belongs to the table window
 }
 
-void GameInitMenu(HWND frame, HMENU popup, int position)
+void GameInitMenu(HWND frame, HMENU, int)
 {
-    (void)position;
-    HMENU menu = GetMenu(frame);
-    if (!menu) menu = popup;
-    UINT undo = CanUndo() ? MF_ENABLED : MF_GRAYED;
-    bool dealt = table.cards && !(table.stateFlags & ShowStateMask);
-    EnableMenuItem(menu, CommandUndo, MF_BYCOMMAND | undo);
-    EnableMenuItem(menu, CommandRestart, MF_BYCOMMAND | undo);
-    EnableMenuItem(menu, CommandQuit, MF_BYCOMMAND | (dealt ? MF_ENABLED : MF_GRAYED));
+    EnableUndoCommand(frame, CommandUndo);
+    EnableUndoCommand(frame, CommandRestart);
+    EnableQuitCommand(frame, CommandQuit);
 }
 
-static void UndoMove(void)
+static void UndoMove()
 {
     // The raised card goes down before the table is restored: afterwards its
     // resting place is no longer known.
@@ -372,7 +316,7 @@ static void UndoMove(void)
     RepaintTable();
 }
 
-static void RestartGame(void)
+static void RestartGame()
 {
     if (!ConfirmRestart()) return;
     // A pending column move or automatic play step goes on from the position
@@ -383,19 +327,14 @@ static void RestartGame(void)
     RepaintTable();
 }
 
-static void QuitGame(HWND frame)
-{
-    if (GameConfirmQuit(frame)) DiscardDeal();
-}
-
 int GameCommand(HWND frame, WPARAM command)
 {
-    switch (LOWORD(command)) {
+    switch (command) {
     case CommandNew:     if (GameConfirmQuit(frame)) NewDeal(); return 1;
     case CommandRestart: RestartGame(); return 1;
     case CommandUndo:    UndoMove(); return 1;
     case CommandOptions: ShowOptions(GetTableWindow()); return 1;
-    case CommandQuit:    QuitGame(frame); return 1;
+    case CommandQuit:    if (GameConfirmQuit(frame)) DiscardDeal(); return 1;
     }
     return 0;
 }

@@ -4,11 +4,8 @@
 #include "engine/cardshow.h"
 #include "engine/layout.h"
 #include "engine/motion.h"
-#include "engine/undo.h"
 #include "render/animate.h"
 #include "shell/game.h"
-
-#include <string>
 
 const char GameTitle[] = "Old Harbor Solitaire";
 const char SettingsFileName[] = "OLDHAR.INI";
@@ -20,8 +17,6 @@ int stepDelay;
 int dealRow;
 int dealColumn;
 Card* peekCard;
-Card* selectedCard;
-Pile* targetPile;
 Pile* moveSource;
 Pile* moveTarget;
 Pile* parkColumn;
@@ -50,24 +45,7 @@ bool IsColumn(const Pile* pile)
     return pile >= Column(0) && pile < Column(ColumnCount);
 }
 
-void RepaintTable(void)
-{
-    HWND window = GetTableWindow();
-    if (window) InvalidateRgn(window, NULL, FALSE);
-}
-
 // ---- The table ----
-
-static void SetPile(Pile* pile, int left, int top, int right, int bottom, DWORD flags, DWORD cardFlags)
-{
-    *pile = Pile{};
-    pile->left = left;
-    pile->top = top;
-    pile->right = right;
-    pile->bottom = bottom;
-    pile->flags = flags;
-    pile->cardFlags = cardFlags;
-}
 
 void BuildTable(int screenWidth, int screenHeight, int screenAreaBottom)
 {
@@ -113,21 +91,14 @@ void BuildTable(int screenWidth, int screenHeight, int screenAreaBottom)
 
 int GameInitApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement)
 {
-    info->menu = MAKEINTRESOURCEA(MenuResourceId);
-    info->icon = LoadIconA(instance, MAKEINTRESOURCEA(IconResourceId));
-    std::string path;
-    BuildSettingsPath(SettingsFileName, path);
-    LoadWindowPlacement(path.c_str(), placement);
+    InitGameApp(instance, info, placement);
     dealState = 0;
     return 0;
 }
 
-int GameCreate(HWND window)
+int GameCreate(HWND)
 {
-    (void)window;
-    std::string path;
-    BuildSettingsPath(SettingsFileName, path);
-    LoadSettings(path.c_str());
+    LoadGameSettings();
     stepDelay = IdleTicks;  // nothing is dealt at start-up
     BuildTable(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), table.screenArea.bottom);
     return 0;
@@ -135,66 +106,36 @@ int GameCreate(HWND window)
 
 void GameDestroy(HWND frame)
 {
-    StopCardShow();  // puts the player's speed back before it is saved
-    std::string path;
-    BuildSettingsPath(SettingsFileName, path);
-    SaveSettings(path.c_str(), frame);
-    WritePrivateProfileStringA("Module", NULL, NULL, path.c_str());
+    SaveGameSettings(frame);
 }
 
-void GameSize(HWND window)
+void GameSize(HWND)
 {
-    (void)window;  // the table is laid out for the screen, not the window
+    // The table is laid out for the screen, not the window.
 }
 
 // ---- The deal ----
 
-int DealDelay(void)
+void NewDeal()
 {
-    if (table.speed >= SpeedNoAnimation) return 0;
-    return ((300 - table.speed) / 66) * 2;
-}
-
-void NewDeal(void)
-{
-    StopCardShow();
+    MakeNewDeck(oldHarborDeck, 0, &oldHarborPiles[DeckPile]);
     dealState &= ~(DealReserve | ColumnMove | AutoPlaying | WinPending);
-    ClearUndo();
-    if (table.cards) {
-        ReleaseDeck();
-        RepaintTable();
-    }
-    CreateDeck(oldHarborDeck, 52, 0, &oldHarborPiles[DeckPile]);
-    ShuffleDeck();
     dealState |= DealColumns;
     stepDelay = 0;
     dealRow = 0;
     dealColumn = 0;
     peekCard = NULL;
-    selectedCard = NULL;
-    targetPile = NULL;
     SetCursor(LoadCursorA(NULL, IDC_ARROW));
 }
 
-void DiscardDeal(void)
+void DiscardDeal()
 {
-    ReleaseDeck();
-    ClearUndo();  // the history holds nothing of a deck that is gone
+    DiscardDeck(&stepDelay);
     dealState = 0;
     peekCard = NULL;
-    selectedCard = NULL;
-    targetPile = NULL;
-    RepaintTable();
-    stepDelay = IdleTicks;
 }
 
-// Counts the step delay down; true when the step is due.
-static bool StepDue(void)
-{
-    return --stepDelay <= 0;
-}
-
-static void DealColumnCard(void)
+static void DealColumnCard()
 {
     stepDelay = DealDelay();
     if (dealColumn >= ColumnCount) {
@@ -212,7 +153,7 @@ static void DealColumnCard(void)
     ++dealColumn;
 }
 
-static void DealReserveCard(void)
+static void DealReserveCard()
 {
     Pile* deck = &oldHarborPiles[DeckPile];
     Card* card = GetPileTop(deck);
@@ -225,42 +166,24 @@ static void DealReserveCard(void)
     LayoutPile(deck, LayoutInPlace);
 }
 
-static void IdleStep(void)
-{
-    if (!StepDue()) return;
-    Pile* reserve = &oldHarborPiles[ReservePile];
-    CreateDeck(oldHarborDeck, 52, 0, reserve);
-    ShuffleDeck();
-    StartCardShow(reserve, CardShowLimit);
-}
-
-static void CardShowStep(void)
-{
-    if (CardShowTick()) return;
-    ReleaseDeck();
-    ClearUndo();
-    RepaintTable();
-    stepDelay = IdleTicks;
-}
-
 void RunTimedWork(HWND window)
 {
     if (!table.cards) {
-        IdleStep();
-    } else if (table.stateFlags & ShowStateMask) {
-        CardShowStep();
+        CountDownToCardShow(&stepDelay, oldHarborDeck, &oldHarborPiles[ReservePile], CardShowLimit);
+    } else if (CardShowRunning()) {
+        if (CardShowEnded(&stepDelay)) RepaintTable();
     } else if (dealState & DealColumns) {
-        if (StepDue()) DealColumnCard();
+        if (StepDue(&stepDelay)) DealColumnCard();
     } else if (dealState & DealReserve) {
-        if (StepDue()) DealReserveCard();
+        if (StepDue(&stepDelay)) DealReserveCard();
     } else if (dealState & ColumnMove) {
-        if (StepDue()) {
+        if (StepDue(&stepDelay)) {
             stepDelay = DealDelay();
             ColumnMoveStep();
             if (!(dealState & ColumnMove)) AutoPlay();
         }
     } else if (dealState & AutoPlaying) {
-        if (StepDue()) AutoPlay();  // sets the next delay itself when it moves a card
+        if (StepDue(&stepDelay)) AutoPlay();  // sets the next delay itself when it moves a card
     }
     if (dealState & WinPending) ShowWinMessage(window);
 }

@@ -106,14 +106,43 @@ RopPlan PlanRop(DWORD rop)
 
 enum class Conversion { None, MonoToColour, ColourToMono };
 
-// Where a blit reads: source pixel (x + dx, y + dy) for destination (x, y).
+// Where a blit reads. Logical source pixel (x + dx, y + dy) for logical
+// destination pixel (x, y); the source's device pixels lie at `scale`, and
+// pixels[0] is device pixel (baseX, baseY) of the source surface.
 struct SourceRows {
     const uint32_t* pixels = nullptr;
     int stride = 0;
+    int scale = kScaleOne;
+    int baseX = 0, baseY = 0;
     int dx = 0, dy = 0;
     Conversion conversion = Conversion::None;
     uint32_t text = 0, bk = 0;   // MonoToColour: the destination's; ColourToMono: bk is the source's
 };
+
+// The source device coordinate for each destination device coordinate from
+// `first` up to `last`: the source's logical pixel at the same place, and the
+// device pixel at the same position within it.
+void MapDeviceLine(int first, int last, int destScale, int offset, int sourceScale, int base, std::vector<int>& map)
+{
+    map.resize(size_t(last - first));
+    for (int p = first; p < last; ++p) {
+        int x = ToLogical(p, destScale);
+        int start = ToDevice(x, destScale), span = ToDevice(x + 1, destScale) - start;
+        int sourceStart = ToDevice(x + offset, sourceScale);
+        int sourceSpan = ToDevice(x + offset + 1, sourceScale) - sourceStart;
+        map[size_t(p - first)] = sourceStart + (p - start) * sourceSpan / span - base;
+    }
+}
+
+// Whether logical offset d moves device pixels by a whole number at the scale:
+// then every destination device pixel reads its counterpart one for one.
+bool WholeDeviceOffset(int d, int scale, int* device)
+{
+    int64_t product = int64_t(d) * scale;
+    if (product % kScaleOne != 0) return false;
+    *device = int(product / kScaleOne);
+    return true;
+}
 
 void ConvertRow(const SourceRows& source, const uint32_t* in, uint32_t* out, int count)
 {
@@ -150,12 +179,12 @@ void SelectByPattern(uint32_t* dest, const uint32_t* set, uint32_t pattern, int 
 
 std::vector<uint32_t>& Scratch(int which, size_t count)
 {
-    static std::vector<uint32_t> buffers[2];
+    static std::vector<uint32_t> buffers[3];
     if (buffers[which].size() < count) buffers[which].resize(count);
     return buffers[which];
 }
 
-// Runs a planned raster operation over `area` (destination surface
+// Runs a planned raster operation over `area` (destination logical surface
 // coordinates) within the destination's clip.
 void Raster(DeviceContext& dc, const RECT& area, const RopPlan& plan, uint32_t pattern, const SourceRows* source)
 {
@@ -170,18 +199,41 @@ void Raster(DeviceContext& dc, const RECT& area, const RopPlan& plan, uint32_t p
     RowOp kernel = kKernels[single];
     RowOp setKernel = kKernels[plan.patternSet];
     RowOp clearKernel = kKernels[plan.patternClear];
+    const int scale = dc.surface.scale;
 
-    ForEachClipped(dc, area, [&](const RECT& part) {
+    // One for one (the same scale and an offset of whole device pixels), or
+    // through maps of device columns and rows.
+    int ddx = 0, ddy = 0;
+    bool direct = !source || (source->scale == scale && WholeDeviceOffset(source->dx, scale, &ddx) &&
+                              WholeDeviceOffset(source->dy, scale, &ddy));
+    std::vector<int> columns, rows;
+
+    ForEachClipped(dc, area, [&](const RECT& logicalPart) {
+        RECT part = ToDeviceRect(logicalPart, scale);
         int count = part.right - part.left;
+        if (count <= 0 || part.bottom <= part.top) return;
         uint32_t* converted = nullptr;
         uint32_t* alternative = nullptr;
+        uint32_t* gathered = nullptr;
         if (source && source->conversion != Conversion::None) converted = Scratch(0, size_t(count)).data();
         if (mixed) alternative = Scratch(1, size_t(count)).data();
+        if (source && !direct) {
+            gathered = Scratch(2, size_t(count)).data();
+            MapDeviceLine(part.left, part.right, scale, source->dx, source->scale, source->baseX, columns);
+            MapDeviceLine(part.top, part.bottom, scale, source->dy, source->scale, source->baseY, rows);
+        }
         for (int y = part.top; y < part.bottom; ++y) {
             uint32_t* d = dc.surface.pixels + size_t(y) * size_t(dc.surface.stride) + part.left;
             const uint32_t* s = d;
             if (source) {
-                s = source->pixels + size_t(y + source->dy) * size_t(source->stride) + (part.left + source->dx);
+                if (direct) {
+                    s = source->pixels + size_t(y + ddy - source->baseY) * size_t(source->stride) +
+                        (part.left + ddx - source->baseX);
+                } else {
+                    const uint32_t* row = source->pixels + size_t(rows[size_t(y - part.top)]) * size_t(source->stride);
+                    for (int i = 0; i < count; ++i) gathered[i] = row[columns[size_t(i)]];
+                    s = gathered;
+                }
                 if (converted) {
                     ConvertRow(*source, s, converted, count);
                     s = converted;
@@ -215,14 +267,18 @@ RECT SurfaceRect(const DeviceContext& dc, int left, int top, int right, int bott
 
 }   // namespace
 
+void FillDevice(DeviceContext& dc, const RECT& logicalPart, uint32_t pixel)
+{
+    RECT part = ToDeviceRect(logicalPart, dc.surface.scale);
+    for (int y = part.top; y < part.bottom; ++y) {
+        uint32_t* d = dc.surface.pixels + size_t(y) * size_t(dc.surface.stride);
+        std::fill(d + part.left, d + part.right, pixel);
+    }
+}
+
 void FillClipped(DeviceContext& dc, const RECT& area, uint32_t pixel)
 {
-    ForEachClipped(dc, area, [&](const RECT& part) {
-        for (int y = part.top; y < part.bottom; ++y) {
-            uint32_t* d = dc.surface.pixels + size_t(y) * size_t(dc.surface.stride);
-            std::fill(d + part.left, d + part.right, pixel);
-        }
-    });
+    ForEachClipped(dc, area, [&](const RECT& part) { FillDevice(dc, part, pixel); });
 }
 
 }   // namespace kwt::gdi
@@ -252,10 +308,11 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
     SourceRows rows;
     rows.pixels = src->surface.pixels;
     rows.stride = src->surface.stride;
+    rows.scale = src->surface.scale;
     rows.dx = (sourceX + src->origin.x) - area.left;
     rows.dy = (sourceY + src->origin.y) - area.top;
     // Only what the source surface has can be copied.
-    RECT readable{-rows.dx, -rows.dy, src->surface.width - rows.dx, src->surface.height - rows.dy};
+    RECT readable{-rows.dx, -rows.dy, src->width - rows.dx, src->height - rows.dy};
     area = IntersectRects(area, readable);
     if (!RectHasArea(area)) return TRUE;
 
@@ -271,9 +328,10 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
     // Reading and writing overlapping parts of one surface: read a copy.
     std::vector<uint32_t> copy;
     if (src->surface.pixels == dc->surface.pixels) {
-        RECT read{area.left + rows.dx, area.top + rows.dy, area.right + rows.dx, area.bottom + rows.dy};
-        if (RectHasArea(IntersectRects(read, area))) {
-            int w = area.right - area.left, h = area.bottom - area.top;
+        RECT read = ToDeviceRect(RECT{area.left + rows.dx, area.top + rows.dy, area.right + rows.dx,
+                                      area.bottom + rows.dy}, rows.scale);
+        if (RectHasArea(IntersectRects(read, ToDeviceRect(area, dc->surface.scale)))) {
+            int w = read.right - read.left, h = read.bottom - read.top;
             copy.resize(size_t(w) * size_t(h));
             for (int row = 0; row < h; ++row)
                 std::memcpy(copy.data() + size_t(row) * size_t(w),
@@ -281,8 +339,8 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
                             size_t(w) * sizeof(uint32_t));
             rows.pixels = copy.data();
             rows.stride = w;
-            rows.dx = -area.left;
-            rows.dy = -area.top;
+            rows.baseX = read.left;
+            rows.baseY = read.top;
         }
     }
     Raster(*dc, area, plan, pattern, &rows);
@@ -335,7 +393,9 @@ COLORREF WINAPI GetPixel(HDC handle, int x, int y)
     if (!dc) return CLR_INVALID;
     int sx = x + dc->origin.x, sy = y + dc->origin.y;
     if (!ClipContains(*dc, sx, sy)) return CLR_INVALID;
-    return ColourFromPixel(dc->surface.pixels[size_t(sy) * size_t(dc->surface.stride) + sx]);
+    int scale = dc->surface.scale;
+    return ColourFromPixel(dc->surface.pixels[size_t(ToDevice(sy, scale)) * size_t(dc->surface.stride) +
+                                              size_t(ToDevice(sx, scale))]);
 }
 
 COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF colour)
@@ -345,7 +405,8 @@ COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF colour)
     int sx = x + dc->origin.x, sy = y + dc->origin.y;
     if (!ClipContains(*dc, sx, sy)) return CLR_INVALID;
     uint32_t pixel = DevicePixel(*dc, colour);
-    dc->surface.pixels[size_t(sy) * size_t(dc->surface.stride) + sx] = pixel;
-    NoteChange(*dc, RECT{sx, sy, sx + 1, sy + 1});
+    RECT logical{sx, sy, sx + 1, sy + 1};
+    NoteChange(*dc, logical);
+    FillDevice(*dc, logical, pixel);
     return ColourFromPixel(pixel);
 }

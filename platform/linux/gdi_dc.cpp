@@ -44,9 +44,14 @@ void SetSystemClip(DeviceContext& dc, HRGN baseClip)
     if (RegionData* region = FindData<RegionData>(baseClip)) {
         dc.systemClip = region->rects;
     } else {
-        dc.systemClip = RectListOf(-dc.origin.x, -dc.origin.y, dc.surface.width - dc.origin.x,
-                                   dc.surface.height - dc.origin.y);
+        dc.systemClip = RectListOf(-dc.origin.x, -dc.origin.y, dc.width - dc.origin.x, dc.height - dc.origin.y);
     }
+}
+
+int PrimaryScreenScale()
+{
+    QScreen* screen = PrimaryScreen();
+    return screen ? ScaleFromRatio(screen->devicePixelRatio()) : kScaleOne;
 }
 
 DeviceContext* FindSurfaceDC(HDC handle)
@@ -73,10 +78,24 @@ void InitialiseDC(DeviceContext& dc)
 void AttachBitmap(DeviceContext& dc, HGDIOBJ bitmap)
 {
     BitmapData* data = FindData<BitmapData>(bitmap);
-    dc.surface = Surface{data->pixels.data(), data->width, data->height, data->width};
+    SetDeviceSurface(dc, Surface{data->pixels.data(), data->deviceWidth, data->deviceHeight, data->deviceWidth,
+                                 data->scale});
     dc.monochrome = data->monochrome;
     dc.systemClip = RectListOf(0, 0, data->width, data->height);
+    dc.changed = RECT{0, 0, 0, 0};   // the first change marks the new bitmap drawn
     UpdateClip(dc);
+}
+
+void SetDeviceSurface(DeviceContext& dc, const Surface& surface)
+{
+    dc.surface = surface;
+    dc.width = LogicalExtent(surface.width, surface.scale);
+    dc.height = LogicalExtent(surface.height, surface.scale);
+}
+
+void NoteBitmapDrawn(DeviceContext& dc)
+{
+    if (BitmapData* data = FindData<BitmapData>(dc.bitmap)) data->origin = BitmapOrigin::Drawn;
 }
 
 void UpdateClip(DeviceContext& dc)
@@ -84,8 +103,31 @@ void UpdateClip(DeviceContext& dc)
     RectList clip = dc.systemClip;
     if (dc.hasClip) clip = IntersectRectLists(clip, dc.userClip);
     OffsetRectList(clip, dc.origin.x, dc.origin.y);
-    dc.clip = IntersectRectLists(clip, RectListOf(0, 0, dc.surface.width, dc.surface.height));
+    dc.clip = IntersectRectLists(clip, RectListOf(0, 0, dc.width, dc.height));
     dc.clipBox = RectListBox(dc.clip);
+}
+
+int ScaleFromRatio(double ratio)
+{
+    if (!(ratio > 1.0)) return kScaleOne;   // also NaN
+    if (ratio >= RatioOfScale(kScaleMost)) return kScaleMost;
+    return std::max(kScaleOne, int(std::lround(ratio * kScaleOne)));
+}
+
+int& ProgramScaleSlot()
+{
+    static int scale = 0;   // 0: not yet taken from the screen
+    return scale;
+}
+
+int ProgramScale()
+{
+    int& scale = ProgramScaleSlot();
+    if (scale == 0) {
+        if (!qGuiApp) return kScaleOne;   // no screen to ask yet: ask again later
+        scale = PrimaryScreenScale();
+    }
+    return scale;
 }
 
 void ReleaseSelections(DeviceContext& dc, HDC handle)
@@ -117,7 +159,7 @@ uint32_t DevicePixel(const DeviceContext& dc, COLORREF colour)
 HDC CreateSurfaceDC(const Surface& surface, POINT origin, HRGN baseClip)
 {
     auto dc = std::make_unique<DeviceContext>();
-    dc->surface = surface;
+    SetDeviceSurface(*dc, surface);
     dc->origin = origin;
     SetSystemClip(*dc, baseClip);
     InitialiseDC(*dc);
@@ -129,7 +171,7 @@ BOOL SetSurfaceDCTarget(HDC handle, const Surface& surface, POINT origin, HRGN b
 {
     DeviceContext* dc = FindSurfaceDC(handle);
     if (!dc) return FALSE;
-    dc->surface = surface;
+    SetDeviceSurface(*dc, surface);
     dc->origin = origin;
     SetSystemClip(*dc, baseClip);
     UpdateClip(*dc);
@@ -154,7 +196,9 @@ BOOL TakeSurfaceDCChanges(HDC handle, RECT* changed)
 
 HDC CreateScreenDC()
 {
-    return CreateSurfaceDC(TheScreenSurface(), POINT{0, 0}, nullptr);
+    HDC handle = CreateSurfaceDC(TheScreenSurface(), POINT{0, 0}, nullptr);
+    if (DeviceContext* dc = FindDC(handle)) dc->screen = true;
+    return handle;
 }
 
 BOOL ReleaseScreenDC(HDC handle)
@@ -169,9 +213,13 @@ using namespace kwt::gdi;
 HDC WINAPI CreateCompatibleDC(HDC handle)
 {
     if (CreationFails()) return nullptr;
-    if (handle && !FindDC(handle)) return nullptr;
+    DeviceContext* model = handle ? FindDC(handle) : nullptr;
+    if (handle && !model) return nullptr;
     auto dc = std::make_unique<DeviceContext>();
     dc->memory = true;
+    dc->compatibleScale = (!model || model->screen) ? ProgramScale()
+                          : model->memory           ? model->compatibleScale
+                                                    : model->surface.scale;
     InitialiseDC(*dc);
     return AddDC(std::move(dc));
 }

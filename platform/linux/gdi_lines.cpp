@@ -79,8 +79,9 @@ void StrokeSegment(DeviceContext& dc, double ax, double ay, double bx, double by
 void PlotPixel(DeviceContext& dc, int x, int y, uint32_t pixel)
 {
     if (!ClipContains(dc, x, y)) return;
-    dc.surface.pixels[size_t(y) * size_t(dc.surface.stride) + x] = pixel;
-    NoteChange(dc, RECT{x, y, x + 1, y + 1});
+    RECT logical{x, y, x + 1, y + 1};
+    NoteChange(dc, logical);
+    FillDevice(dc, logical, pixel);
 }
 
 // A one-pixel line from (x0, y0) up to, but not including, (x1, y1); surface

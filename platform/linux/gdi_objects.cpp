@@ -69,6 +69,8 @@ struct HandleTable {
         BitmapData one;
         one.width = 1;
         one.height = 1;
+        one.deviceWidth = 1;
+        one.deviceHeight = 1;
         one.monochrome = true;
         one.pixels.assign(1, kMonoBlack);
         stockBitmap = AddStock(OBJ_BITMAP, std::move(one));
@@ -139,6 +141,14 @@ HGDIOBJ StockObject(int index)
 {
     if (index < 0 || index > DEFAULT_GUI_FONT) return nullptr;
     return Table().stock[index];
+}
+
+std::vector<HGDIOBJ> AllBitmaps()
+{
+    std::vector<HGDIOBJ> bitmaps;
+    for (const auto& [key, object] : Table().objects)
+        if (object->type == OBJ_BITMAP && !object->stock) bitmaps.push_back(reinterpret_cast<HGDIOBJ>(key));
+    return bitmaps;
 }
 
 HBITMAP StockBitmap()

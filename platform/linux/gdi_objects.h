@@ -19,12 +19,26 @@
 
 namespace kwt::gdi {
 
+// How a bitmap was made, for making it again at another program scale.
+enum class BitmapOrigin {
+    Drawn,          // compatible with a DC, or drawn on: resampled
+    Blank,          // made without a DC and not drawn on since: made afresh
+    Pictures,       // from pictures and not drawn on since: chosen afresh
+};
+
 struct BitmapData {
-    int width = 0;
+    int width = 0;                  // logical
     int height = 0;
+    int scale = kScaleOne;
+    int deviceWidth = 0;            // ToDevice(width, scale)
+    int deviceHeight = 0;
     bool monochrome = false;
-    std::vector<uint32_t> pixels;   // width * height, see gdi_internal.h
+    std::vector<uint32_t> pixels;   // deviceWidth * deviceHeight, see gdi_internal.h
     HDC selectedInto = nullptr;     // the one DC holding it (not for the stock bitmap)
+    BitmapOrigin origin = BitmapOrigin::Drawn;
+    bool followsProgram = false;    // made at the program's scale, follows it
+    const ScaledPicture* pictures = nullptr;
+    size_t pictureCount = 0;
 };
 
 struct BrushData {
@@ -57,9 +71,14 @@ struct GdiObject {
     std::variant<BitmapData, BrushData, PenData, FontData, RegionData> data;
 };
 
+// Coordinates below are logical; `surface` is in device pixels at its scale.
 struct DeviceContext {
     bool memory = false;        // a memory DC (its surface is the selected bitmap)
     Surface surface;
+    int width = 0;              // the surface's logical extent
+    int height = 0;
+    int compatibleScale = kScaleOne;   // memory DCs: the scale of the DC they were made for
+    bool screen = false;        // GetDC(NULL): compatible with the program's scale
     bool monochrome = false;
     POINT origin{0, 0};         // where the DC's (0,0) lies on the surface
     RectList systemClip;        // DC coordinates: the most the DC may ever touch
@@ -99,6 +118,10 @@ DeviceContext* FindDC(HDC handle);
 void RemoveDC(HDC handle);
 
 HGDIOBJ StockObject(int index);
+// Every bitmap that is not a stock object.
+std::vector<HGDIOBJ> AllBitmaps();
+// Where ProgramScale keeps its value (0 until first asked).
+int& ProgramScaleSlot();
 
 // True when a failure injected with FailGdiObjectAfter falls on this creation;
 // the public creation functions ask it first and return NULL when it answers true.
@@ -113,6 +136,11 @@ void InitialiseDC(DeviceContext& dc);
 void UpdateClip(DeviceContext& dc);
 // Points a memory DC at the bitmap's pixels.
 void AttachBitmap(DeviceContext& dc, HGDIOBJ bitmap);
+// Points a DC at a surface and takes its logical extent.
+void SetDeviceSurface(DeviceContext& dc, const Surface& surface);
+// A drawing call is about to change the DC's bitmap: it no longer holds only
+// what it was made with.
+void NoteBitmapDrawn(DeviceContext& dc);
 // Drops every selection of a DC that is going away.
 void ReleaseSelections(DeviceContext& dc, HDC handle);
 
@@ -123,11 +151,12 @@ uint32_t NearestMonoPixel(COLORREF colour);
 
 inline void NoteChange(DeviceContext& dc, const RECT& surfaceRect)
 {
+    if (dc.memory && !RectHasArea(dc.changed)) NoteBitmapDrawn(dc);
     dc.changed = UniteRects(dc.changed, surfaceRect);
 }
 
-// Calls f(rect) for each part of `area` (surface coordinates) inside the clip,
-// and records the parts as changed.
+// Calls f(rect) for each part of `area` (logical surface coordinates) inside
+// the clip, and records the parts as changed.
 template <class F>
 void ForEachClipped(DeviceContext& dc, const RECT& area, F&& f)
 {
@@ -146,8 +175,10 @@ void ForEachClipped(DeviceContext& dc, const RECT& area, F&& f)
     }
 }
 
-// Paints `area` (surface coordinates) with one device pixel, within the clip.
+// Paints `area` (logical surface coordinates) with one device pixel, within the clip.
 void FillClipped(DeviceContext& dc, const RECT& area, uint32_t pixel);
+// Paints the device pixels of a logical rectangle already within the clip.
+void FillDevice(DeviceContext& dc, const RECT& part, uint32_t pixel);
 
 inline bool ClipContains(const DeviceContext& dc, int x, int y)
 {

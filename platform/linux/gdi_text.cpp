@@ -125,6 +125,24 @@ QRegion ClipRegion(const DeviceContext& dc)
     return region;
 }
 
+// A logical region's device pixels, each rectangle mapped by its edges.
+QRegion DeviceRegion(const QRegion& logical, int scale)
+{
+    if (scale == kScaleOne) return logical;
+    QRegion region;
+    for (const QRect& r : logical) {
+        RECT d = ToDeviceRect(RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}, scale);
+        region += QRect(d.left, d.top, d.right - d.left, d.bottom - d.top);
+    }
+    return region;
+}
+
+// Fills a logical rectangle within a logical region, device pixel exact.
+void FillWithin(DeviceContext& dc, const QRegion& clip, const QRect& rect, uint32_t pixel)
+{
+    for (const QRect& r : clip & rect) FillDevice(dc, RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}, pixel);
+}
+
 }   // namespace
 
 }   // namespace kwt::gdi
@@ -175,14 +193,20 @@ int WINAPI DrawTextA(HDC handle, LPCSTR text, int count, LPRECT rect, UINT forma
     QRegion clip = ClipRegion(*dc);
     if (!(format & DT_NOCLIP)) clip &= QRect(rect->left + ox, rect->top + oy, rect->right - rect->left, rect->bottom - rect->top);
     if (!clip.isEmpty()) {
+        // Glyphs are drawn at the device resolution: the painter works in
+        // logical coordinates scaled onto the device pixels, and clips to the
+        // device pixels of the logical clip. Backgrounds and underlines are
+        // GDI fills, so their edges fall where every other fill's do.
+        const int scale = dc->surface.scale;
         QImage image(reinterpret_cast<uchar*>(dc->surface.pixels), dc->surface.width, dc->surface.height,
                      qsizetype(dc->surface.stride) * 4, QImage::Format_RGB32);
         QPainter painter(&image);
-        painter.setClipRegion(clip);
+        painter.setClipRegion(DeviceRegion(clip, scale));
+        if (scale != kScaleOne) painter.scale(RatioOfScale(scale), RatioOfScale(scale));
         painter.setFont(font);
-        QColor textColour = QColor::fromRgb(DevicePixel(*dc, dc->textColour));
-        QColor bkColour = QColor::fromRgb(DevicePixel(*dc, dc->bkColour));
-        painter.setPen(textColour);
+        uint32_t textPixel = DevicePixel(*dc, dc->textColour);
+        uint32_t bkPixel = DevicePixel(*dc, dc->bkColour);
+        painter.setPen(QColor::fromRgb(textPixel));
         QRect touched;
         for (size_t i = 0; i < lines.size(); ++i) {
             const TextLine& line = lines[i];
@@ -191,13 +215,13 @@ int WINAPI DrawTextA(HDC handle, LPCSTR text, int count, LPRECT rect, UINT forma
             else if (format & DT_RIGHT) x = rect->right - line.width;
             int y = top + int(i) * lineHeight;
             QRect cell(x + ox, y + oy, line.width, lineHeight);
-            if (dc->bkMode == OPAQUE) painter.fillRect(cell, bkColour);
+            if (dc->bkMode == OPAQUE) FillWithin(*dc, clip, cell, bkPixel);
             painter.drawText(QPoint(x + ox, y + oy + metrics.ascent()), line.text);
             for (int index : line.underlined) {
                 int ux = x + ox + metrics.horizontalAdvance(line.text.left(index));
                 int uw = metrics.horizontalAdvance(line.text.at(index));
                 int uy = y + oy + metrics.ascent() + std::max(1, metrics.underlinePos());
-                painter.fillRect(QRect(ux, uy, uw, std::max(1, metrics.lineWidth())), textColour);
+                FillWithin(*dc, clip, QRect(ux, uy, uw, std::max(1, metrics.lineWidth())), textPixel);
             }
             // Glyphs may reach a little beyond their advances.
             touched |= cell.adjusted(-lineHeight / 2, 0, lineHeight / 2, 0);

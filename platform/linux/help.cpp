@@ -4,12 +4,14 @@
 
 #include "help.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Both are set by help/CMakeLists.txt, which also puts the documents there.
 #ifndef KWT_HELP_INSTALL_DIR
@@ -59,16 +66,82 @@ QString Attribute(const QString& tag, const QString& name)
     return QString();
 }
 
+// One element of a document: <name attributes>inner</name>.
+struct Element {
+    qsizetype start;       // the '<' of its start tag
+    qsizetype end;         // one past the '>' of its end tag (of its start tag when it has none)
+    QString attributes;
+    QString inner;
+};
+
+bool IsNameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// The next start tag <name ...> at or after from, its end tag not looked for;
+// false when there is none. Case is ignored.
+bool NextStartTag(const QString& html, const QString& name, qsizetype from, Element& element)
+{
+    const QString open = QLatin1Char('<') + name;
+    for (qsizetype at = html.indexOf(open, from, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(open, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype after = at + open.size();
+        if (after < html.size() && IsNameCharacter(html[after])) continue;
+        const qsizetype close = html.indexOf(QLatin1Char('>'), after);
+        if (close < 0) return false;  // no later tag can end either
+        element.start = at;
+        element.end = close + 1;
+        element.attributes = html.mid(after, close - after);
+        element.inner.clear();
+        return true;
+    }
+    return false;
+}
+
+// The end tag </name> (blanks allowed before its '>') at or after from:
+// where it starts and one past its end; false when there is none.
+bool NextEndTag(const QString& html, const QString& name, qsizetype from, qsizetype& start, qsizetype& end)
+{
+    const QString close = QStringLiteral("</") + name;
+    for (qsizetype at = html.indexOf(close, from, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(close, at + 1, Qt::CaseInsensitive)) {
+        qsizetype after = at + close.size();
+        while (after < html.size() && html[after].isSpace()) ++after;
+        if (after < html.size() && html[after] == QLatin1Char('>')) {
+            start = at;
+            end = after + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every <name ...>...</name> in order, each running to the first end tag after
+// it, as a lazy pattern would find them, in time that grows with the length of
+// the text alone: a document of unclosed tags costs one pass, not one per tag.
+std::vector<Element> Elements(const QString& html, const QString& name, size_t most = SIZE_MAX)
+{
+    std::vector<Element> elements;
+    Element element;
+    qsizetype from = 0;
+    while (elements.size() < most && NextStartTag(html, name, from, element)) {
+        qsizetype closeStart, closeEnd;
+        if (!NextEndTag(html, name, element.end, closeStart, closeEnd)) break;
+        element.inner = html.mid(element.end, closeStart - element.end);
+        element.end = closeEnd;
+        elements.push_back(element);
+        from = closeEnd;
+    }
+    return elements;
+}
+
 QString Body(const QString& html)
 {
-    static const QRegularExpression bodyStart(QStringLiteral("<body\\b[^>]*>"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression bodyEnd(QStringLiteral("</body\\s*>"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch start = bodyStart.match(html);
-    const qsizetype from = start.hasMatch() ? start.capturedEnd() : 0;
-    const QRegularExpressionMatch end = bodyEnd.match(html, from);
-    const qsizetype to = end.hasMatch() ? end.capturedStart() : html.size();
+    Element body;
+    const qsizetype from = NextStartTag(html, QStringLiteral("body"), 0, body) ? body.end : 0;
+    qsizetype to, ignored;
+    if (!NextEndTag(html, QStringLiteral("body"), from, to, ignored)) to = html.size();
     return html.mid(from, to - from);
 }
 
@@ -78,45 +151,29 @@ HelpDocument ParseHelpDocument(const QString& html)
 {
     HelpDocument document;
 
-    static const QRegularExpression title(QStringLiteral("<title\\b[^>]*>(.*?)</title\\s*>"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression heading1(QStringLiteral("<h1\\b[^>]*>(.*?)</h1\\s*>"),
-                                             QRegularExpression::CaseInsensitiveOption |
-                                                 QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression style(QStringLiteral("<style\\b[^>]*>(.*?)</style\\s*>"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::DotMatchesEverythingOption);
-    // A topic starts at a second-level heading that carries an id.
-    static const QRegularExpression topicHeading(QStringLiteral("<h2\\b([^>]*)>(.*?)</h2\\s*>"),
-                                                 QRegularExpression::CaseInsensitiveOption |
-                                                     QRegularExpression::DotMatchesEverythingOption);
-
-    if (const QRegularExpressionMatch match = title.match(html); match.hasMatch())
-        document.title = PlainText(match.captured(1));
-    for (auto it = style.globalMatch(html); it.hasNext();) document.styleSheet += it.next().captured(1);
+    for (const Element& title : Elements(html, QStringLiteral("title"), 1)) document.title = PlainText(title.inner);
+    for (const Element& style : Elements(html, QStringLiteral("style"))) document.styleSheet += style.inner;
 
     const QString body = Body(html);
     if (document.title.isEmpty()) {
-        if (const QRegularExpressionMatch match = heading1.match(body); match.hasMatch())
-            document.title = PlainText(match.captured(1));
+        for (const Element& heading : Elements(body, QStringLiteral("h1"), 1)) document.title = PlainText(heading.inner);
     }
 
-    std::vector<QRegularExpressionMatch> starts;
-    for (auto it = topicHeading.globalMatch(body); it.hasNext();) {
-        QRegularExpressionMatch match = it.next();
-        if (!Attribute(match.captured(1), QStringLiteral("id")).isEmpty()) starts.push_back(match);
+    // A topic starts at a second-level heading that carries an id.
+    std::vector<Element> starts;
+    for (Element& heading : Elements(body, QStringLiteral("h2"))) {
+        if (!Attribute(heading.attributes, QStringLiteral("id")).isEmpty()) starts.push_back(std::move(heading));
     }
 
-    document.introHtml = body.left(starts.empty() ? body.size() : starts.front().capturedStart());
+    document.introHtml = body.left(starts.empty() ? body.size() : starts.front().start);
     for (size_t i = 0; i < starts.size(); ++i) {
-        const QRegularExpressionMatch& match = starts[i];
-        const qsizetype end = i + 1 < starts.size() ? starts[i + 1].capturedStart() : body.size();
+        const Element& heading = starts[i];
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1].start : body.size();
         HelpTopic topic;
-        topic.id = Attribute(match.captured(1), QStringLiteral("id"));
-        topic.title = PlainText(match.captured(2));
-        topic.html = body.mid(match.capturedStart(), end - match.capturedStart());
-        const QString keywords = Attribute(match.captured(1), QStringLiteral("data-keywords"));
+        topic.id = Attribute(heading.attributes, QStringLiteral("id"));
+        topic.title = PlainText(heading.inner);
+        topic.html = body.mid(heading.start, end - heading.start);
+        const QString keywords = Attribute(heading.attributes, QStringLiteral("data-keywords"));
         for (const QString& keyword : keywords.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             if (!keyword.trimmed().isEmpty()) topic.keywords.append(keyword.simplified());
         }
@@ -174,6 +231,83 @@ QString FindHelpFile(const QString& name)
 
 namespace {
 
+constexpr qint64 kMostDocumentBytes = qint64(8) << 20;
+constexpr qint64 kMostResourceBytes = qint64(4) << 20;
+constexpr qint64 kMostImagePixels = qint64(4096) * 4096;
+
+// The whole of a regular file of at most `most` bytes; false for anything
+// else. It is looked at before it is opened, so a FIFO or a device is never
+// opened, and again once open, without blocking, in case it was swapped.
+bool ReadRegularFile(const QString& path, qint64 most, QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > most) return false;
+    const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool whole = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= most;
+    bytes.clear();
+    while (whole) {
+        char chunk[65536];
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            whole = got == 0;
+            break;
+        }
+        bytes.append(chunk, got);
+        if (bytes.size() > most) whole = false;
+    }
+    close(fd);
+    return whole;
+}
+
+// The topic text. What it shows beside the text (images, style sheets) comes
+// only from the document's own folder, as regular files of bounded size, and
+// images of bounded dimensions; anything else is left out unread, so that a
+// help document cannot make the program read a device or a file elsewhere,
+// nor run out of memory. A refused resource is answered with an empty one of
+// its kind, not with none, and a refused image with a blank pixel: for none,
+// or an empty image, the text document would read the file itself.
+class HelpText : public QTextBrowser {
+public:
+    void setDocumentFolder(const QString& folder) { folder_ = QDir(folder).canonicalPath(); }
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        QByteArray bytes;
+        const bool allowed = (type == QTextDocument::ImageResource || type == QTextDocument::StyleSheetResource) &&
+                             readFromFolder(name, bytes);
+        if (type == QTextDocument::StyleSheetResource) return allowed ? QString::fromUtf8(bytes) : QString();
+        if (type != QTextDocument::ImageResource) return QByteArray();
+        QImage image;
+        if (allowed) {
+            QBuffer buffer(&bytes);
+            QImageReader reader(&buffer);
+            const QSize size = reader.size();
+            if (size.isValid() && qint64(size.width()) * size.height() <= kMostImagePixels) image = reader.read();
+        }
+        if (image.isNull()) {
+            image = QImage(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+        }
+        return image;
+    }
+
+private:
+    bool readFromFolder(const QUrl& name, QByteArray& bytes) const
+    {
+        if (folder_.isEmpty() || !(name.isRelative() || name.isLocalFile())) return false;
+        const QString path = name.isRelative() ? QDir(folder_).filePath(name.path()) : name.toLocalFile();
+        const QFileInfo file(QFileInfo(path).canonicalFilePath());
+        if (file.filePath().isEmpty() || file.absolutePath() != folder_) return false;
+        return ReadRegularFile(file.filePath(), kMostResourceBytes, bytes);
+    }
+
+private:
+    QString folder_;
+};
+
 struct IndexEntry {
     QString keyword;
     QString text;  // as listed: the keyword, with the topic's title when it leads to several
@@ -224,7 +358,7 @@ public:
         tabs_->addTab(contentsList_, QStringLiteral("Contents"));
         tabs_->addTab(indexPage, QStringLiteral("Index"));
 
-        text_ = new QTextBrowser;
+        text_ = new HelpText;
         text_->setObjectName(QStringLiteral("helpText"));
         text_->setOpenLinks(false);
 
@@ -259,10 +393,11 @@ public:
 
     bool load(const QString& path)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return false;
+        QByteArray bytes;
+        if (!ReadRegularFile(path, kMostDocumentBytes, bytes)) return false;
         path_ = path;
-        document_ = ParseHelpDocument(QString::fromUtf8(file.readAll()));
+        text_->setDocumentFolder(QFileInfo(path).absolutePath());
+        document_ = ParseHelpDocument(QString::fromUtf8(bytes));
         text_->document()->setDefaultStyleSheet(document_.styleSheet);
         setWindowTitle(document_.title.isEmpty() ? QFileInfo(path).fileName() : document_.title);
 
@@ -382,12 +517,17 @@ private:
         if (QListWidgetItem* item = indexList_->currentItem()) showTopic(item->data(Qt::UserRole).toInt());
     }
 
+    // Called only for the player's click on a link. A web page opens in the
+    // desktop's browser; any other scheme (mail, other programs, files
+    // elsewhere) opens nothing.
     void followLink(const QUrl& url)
     {
-        if (!url.isRelative() && url.scheme() != QStringLiteral("file")) {
-            QDesktopServices::openUrl(url);
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) {
+            if (url.isValid() && !url.host().isEmpty()) QDesktopServices::openUrl(url);
             return;
         }
+        if (!url.isRelative() && scheme != QStringLiteral("file")) return;
         const QString anchor = url.fragment();
         if (anchor.isEmpty() || anchor == QStringLiteral("contents")) {
             showTopic(kContentsPage);
@@ -455,7 +595,7 @@ private:
     QListWidget* contentsList_;
     QLineEdit* search_;
     QListWidget* indexList_;
-    QTextBrowser* text_;
+    HelpText* text_;
 };
 
 // Both windows live until HELP_QUIT or the end of the program; closing one

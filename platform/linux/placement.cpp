@@ -75,18 +75,26 @@ QPoint ClientPositionInParent(const Window* window)
 }
 
 // Sets the record's rectangles and surface; sends WM_MOVE and WM_SIZE for
-// what changed (and WM_SIZE always when the state changed).
-void SetRects(Window* window, const RECT& rect, bool repaint, bool stateChanged)
+// what changed (and WM_SIZE always when the state changed). Answers false,
+// the record as it was, when the surface cannot be had.
+bool SetRects(Window* window, const RECT& rect, bool repaint, bool stateChanged)
 {
     QPoint oldPosition = ClientPositionInParent(window);
     QSize oldSize(window->clientRect.right - window->clientRect.left, window->clientRect.bottom - window->clientRect.top);
     RECT oldWindowRect = window->windowRect;
+    RECT oldClientRect = window->clientRect;
+    RECT oldNormalRect = window->normalRect;
     window->windowRect = rect;
     window->clientRect = ComputeClientRect(window, rect);
     if (window->state == ShowState::Normal) window->normalRect = rect;
     QSize newSize(window->clientRect.right - window->clientRect.left, window->clientRect.bottom - window->clientRect.top);
-    if (window->state != ShowState::Minimized || !IsTopLevel(window))
-        ResizeSurface(window, newSize.width(), newSize.height(), repaint);
+    if ((window->state != ShowState::Minimized || !IsTopLevel(window)) &&
+        !ResizeSurface(window, newSize.width(), newSize.height(), repaint)) {
+        window->windowRect = oldWindowRect;
+        window->clientRect = oldClientRect;
+        window->normalRect = oldNormalRect;
+        return false;
+    }
 
     if (repaint && !IsTopLevel(window) && !EqualRect(&oldWindowRect, &rect)) {
         // The parent shows again where the child was.
@@ -99,13 +107,14 @@ void SetRects(Window* window, const RECT& rect, bool repaint, bool stateChanged)
             }
         }
     }
-    if (!window->created) return;
+    if (!window->created) return true;
     HWND handle = window->handle;
     if (ClientPositionInParent(window) != oldPosition)
         CallProcedure(window, WM_MOVE, 0, PackPoint(ClientPositionInParent(window)));
-    if (!(window = FindWindowRecord(handle))) return;
+    if (!(window = FindWindowRecord(handle))) return true;
     if (newSize != oldSize || stateChanged)
         CallProcedure(window, WM_SIZE, SizeType(window), MAKELPARAM(newSize.width(), newSize.height()));
+    return true;
 }
 
 RECT IconicRect(const Window* window)
@@ -272,11 +281,12 @@ void ApplyGeometry(Window* window)
     if (auto* top = dynamic_cast<TopLevelWidget*>(outer)) top->LayOutChildren();
 }
 
-void PlaceWindow(Window* window, const RECT& windowRect, bool repaint)
+bool PlaceWindow(Window* window, const RECT& windowRect, bool repaint)
 {
     HWND handle = window->handle;
-    SetRects(window, windowRect, repaint, false);
+    if (!SetRects(window, windowRect, repaint, false)) return false;
     if ((window = FindWindowRecord(handle))) ApplyGeometry(window);
+    return true;
 }
 
 void ChangeShowState(Window* window, ShowState state)
@@ -284,6 +294,8 @@ void ChangeShowState(Window* window, ShowState state)
     if (window->state == state) return;
     ShowState old = window->state;
     HWND handle = window->handle;
+    DWORD style = window->style;
+    bool restoreToMaximized = window->restoreToMaximized;
     RECT rect;
     switch (state) {
     case ShowState::Normal:
@@ -302,7 +314,13 @@ void ChangeShowState(Window* window, ShowState state)
     }
     if (state != ShowState::Minimized) window->restoreToMaximized = false;
     window->state = state;
-    SetRects(window, rect, true, true);
+    if (!SetRects(window, rect, true, true)) {
+        // No surface for the new state's size: the window stays as it was.
+        window->state = old;
+        window->style = style;
+        window->restoreToMaximized = restoreToMaximized;
+        return;
+    }
     if (!(window = FindWindowRecord(handle))) return;
     ApplyGeometry(window);
     if (old == ShowState::Minimized && IsReallyVisible(window)) InvalidateShown(window);
@@ -472,7 +490,10 @@ BOOL WINAPI MoveWindow(HWND handle, int x, int y, int width, int height, BOOL re
         window->normalRect = rect;   // where restoring puts it
         return TRUE;
     }
-    PlaceWindow(window, rect, repaint != FALSE);
+    if (!PlaceWindow(window, rect, repaint != FALSE)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -492,8 +513,10 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
     if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
         if (IsTopLevel(window) && window->state == ShowState::Minimized)
             window->normalRect = rect;
-        else
-            PlaceWindow(window, rect, !(flags & SWP_NOREDRAW));
+        else if (!PlaceWindow(window, rect, !(flags & SWP_NOREDRAW))) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return FALSE;
+        }
         if (!(window = FindWindowRecord(handle))) return TRUE;
     }
     if (!(flags & SWP_NOZORDER)) {
@@ -645,11 +668,17 @@ BOOL WINAPI SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placement)
     }
     window->minPosition = placement->ptMinPosition;
     window->maxPosition = placement->ptMaxPosition;
+    RECT oldNormal = window->normalRect;
     window->normalRect = normal;
-    if (window->state == ShowState::Normal)
-        PlaceWindow(window, normal, true);
-    else
+    if (window->state == ShowState::Normal) {
+        if (!PlaceWindow(window, normal, true)) {
+            window->normalRect = oldNormal;
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return FALSE;
+        }
+    } else {
         ApplyGeometry(window);   // the normal rectangle is where it restores to
+    }
     if (!(window = FindWindowRecord(handle))) return TRUE;
     // The show state is a ShowWindow command; SW_HIDE on a hidden window
     // records the placement and shows nothing.

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include <strings.h>
 
@@ -121,7 +123,19 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name)
     }
     const kwt::BinaryResource* bitmap = kwt::FindBitmapResource(instance, name);
     if (!bitmap) return NULL;
-    HBITMAP result = kwt::gdi::CreateBitmapFromBmpFile(bitmap->data, bitmap->size);
+    // The bitmap is logically the 1x picture's size and physically the
+    // picture drawn for the program's scale; it keeps the list of pictures to
+    // be drawn again when the scale changes, so the list lives as long as
+    // the resources do.
+    static std::map<const kwt::BinaryResource*, std::vector<kwt::gdi::ScaledPicture>> lists;
+    std::vector<kwt::gdi::ScaledPicture>& pictures = lists[bitmap];
+    if (pictures.empty()) {
+        pictures.push_back({kwt::gdi::kScaleOne, bitmap->data, bitmap->size});
+        for (int i = 0; i < bitmap->scaledCount; ++i)
+            pictures.push_back({bitmap->scaled[i].factor * kwt::gdi::kScaleOne, bitmap->scaled[i].data,
+                                bitmap->scaled[i].size});
+    }
+    HBITMAP result = kwt::gdi::CreateBitmapFromPictures(pictures.data(), pictures.size(), kwt::gdi::ProgramScale());
     if (!result) SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return result;
 }

@@ -27,11 +27,21 @@ struct ResourceId {
     const char* name;
 };
 
-// The bytes of a file a BITMAP or ICON statement names.
+// A bitmap's picture drawn for a larger scale (2 or 3 times the size).
+struct ScaledResource {
+    int factor;
+    const unsigned char* data;
+    size_t size;
+};
+
+// The bytes of a file a BITMAP or ICON statement names, and for bitmaps the
+// pictures drawn for larger scales that lay beside the file.
 struct BinaryResource {
     ResourceId id;
     const unsigned char* data;
     size_t size;
+    const ScaledResource* scaled;
+    int scaledCount;
 };
 
 struct StringResource {

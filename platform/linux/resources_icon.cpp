@@ -44,7 +44,8 @@ bool DecodeIconDib(const uint8_t* dib, size_t size, QImage& image)
     uint16_t bits = Little16(dib + 14);
     uint32_t compression = Little32(dib + 16);
     uint32_t coloursUsed = Little32(dib + 32);
-    if (headerSize < 40 || headerSize > size || width <= 0 || width > 1024 || doubledHeight <= 0 ||
+    // The height counts the colour rows and the mask's; one of each at least.
+    if (headerSize < 40 || headerSize > size || width <= 0 || width > 1024 || doubledHeight < 2 ||
         doubledHeight > 2048 || compression != 0)
         return false;
     int height = doubledHeight / 2;

@@ -1,9 +1,17 @@
 // Test support (testing.h).
 #include "testing.h"
 
+#include "gdi_internal.h"
+#include "module.h"
 #include "window_core.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
@@ -103,10 +111,207 @@ void DoubleClick(HWND window, int x, int y)
     Send(window, x, y, Qt::LeftButton, QEvent::MouseButtonRelease, NextTime(false));
 }
 
+namespace {
+
+int QtKeyOf(int virtualKey)
+{
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return Qt::Key_A + (virtualKey - 'A');
+    if (virtualKey >= '0' && virtualKey <= '9') return Qt::Key_0 + (virtualKey - '0');
+    switch (virtualKey) {
+    case VK_LEFT:   return Qt::Key_Left;
+    case VK_RIGHT:  return Qt::Key_Right;
+    case VK_UP:     return Qt::Key_Up;
+    case VK_DOWN:   return Qt::Key_Down;
+    case VK_PRIOR:  return Qt::Key_PageUp;
+    case VK_NEXT:   return Qt::Key_PageDown;
+    case VK_HOME:   return Qt::Key_Home;
+    case VK_END:    return Qt::Key_End;
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_TAB:    return Qt::Key_Tab;
+    }
+    return 0;
+}
+
+}   // namespace
+
+void KeyPress(HWND window, int virtualKey)
+{
+    if (GetFocus() != window && (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD)) SetFocus(window);
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = WidgetOf(window);
+    if (!target) return;
+    int key = QtKeyOf(virtualKey);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+}
+
 QWidget* WidgetOf(HWND window)
 {
     user::Window* record = user::FindWindowRecord(window);
     return record ? record->client : nullptr;
+}
+
+namespace {
+
+QMenu* MenuPopup(HWND window, int position)
+{
+    user::Window* record = user::FindWindowRecord(window);
+    if (!record || !record->menuBar || position < 0 || position >= record->menuBar->actions().size()) return nullptr;
+    return record->menuBar->actions().at(position)->menu();
+}
+
+QAction* MenuItem(HWND window, int position, UINT command)
+{
+    QMenu* popup = MenuPopup(window, position);
+    char text[64] = "";
+    if (!popup || GetMenuStringA(GetMenu(window), command, text, sizeof text, MF_BYCOMMAND) <= 0) return nullptr;
+    for (QAction* action : popup->actions())
+        if (action->text() == QString::fromLatin1(text)) return action;
+    return nullptr;
+}
+
+}   // namespace
+
+bool OpenMenuPopup(HWND window, int position)
+{
+    QMenu* popup = MenuPopup(window, position);
+    if (!popup) return false;
+    popup->popup(QPoint(0, 0));
+    PumpUntilIdle();
+    popup->hide();
+    PumpUntilIdle();
+    return true;
+}
+
+MenuItemState ShownMenuItemState(HWND window, int position, UINT command)
+{
+    QAction* action = MenuItem(window, position, command);
+    if (!action) return MenuItemState::Missing;
+    return action->isEnabled() ? MenuItemState::Enabled : MenuItemState::Greyed;
+}
+
+bool TriggerMenuItem(HWND window, int position, UINT command)
+{
+    QAction* action = MenuItem(window, position, command);
+    if (!action || !action->isEnabled()) return false;
+    action->trigger();
+    return true;
+}
+
+std::vector<HWND> AllWindows()
+{
+    return user::AllWindows();
+}
+
+std::vector<HWND> TopLevelWindows()
+{
+    std::vector<HWND> windows;
+    for (HWND window : user::AllWindows())
+        if (!(GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD)) windows.push_back(window);
+    return windows;
+}
+
+UINT ClassStyle(HWND window)
+{
+    const user::Window* record = user::FindWindowRecord(window);
+    return record && record->windowClass ? record->windowClass->style : 0;
+}
+
+HINSTANCE ResourceInstance(const ResourceTable& table)
+{
+    return InstanceForResources(&table);
+}
+
+int GdiObjectsInUse()
+{
+    return gdi::GdiObjectsInUse();
+}
+
+void FailGdiObjectAfter(int successes)
+{
+    gdi::FailGdiObjectAfter(successes);
+}
+
+Pixels ReadWindowPixels(HWND window)
+{
+    Pixels pixels;
+    if (const user::Window* record = user::FindWindowRecord(window)) {
+        pixels.width = record->surfaceWidth;
+        pixels.height = record->surfaceHeight;
+        pixels.pixels = record->pixels;
+    }
+    return pixels;
+}
+
+Pixels BitmapPixels(HBITMAP bitmap)
+{
+    gdi::Surface surface = gdi::BitmapSurface(bitmap);
+    Pixels pixels;
+    if (!surface.pixels) return pixels;
+    pixels.width = surface.width;
+    pixels.height = surface.height;
+    for (int y = 0; y < surface.height; ++y)
+        pixels.pixels.insert(pixels.pixels.end(), surface.pixels + size_t(y) * surface.stride,
+                             surface.pixels + size_t(y) * surface.stride + surface.width);
+    return pixels;
+}
+
+Pixels ReadPicture(const std::string& path)
+{
+    QImage image(QString::fromStdString(path));
+    Pixels pixels;
+    if (image.isNull()) return pixels;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    pixels.width = image.width();
+    pixels.height = image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        pixels.pixels.insert(pixels.pixels.end(), row, row + image.width());
+    }
+    return pixels;
+}
+
+bool SavePixels(const Pixels& pixels, const std::string& path)
+{
+    QImage image((const uchar*)pixels.pixels.data(), pixels.width, pixels.height, pixels.width * 4,
+                 QImage::Format_RGB32);
+    return image.save(QString::fromStdString(path), "PNG");
+}
+
+uint32_t DevicePixel(COLORREF colour)
+{
+    return gdi::PixelFromColour(colour);
+}
+
+static_assert(ScaleOne == gdi::kScaleOne);
+
+int ProgramScale()
+{
+    return gdi::ProgramScale();
+}
+
+void SetProgramScale(int scale)
+{
+    gdi::SetProgramScale(scale);
+}
+
+int ToDevice(int logical, int scale)
+{
+    return gdi::ToDevice(logical, scale);
+}
+
+HDC CreatePixelsDC(Pixels& pixels, int scale)
+{
+    gdi::Surface surface{pixels.pixels.data(), pixels.width, pixels.height, pixels.width, scale};
+    return gdi::CreateSurfaceDC(surface, POINT{0, 0}, NULL);
+}
+
+BOOL DeletePixelsDC(HDC dc)
+{
+    return gdi::DeleteSurfaceDC(dc);
 }
 
 }   // namespace kwt::testing

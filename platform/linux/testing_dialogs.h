@@ -33,7 +33,8 @@ void AnswerNextMessageBox(int result);
 
 // Clicks a button of an open box with the mouse; false when there is none.
 bool ClickMessageBoxButton(HWND box, int result);
-// Sends a key press and release (Qt::Key_Escape, Qt::Key_Return, Qt::Key_Y ...)
+// Sends a key press and release (Qt::Key_Escape, Qt::Key_Return, Qt::Key_Y ...;
+// a letter's code is its capital, 'Y')
 // to the box's focused widget; false when box is not an open message box.
 bool PressMessageBoxKey(HWND box, int qtKey);
 
@@ -47,5 +48,20 @@ int MessageBoxFocusedButton(HWND box);
 // The most recent box that closed, and how many have opened in this process.
 const MessageBoxInfo& LastMessageBox();
 int MessageBoxCount();
+
+// The parts of a scroll bar control, for pressing on them.
+enum class ScrollBarPart { LineBack, LineOn, PageBack, PageOn, Thumb, Trough };
+// Where the part lies, in the bar's client coordinates, as the bar's style
+// places it now; empty when bar is no scroll bar control.
+RECT ScrollBarPartRect(HWND bar, ScrollBarPart part);
+
+// The help windows: the message that names a help file it cannot find, and
+// the viewer.
+enum class HelpWindow { Message, Viewer };
+bool HelpWindowExists(HelpWindow which);
+bool HelpWindowShown(HelpWindow which);
+void HideHelpWindow(HelpWindow which);
+// The text of the help message, "" when there is none.
+std::string HelpMessageText();
 
 }  // namespace kwt::testing

@@ -357,7 +357,15 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
 
     RECT rect = {x, y, x + width, y + height};
     window->normalRect = rect;
-    PlaceWindow(window, rect, false);   // not created yet: no messages
+    if (!PlaceWindow(window, rect, false)) {   // not created yet: no messages
+        // No surface of that size: the creation fails, as a window Win32
+        // cannot make.
+        QWidget* outer = window->outer;
+        FreeRecord(handle);
+        DisposeWidget(outer);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
 
     if (!CallProcedure(window, WM_NCCREATE, 0, (LPARAM)&create)) {
         // Refused before it existed: only WM_NCDESTROY follows.

@@ -39,6 +39,7 @@ public:
     ClientWidget(HWND window, QWidget* parent);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -98,7 +99,13 @@ bool MakeTimerDueNow(HWND window, UINT_PTR id);
 bool FindPaintMessage(MSG* message, HWND filter);
 // Resizes the backing surface, keeping the pixels that still fit; the new
 // parts (or everything, per CS_HREDRAW and CS_VREDRAW) become invalid.
-void ResizeSurface(Window* window, int width, int height, bool invalidate);
+// Answers false, the surface as it was, when the new one cannot be allocated.
+bool ResizeSurface(Window* window, int width, int height, bool invalidate);
+// The window takes the scale its widget now shows at (a move to a screen of
+// another scale): its surface is made again at that scale and painted anew,
+// and a top-level window takes the program's bitmaps along. `scale` is in
+// gdi's 1/120ths.
+void FollowScale(Window* window, int scale);
 // The window and its visible descendants become wholly invalid (shown).
 void InvalidateShown(Window* window);
 // Hands what DCs drew on the surfaces to Qt.
@@ -142,8 +149,9 @@ void SyncGeometryFromDisplay();
 // Puts the record's geometry and state on its widgets.
 void ApplyGeometry(Window* window);
 // Sets the window rectangle (and the client rectangle it implies), resizing the
-// surface and sending WM_MOVE / WM_SIZE as they changed.
-void PlaceWindow(Window* window, const RECT& windowRect, bool repaint);
+// surface and sending WM_MOVE / WM_SIZE as they changed. Answers false, the
+// window where it was, when the surface for the new size cannot be allocated.
+bool PlaceWindow(Window* window, const RECT& windowRect, bool repaint);
 // The frame margins of a decorated top-level window, as far as known.
 QMargins FrameMargins(const Window* window);
 int MenuBarHeight(const Window* window, int width);

@@ -119,11 +119,15 @@ struct Window {
     bool restoreToMaximized = false;
     QMargins placedMargins;      // the window manager's frame as the widgets were last placed
 
-    // Painting. The backing surface holds the client area's pixels
-    // (0xffRRGGBB rows, surfaceWidth wide); DCs handed out draw on it.
+    // Painting. The backing surface holds the client area's pixels at the
+    // window's scale (0xffRRGGBB rows, deviceWidth wide); surfaceWidth and
+    // surfaceHeight are its logical size. DCs handed out draw on it.
     std::vector<uint32_t> pixels;
     int surfaceWidth = 0;
     int surfaceHeight = 0;
+    int surfaceScale = 0;        // gdi::kScaleOne and up; 0 before the first surface
+    int deviceWidth = 0;
+    int deviceHeight = 0;
     QRegion updateRegion;        // client coordinates
     bool erasePending = false;
     struct SurfaceDC {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <set>
 
 namespace kwt::user {
@@ -29,7 +30,15 @@ std::set<HDC>& ScreenDCs()
 
 gdi::Surface SurfaceOf(Window* window)
 {
-    return gdi::Surface{window->pixels.data(), window->surfaceWidth, window->surfaceHeight, window->surfaceWidth};
+    return gdi::Surface{window->pixels.data(), window->deviceWidth, window->deviceHeight, window->deviceWidth,
+                        window->surfaceScale ? window->surfaceScale : gdi::kScaleOne};
+}
+
+// The scale the window's widget shows at; the program's before it has one.
+int WidgetScale(const Window* window)
+{
+    if (!window->client) return gdi::ProgramScale();
+    return gdi::ScaleFromRatio(window->client->devicePixelRatioF());
 }
 
 QRect ClientBounds(const Window* window)
@@ -50,6 +59,62 @@ QRegion RegionFromHandle(HRGN region)
     QRegion result;
     for (const RECT& rect : gdi::RegionRects(region)) result += QFromRect(rect);
     return result;
+}
+
+// A surface's pixels, or false when they cannot be had: more than a window
+// can sensibly hold (512 MB), or more than the memory there is. A window size
+// read from a file or sent by a program must not end the program.
+bool AllocateSurfacePixels(int64_t deviceWidth, int64_t deviceHeight, std::vector<uint32_t>& pixels)
+{
+    constexpr int64_t kMostPixels = int64_t(1) << 27;
+    if (deviceWidth < 0 || deviceHeight < 0 || deviceWidth > kMostPixels || deviceHeight > kMostPixels ||
+        deviceWidth * deviceHeight > kMostPixels)
+        return false;
+    try {
+        pixels.assign(size_t(deviceWidth) * size_t(deviceHeight), kFreshPixel);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// Makes the surface of logical size at a scale, keeping what the old one
+// shows where both have it (device pixel for device pixel at one scale, the
+// logical pixel's first device pixel across scales), and points the window's
+// DCs at it. False, the surface as it was, when the new one cannot be had.
+bool RebuildSurface(Window* window, int width, int height, int scale)
+{
+    int oldScale = window->surfaceScale ? window->surfaceScale : scale;
+    std::vector<uint32_t> pixels;
+    if (!AllocateSurfacePixels(int64_t(width) * scale / gdi::kScaleOne, int64_t(height) * scale / gdi::kScaleOne, pixels))
+        return false;
+    int deviceWidth = gdi::ToDevice(width, scale), deviceHeight = gdi::ToDevice(height, scale);
+    if (oldScale == scale) {
+        int keepWidth = std::min(deviceWidth, window->deviceWidth);
+        for (int y = 0; y < std::min(deviceHeight, window->deviceHeight); ++y)
+            memcpy(&pixels[(size_t)y * deviceWidth], &window->pixels[(size_t)y * window->deviceWidth],
+                   keepWidth * sizeof(uint32_t));
+    } else {
+        int keepWidth = std::min(width, window->surfaceWidth), keepHeight = std::min(height, window->surfaceHeight);
+        for (int y = 0; y < gdi::ToDevice(keepHeight, scale); ++y) {
+            int oldY = gdi::ToDevice(gdi::ToLogical(y, scale), oldScale);
+            for (int x = 0; x < gdi::ToDevice(keepWidth, scale); ++x)
+                pixels[(size_t)y * deviceWidth + x] =
+                    window->pixels[(size_t)oldY * window->deviceWidth + gdi::ToDevice(gdi::ToLogical(x, scale), oldScale)];
+        }
+    }
+    window->pixels.swap(pixels);
+    window->surfaceWidth = width;
+    window->surfaceHeight = height;
+    window->surfaceScale = scale;
+    window->deviceWidth = deviceWidth;
+    window->deviceHeight = deviceHeight;
+    for (auto& entry : window->dcs) {
+        HRGN base = entry.paint ? RegionHandle(entry.clip) : nullptr;
+        gdi::SetSurfaceDCTarget(entry.dc, SurfaceOf(window), POINT{0, 0}, base);
+        if (base) DeleteObject(base);
+    }
+    return true;
 }
 
 void Invalidate(Window* window, const QRegion& region, bool erase)
@@ -130,31 +195,31 @@ bool FindPaintMessage(MSG* message, HWND filter)
     return false;
 }
 
-void ResizeSurface(Window* window, int width, int height, bool invalidate)
+bool ResizeSurface(Window* window, int width, int height, bool invalidate)
 {
     width = std::max(1, width);
     height = std::max(1, height);
     int oldWidth = window->surfaceWidth;
     int oldHeight = window->surfaceHeight;
-    if (width == oldWidth && height == oldHeight) return;
-    std::vector<uint32_t> pixels((size_t)width * height, kFreshPixel);
-    int keepWidth = std::min(width, oldWidth);
-    for (int y = 0; y < std::min(height, oldHeight); ++y)
-        memcpy(&pixels[(size_t)y * width], &window->pixels[(size_t)y * oldWidth], keepWidth * sizeof(uint32_t));
-    window->pixels.swap(pixels);
-    window->surfaceWidth = width;
-    window->surfaceHeight = height;
-    for (auto& entry : window->dcs) {
-        HRGN base = entry.paint ? RegionHandle(entry.clip) : nullptr;
-        gdi::SetSurfaceDCTarget(entry.dc, SurfaceOf(window), POINT{0, 0}, base);
-        if (base) DeleteObject(base);
-    }
-    if (!invalidate || oldWidth == 0) return;
+    int scale = window->surfaceScale ? window->surfaceScale : WidgetScale(window);
+    if (width == oldWidth && height == oldHeight && scale == window->surfaceScale) return true;
+    if (!RebuildSurface(window, width, height, scale)) return false;
+    if (!invalidate || oldWidth == 0) return true;
     UINT classStyle = window->windowClass->style;
     bool whole = ((classStyle & CS_HREDRAW) && width != oldWidth) || ((classStyle & CS_VREDRAW) && height != oldHeight);
     QRegion fresh = QRegion(0, 0, width, height);
     if (!whole) fresh -= QRegion(0, 0, oldWidth, oldHeight);
     Invalidate(window, fresh, true);
+    return true;
+}
+
+void FollowScale(Window* window, int scale)
+{
+    if (window->surfaceScale == 0 || window->surfaceScale == scale) return;
+    if (IsTopLevel(window)) gdi::SetProgramScale(scale);
+    if (!RebuildSurface(window, window->surfaceWidth, window->surfaceHeight, scale)) return;   // keeps the old scale
+    Invalidate(window, ClientBounds(window), true);
+    if (window->ownClient) window->client->update();
 }
 
 void InvalidateShown(Window* window)
@@ -183,16 +248,32 @@ void ReleaseWindowDCs(Window* window)
 
 ClientWidget::ClientWidget(HWND window, QWidget* parent) : QWidget(parent), window_(window) {}
 
+bool ClientWidget::event(QEvent* event)
+{
+    // Sent to every widget of a window that moved to another screen.
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        if (Window* window = FindWindowRecord(window_)) FollowScale(window, WidgetScale(window));
+    }
+    return QWidget::event(event);
+}
+
 void ClientWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     Window* window = FindWindowRecord(window_);
     QRect surfaceRect;
     if (window && !window->pixels.empty()) {
-        QImage image((const uchar*)window->pixels.data(), window->surfaceWidth, window->surfaceHeight,
-                     window->surfaceWidth * (int)sizeof(uint32_t), QImage::Format_RGB32);
-        surfaceRect = image.rect();
-        for (const QRect& rect : event->region() & surfaceRect) painter.drawImage(rect.topLeft(), image, rect);
+        // The surface's device pixels, shown at its scale: Qt draws them one
+        // for one when the widget's ratio is the surface's.
+        QImage image((const uchar*)window->pixels.data(), window->deviceWidth, window->deviceHeight,
+                     window->deviceWidth * (int)sizeof(uint32_t), QImage::Format_RGB32);
+        double ratio = gdi::RatioOfScale(window->surfaceScale);
+        image.setDevicePixelRatio(ratio);
+        surfaceRect = QRect(0, 0, window->surfaceWidth, window->surfaceHeight);
+        for (const QRect& rect : event->region() & surfaceRect) {
+            RECT device = gdi::ToDeviceRect(RectFromQ(rect), window->surfaceScale);
+            painter.drawImage(QRectF(rect), image, QRectF(QFromRect(device)));
+        }
     }
     for (const QRect& rect : event->region() - QRegion(surfaceRect)) painter.fillRect(rect, palette().window());
 }

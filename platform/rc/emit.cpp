@@ -74,11 +74,27 @@ void EmitFiles(std::ostream& out, const std::vector<FileResource>& files, const 
     for (size_t i = 0; i < files.size(); ++i) {
         out << "// " << files[i].path << "\n";
         out << "const unsigned char " << prefix << i << "[] =\n    " << Literal(files[i].bytes, 96) << ";\n\n";
+        const std::string name = prefix + std::to_string(i);
+        for (const ScaledFile& scaled : files[i].scaled) {
+            out << "// " << scaled.path << "\n";
+            out << "const unsigned char " << name << "_" << scaled.factor << "x[] =\n    " << Literal(scaled.bytes, 96)
+                << ";\n\n";
+        }
+        if (files[i].scaled.empty()) continue;
+        out << "const kwt::ScaledResource " << name << "Scaled[] = {\n";
+        for (const ScaledFile& scaled : files[i].scaled)
+            out << "    {" << scaled.factor << ", " << name << "_" << scaled.factor << "x, sizeof " << name << "_"
+                << scaled.factor << "x - 1},\n";
+        out << "};\n\n";
     }
     if (files.empty()) return;
     out << "const kwt::BinaryResource " << arrayName << "[] = {\n";
-    for (size_t i = 0; i < files.size(); ++i)
-        out << "    {" << NameRecord(files[i].id) << ", " << prefix << i << ", sizeof " << prefix << i << " - 1},\n";
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string name = prefix + std::to_string(i);
+        out << "    {" << NameRecord(files[i].id) << ", " << name << ", sizeof " << name << " - 1, "
+            << ArrayOrNull(files[i].scaled.empty() ? std::string() : name + "Scaled", files[i].scaled.size())
+            << "},\n";
+    }
     out << "};\n\n";
 }
 

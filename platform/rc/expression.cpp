@@ -1,14 +1,20 @@
 #include "expression.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace rc {
 
 namespace {
 
+// Deeper nesting than any script needs would only run the compiler out of
+// stack: parentheses, signs and casts, and ?: all nest through Unary().
+constexpr int kMostNesting = 256;
+
 struct Parser {
     TokenCursor& cursor;
     UnknownNames unknown;
+    int depth = 0;
 
     const Token& Peek() { return cursor.peek(); }
     Token Next() { return cursor.next(); }
@@ -99,13 +105,32 @@ struct Parser {
         Fail(token, "expected a number but found " + Describe(token));
     }
 
+    // Arithmetic is on 64-bit signed values; a result that does not fit is
+    // an error, as it would be undefined in C.
+    [[noreturn]] void Overflow(const Token& op)
+    {
+        Fail(op, "the value of '" + op.text + "' does not fit in 64 bits");
+    }
+
     int64_t Unary()
     {
-        const Token& token = Peek();
-        if (token.Is("-")) { Next(); return -Unary(); }
-        if (token.Is("+")) { Next(); return Unary(); }
-        if (token.Is("~")) { Next(); return int64_t(~uint64_t(Unary()) & 0xFFFFFFFFu); }
-        if (token.Is("!")) { Next(); return !Unary(); }
+        if (++depth > kMostNesting) Fail(Peek(), "the expression is nested too deeply");
+        int64_t value = UnaryOperand();
+        --depth;
+        return value;
+    }
+
+    int64_t UnaryOperand()
+    {
+        if (Peek().Is("-")) {
+            Token op = Next();
+            int64_t value = Unary();
+            if (value == INT64_MIN) Overflow(op);
+            return -value;
+        }
+        if (Peek().Is("+")) { Next(); return Unary(); }
+        if (Peek().Is("~")) { Next(); return int64_t(~uint64_t(Unary()) & 0xFFFFFFFFu); }
+        if (Peek().Is("!")) { Next(); return !Unary(); }
         return Primary();
     }
 
@@ -117,8 +142,12 @@ struct Parser {
             if (!token.Is("*") && !token.Is("/") && !token.Is("%")) return value;
             Token op = Next();
             int64_t right = Unary();
-            if (op.text == "*") { value *= right; continue; }
+            if (op.text == "*") {
+                if (__builtin_mul_overflow(value, right, &value)) Overflow(op);
+                continue;
+            }
             if (right == 0) Fail(op, "division by zero");
+            if (value == INT64_MIN && right == -1) Overflow(op);
             value = op.text == "/" ? value / right : value % right;
         }
     }
@@ -127,9 +156,12 @@ struct Parser {
     {
         int64_t value = Multiplicative();
         for (;;) {
-            if (Peek().Is("+")) { Next(); value += Multiplicative(); }
-            else if (Peek().Is("-")) { Next(); value -= Multiplicative(); }
-            else return value;
+            if (!Peek().Is("+") && !Peek().Is("-")) return value;
+            Token op = Next();
+            int64_t right = Multiplicative();
+            bool overflow = op.text == "+" ? __builtin_add_overflow(value, right, &value)
+                                           : __builtin_sub_overflow(value, right, &value);
+            if (overflow) Overflow(op);
         }
     }
 

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -89,6 +90,10 @@ int main(int argc, char** argv)
         std::cerr << error.where.file;
         if (error.where.line > 0) std::cerr << ":" << error.where.line;
         std::cerr << ": error: " << error.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        // Out of memory, or a file too large to hold: no line to name.
+        std::cerr << script << ": error: " << error.what() << "\n";
         return 1;
     }
     return 0;

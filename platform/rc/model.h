@@ -31,11 +31,19 @@ struct Name {
     std::string Describe() const;
 };
 
+// A picture of a bitmap drawn for another scale: "name@2x.bmp" beside "name.bmp".
+struct ScaledFile {
+    int factor = 2;
+    std::string path;
+    std::string bytes;
+};
+
 struct FileResource {
     Name id;
     std::string path;   // as resolved
     std::string bytes;  // the file's contents
     Location where;
+    std::vector<ScaledFile> scaled;   // bitmaps only, by factor
 };
 
 struct StringEntry {
@@ -67,7 +75,7 @@ struct Control {
     Name textOrdinal;     // used when hasOrdinalText
     bool hasOrdinalText = false;
     std::string text;
-    int64_t id = 0;
+    int32_t id = 0;  // as the program sees it: IDC_STATIC is -1
     uint32_t style = 0;
     uint32_t exStyle = 0;
     int x = 0, y = 0, cx = 0, cy = 0;

@@ -125,6 +125,32 @@ std::string CheckBitmapFile(const std::string& bytes)
         headerSize != 124)
         return "has a bitmap header of unknown size";
     if (14 + uint64_t(headerSize) > bytes.size() || bitsOffset >= bytes.size()) return "is cut short";
+
+    // Only what the program's decoder reads (gdi_bitmap.cpp, DecodeDib): one
+    // plane of 1, 4, 8, 24 or 32 bits, uncompressed, at most 32767 pixels a
+    // side and 2^27 in all, a colour table of at most 256 entries, and every
+    // row of the bits there.
+    bool core = headerSize == 12;
+    int64_t width = core ? ReadLittle16(bytes, 18) : int32_t(ReadLittle32(bytes, 18));
+    int64_t height = core ? ReadLittle16(bytes, 20) : int32_t(ReadLittle32(bytes, 22));
+    uint16_t planes = ReadLittle16(bytes, core ? 22 : 26);
+    uint16_t bpp = ReadLittle16(bytes, core ? 24 : 28);
+    uint32_t compression = core ? 0 : ReadLittle32(bytes, 30);
+    uint32_t colours = core ? 0 : ReadLittle32(bytes, 46);
+    if (compression != 0) return "is compressed (only uncompressed bitmaps can be read)";
+    if (planes != 1 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32))
+        return "has " + std::to_string(bpp) + " bits per pixel (only 1, 4, 8, 24 and 32 can be read)";
+    if (height < 0) height = -height;
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || width * height > (int64_t(1) << 27))
+        return "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, which no bitmap can be";
+    if (colours == 0 && bpp <= 8) colours = 1u << bpp;
+    if (colours > 256) return "has a colour table of more than 256 entries";
+    uint64_t paletteEnd = 14 + uint64_t(headerSize) + uint64_t(colours) * (core ? 3 : 4);
+    uint64_t bits = bitsOffset ? bitsOffset : paletteEnd;
+    uint64_t stride = (uint64_t(width) * bpp + 31) / 32 * 4;
+    if (paletteEnd > bytes.size() || bits < paletteEnd - uint64_t(colours) * (core ? 3 : 4) ||
+        bits + stride * uint64_t(height) > bytes.size())
+        return "is cut short";
     return "";
 }
 
@@ -247,8 +273,11 @@ private:
             bool clear = AcceptWord("NOT");
             if (!StartsExpression(Peek()) && Peek().kind != TokenKind::Identifier)
                 Fail(Peek(), "expected a style but found " + Describe(Peek()));
-            uint32_t operand = uint32_t(ParseOperand(cursor, UnknownNames::AreErrors));
-            value = clear ? value & ~operand : value | operand;
+            Token at = Peek();
+            int64_t operand = ParseOperand(cursor, UnknownNames::AreErrors);
+            if (operand < INT32_MIN || operand > int64_t(UINT32_MAX))
+                Fail(at, "the style " + std::to_string(operand) + " does not fit in 32 bits");
+            value = clear ? value & ~uint32_t(operand) : value | uint32_t(operand);
         } while (Accept("|"));
         return value;
     }
@@ -372,7 +401,33 @@ private:
         std::string problem = check(resource.bytes);
         if (!problem.empty()) Fail(file, "the file '" + resource.path + "' " + problem);
         namedFiles.push_back(resource.path);
+        if (check == CheckBitmapFile) TakeScaledPictures(resource, file);
         into.push_back(std::move(resource));
+    }
+
+    // The pictures of a bitmap drawn for 2x and 3x screens, where they lie
+    // beside it as name@2x.bmp and name@3x.bmp. The Windows resource compiler
+    // never looks for them; here LoadBitmap picks among them.
+    void TakeScaledPictures(FileResource& resource, const Token& file)
+    {
+        size_t dot = resource.path.find_last_of('.');
+        size_t slash = resource.path.find_last_of('/');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = resource.path.size();
+        for (int factor : {2, 3}) {
+            ScaledFile scaled;
+            scaled.factor = factor;
+            scaled.path = resource.path.substr(0, dot) + "@" + std::to_string(factor) + "x" + resource.path.substr(dot);
+            std::ifstream stream(scaled.path, std::ios::binary);
+            if (!stream.is_open()) continue;
+            std::stringstream bytes;
+            bytes << stream.rdbuf();
+            if (!stream) Fail(file, "cannot read the file '" + scaled.path + "'");
+            scaled.bytes = bytes.str();
+            std::string problem = CheckBitmapFile(scaled.bytes);
+            if (!problem.empty()) Fail(file, "the file '" + scaled.path + "' " + problem);
+            namedFiles.push_back(scaled.path);
+            resource.scaled.push_back(std::move(scaled));
+        }
     }
 
     void StringTable()
@@ -413,8 +468,10 @@ private:
         }
     }
 
-    std::vector<MenuItem> MenuItems()
+    std::vector<MenuItem> MenuItems(int depth = 0)
     {
+        constexpr int kMostMenuNesting = 32;
+        if (depth > kMostMenuNesting) Fail(Peek(), "popup menus are nested more than 32 deep");
         std::vector<MenuItem> items;
         while (!AtEnd()) {
             Token keyword = Next();
@@ -434,7 +491,7 @@ private:
                 item.text = String("the popup's text");
                 item.flags = MF_POPUP | MenuOptions();
                 Begin("for the popup's items");
-                item.items = MenuItems();
+                item.items = MenuItems(depth + 1);
             } else {
                 Fail(keyword, "expected MENUITEM, POPUP or END but found " + Describe(keyword));
             }
@@ -494,17 +551,24 @@ private:
         control.cy = Coordinate("a height");
     }
 
-    int64_t ControlId(bool extended)
+    // A DIALOGEX control's id is a DWORD of the template, a DIALOG control's
+    // a WORD; the program sees it as the int GetDlgCtrlID answers, so
+    // 0xFFFFFFFF is -1.
+    int32_t ControlId(bool extended)
     {
-        return extended ? Ranged("a control id", INT32_MIN, UINT32_MAX) : Ranged("a control id", -32768, 65535);
+        if (extended) return int32_t(uint32_t(Ranged("a control id", INT32_MIN, UINT32_MAX)));
+        return int32_t(Ranged("a control id", -32768, 65535));
     }
+
+    // A DWORD field written as any 32-bit value, signed or not.
+    uint32_t Dword(const char* what) { return uint32_t(Ranged(what, INT32_MIN, UINT32_MAX)); }
 
     // ", exstyle [, helpId]" at the end of a control statement.
     void ControlTail(Control& control, bool extended)
     {
         if (!Accept(",")) return;
         control.exStyle = Style(0);
-        if (extended && Accept(",")) control.helpId = uint32_t(Number("a help id"));
+        if (extended && Accept(",")) control.helpId = Dword("a help id");
     }
 
     Control ControlStatementOf(const Token& keyword, bool extended)
@@ -591,7 +655,7 @@ private:
         dialog.cx = Coordinate("a width");
         Expect(",", "after the width");
         dialog.cy = Coordinate("a height");
-        if (extended && Accept(",")) dialog.helpId = uint32_t(Number("a help id"));
+        if (extended && Accept(",")) dialog.helpId = Dword("a help id");
 
         dialog.style = WS_POPUP | WS_BORDER | WS_SYSMENU;
         bool hasCaption = false;

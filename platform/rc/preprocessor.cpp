@@ -430,10 +430,31 @@ void Preprocessor::Include(const Location& where, bool angle, const std::string&
     throw CompileError(where, "cannot find the include file '" + name + "'");
 }
 
+// A macro may stand for others to a depth and grow to a number of tokens far
+// beyond what any script needs; beyond these, a script (say, each #define
+// twice the one before) would take the compiler exponential time and memory.
+constexpr size_t kMostMacroNesting = 100;
+constexpr int64_t kMostExpansionTokens = 100000;
+
+void Preprocessor::CountExpansion(const Token& use, const Macro& macro, int64_t& budget)
+{
+    // A name as written starts a new use; the names it expands to belong to it.
+    if (use.hidden.empty()) budget = kMostExpansionTokens;
+    if (use.hidden.size() >= kMostMacroNesting)
+        throw CompileError(use.where, "the macro '" + use.hidden.front() + "' is nested more than " +
+                                          std::to_string(kMostMacroNesting) + " deep");
+    budget -= int64_t(macro.body.size());
+    if (budget < 0)
+        throw CompileError(use.where, "the macro '" + (use.hidden.empty() ? use.text : use.hidden.front()) +
+                                          "' expands to more than " + std::to_string(kMostExpansionTokens) +
+                                          " tokens");
+}
+
 void Preprocessor::Expand(std::vector<Token>& tokens)
 {
     std::deque<Token> work(tokens.begin(), tokens.end());
     std::vector<Token> out;
+    int64_t budget = 0;
     while (!work.empty()) {
         Token token = std::move(work.front());
         work.pop_front();
@@ -446,6 +467,7 @@ void Preprocessor::Expand(std::vector<Token>& tokens)
         }
         if (macro->second.functionLike)
             throw CompileError(token.where, "the function-like macro '" + token.text + "' cannot be used here");
+        CountExpansion(token, macro->second, budget);
         for (auto body = macro->second.body.rbegin(); body != macro->second.body.rend(); ++body) {
             Token copy = *body;
             copy.where = token.where;
@@ -500,6 +522,7 @@ bool Preprocessor::ExpandFront()
         if (name == front.text) return false;
     if (macro->second.functionLike)
         throw CompileError(front.where, "the function-like macro '" + front.text + "' cannot be used in a resource script");
+    CountExpansion(front, macro->second, queueBudget);
     Token use = std::move(front);
     queue.pop_front();
     for (auto body = macro->second.body.rbegin(); body != macro->second.body.rend(); ++body) {

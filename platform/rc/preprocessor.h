@@ -85,6 +85,9 @@ private:
     int64_t EvaluateCondition(std::vector<Token> tokens, const Location& where);
     void Expand(std::vector<Token>& tokens);
     bool ExpandFront();  // expands a macro at the front of the queue; true if it did
+    // Checks that expanding `macro` for `use` stays within the bounds on
+    // nesting and on the tokens one use of a macro may grow to.
+    void CountExpansion(const Token& use, const Macro& macro, int64_t& budget);
 
     std::vector<std::string> includeDirectories;
     std::map<std::string, Macro> macros;
@@ -95,6 +98,7 @@ private:
     std::string scriptDirectory;
     std::string lastDirectory;
     Location lastLine;
+    int64_t queueBudget = 0;  // tokens the macro use at the front of the queue may still grow by
 };
 
 }  // namespace rc

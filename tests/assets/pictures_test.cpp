@@ -267,7 +267,7 @@ TEST(SplashPictures, AreColourPicturesOfTheSplashSize)
     EXPECT_NE(ReadAll(PicturePath("splash_oldharbor.bmp")), ReadAll(PicturePath("splash_lantern.bmp")));
 }
 
-TEST(Icons, HoldA32AndA16PixelEntryWithTransparentSurroundings)
+TEST(Icons, HoldTheir32And16PixelDesignsAtEveryScaleWithTransparentSurroundings)
 {
     for (const char* name : {"icon_brambles.ico", "icon_oldharbor.ico", "icon_lantern.ico"}) {
         SCOPED_TRACE(name);
@@ -275,9 +275,10 @@ TEST(Icons, HoldA32AndA16PixelEntryWithTransparentSurroundings)
         ASSERT_GE(bytes.size(), 6 + 2 * 16);
         EXPECT_EQ(Little(bytes, 0, 2), 0u);
         EXPECT_EQ(Little(bytes, 2, 2), 1u) << "an icon, not a cursor";
-        ASSERT_EQ(Little(bytes, 4, 2), 2u);
+        // 32 and 16 at 1x, 16 at 3x, 32 at 2x and 3x (16 at 2x is the 32 itself).
+        ASSERT_EQ(Little(bytes, 4, 2), 5u);
         std::set<int> sizes;
-        for (int entry = 0; entry < 2; ++entry) {
+        for (int entry = 0; entry < 5; ++entry) {
             const int at = 6 + 16 * entry;
             const int size = int(Little(bytes, at, 1));
             sizes.insert(size);
@@ -289,7 +290,7 @@ TEST(Icons, HoldA32AndA16PixelEntryWithTransparentSurroundings)
             EXPECT_EQ(int(Little(bytes, int(offset) + 4, 4)), size);
             EXPECT_EQ(int(Little(bytes, int(offset) + 8, 4)), 2 * size);
         }
-        EXPECT_EQ(sizes, (std::set<int>{16, 32}));
+        EXPECT_EQ(sizes, (std::set<int>{16, 32, 48, 64, 96}));
 
         QImageReader reader(PicturePath(name));
         if (!reader.canRead()) GTEST_SKIP() << "no icon reader in this Qt";
@@ -301,7 +302,7 @@ TEST(Icons, HoldA32AndA16PixelEntryWithTransparentSurroundings)
             EXPECT_EQ(qAlpha(image.pixel(0, image.height() - 1)), 0) << "corner shows through";
             EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
         } while (reader.jumpToNextImage());
-        EXPECT_EQ(images, 2);
+        EXPECT_EQ(images, 5);
     }
 }
 
@@ -328,6 +329,61 @@ TEST(TablePicture, IsADarkSilhouetteOnPureWhite)
     EXPECT_EQ(picture.pixel(picture.width() - 1, 0) & 0xFFFFFF, 0xFFFFFFu) << "sky is transparent";
 }
 
+// Every bitmap drawn again for 2x and 3x screens: the same design at the size,
+// finer than the 1x picture enlarged, cut to the mask drawn at that size.
+TEST(ScaledPictures, AreTheSameDesignDrawnFinerAtTwiceAndThriceTheSize)
+{
+    QStringList names = {"card_mask.bmp", "splash_brambles.bmp", "splash_oldharbor.bmp", "splash_lantern.bmp",
+                         "lantern_picture.bmp"};
+    for (int index = 0; index <= 52; ++index) names << CardName(index);
+    for (int factor : {2, 3}) {
+        const QString suffix = QString("@%1x.bmp").arg(factor);
+        const QImage mask(PicturePath(QString("card_mask") + suffix));
+        ASSERT_EQ(mask.size(), QSize(kWidth * factor, kHeight * factor));
+        for (const QString& name : names) {
+            SCOPED_TRACE((name + " at " + QString::number(factor) + "x").toStdString());
+            const QString scaledName = QString(name).replace(".bmp", suffix);
+            const BmpHeader one = ReadBmpHeader(PicturePath(name)), scaled = ReadBmpHeader(PicturePath(scaledName));
+            ASSERT_TRUE(scaled.valid);
+            EXPECT_EQ(scaled.width, one.width * factor);
+            EXPECT_EQ(scaled.height, one.height * factor);
+            EXPECT_EQ(scaled.bitsPerPixel, one.bitsPerPixel);
+            const QImage small(PicturePath(name)), large(PicturePath(scaledName));
+            // The same design: each block of factor x factor device pixels
+            // averages close to the 1x pixel, over the whole picture.
+            double difference = 0;
+            bool finer = false;
+            for (int y = 0; y < small.height(); ++y)
+                for (int x = 0; x < small.width(); ++x) {
+                    int sum[3] = {0, 0, 0};
+                    const QRgb first = large.pixel(x * factor, y * factor);
+                    for (int dy = 0; dy < factor; ++dy)
+                        for (int dx = 0; dx < factor; ++dx) {
+                            const QRgb p = large.pixel(x * factor + dx, y * factor + dy);
+                            sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p);
+                            finer = finer || p != first;
+                        }
+                    const QRgb s = small.pixel(x, y);
+                    const int n = factor * factor;
+                    difference += std::abs(sum[0] / n - qRed(s)) + std::abs(sum[1] / n - qGreen(s)) +
+                                  std::abs(sum[2] / n - qBlue(s));
+                }
+            EXPECT_LT(difference / (3.0 * small.width() * small.height()), 16.0) << "not the 1x design";
+            EXPECT_TRUE(finer) << "only the 1x picture enlarged";
+            if (!name.startsWith("card_") || name == "card_mask.bmp") continue;
+            int offCardWrong = 0, onCardBlack = 0;
+            for (int y = 0; y < large.height(); ++y)
+                for (int x = 0; x < large.width(); ++x) {
+                    const QRgb pixel = large.pixel(x, y) & 0xFFFFFF;
+                    if (mask.pixel(x, y) == qRgb(255, 255, 255)) offCardWrong += pixel != 0;
+                    else onCardBlack += pixel == 0;
+                }
+            EXPECT_EQ(offCardWrong, 0) << "pixels off the card that would tint the table";
+            EXPECT_EQ(onCardBlack, 0) << "pure black pixels on the card";
+        }
+    }
+}
+
 TEST(PictureGenerator, DrawsTheSameBytesEveryTime)
 {
     QTemporaryDir scratch;
@@ -338,7 +394,7 @@ TEST(PictureGenerator, DrawsTheSameBytesEveryTime)
     ASSERT_EQ(generator.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
     const QStringList built = QDir(KWT_PICTURES_DIR).entryList({"*.bmp", "*.ico"}, QDir::Files);
-    EXPECT_EQ(built.size(), 54 + 3 + 3 + 1);
+    EXPECT_EQ(built.size(), (54 + 3 + 1) * 3 + 3);   // bitmaps at 1x, 2x and 3x; the icons
     for (const QString& name : built)
         EXPECT_EQ(ReadAll(QDir(scratch.path()).filePath(name)), ReadAll(PicturePath(name))) << name.toStdString();
 }

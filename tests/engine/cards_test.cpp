@@ -213,6 +213,37 @@ TEST(RandomGenerator, GivesNonNegative31BitValuesRepeatablyFromASeed)
     EXPECT_LT(same, 3);
 }
 
+TEST(RandomGenerator, ParsesASeedWrittenAsADecimalNumberOnly)
+{
+    struct Case {
+        const char* text;
+        bool taken;
+        unsigned int seed;  // when taken
+    } cases[] = {
+        {"0", true, 0u},
+        {"42", true, 42u},
+        {"0042", true, 42u},
+        {"4294967295", true, 4294967295u},
+        {"00000000004294967295", true, 4294967295u},
+        {nullptr, false, 0},
+        {"", false, 0},
+        {"4294967296", false, 0},            // one past the largest seed
+        {"99999999999999999999999", false, 0},  // would wrap a 64-bit sum
+        {"-1", false, 0},
+        {"+1", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"12x", false, 0},
+        {"0x10", false, 0},
+        {"1.5", false, 0},
+    };
+    for (const Case& c : cases) {
+        unsigned int seed = 777;
+        EXPECT_EQ(c.taken, ParseSeed(c.text, &seed)) << (c.text ? c.text : "(null)");
+        EXPECT_EQ(c.taken ? c.seed : 777u, seed) << (c.text ? c.text : "(null)");
+    }
+}
+
 static RECT queriedRect;
 static HWND queriedWindow;
 static BOOL WINAPI FakeClientRect(HWND window, LPRECT rect)

@@ -24,7 +24,7 @@ protected:
     }
     int Tick()
     {
-        AnimationTick();
+        AdvanceMotions();
         int going = CardShowTick();
         SOUND();
         return going;

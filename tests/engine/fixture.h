@@ -4,6 +4,7 @@
 // found by its name ("KS", "TD", "AH") and placed with one line per pile:
 //   Pile* waste = AddPile(100, 0, 176, 104);
 //   Deal(waste, {"KS", "QH", "7C"});     // bottom to top, laid out in place
+// The animation step is the renderer's own (AdvanceMotions), without painting.
 // Every test checks the table's invariants after its operations (SOUND) and
 // once more at the end, and the history must have freed every block by then.
 #pragma once
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "render/animate.h"
+#include "support/cards.h"
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -32,17 +35,12 @@ protected:
     // Returns every card of the pile to no pile.
     void Clear(Pile* pile);
     // The deck record of a card name: face 2-9, T, J, Q, K, A; suit D, H, C, S.
-    Card* C(const char* name);
-    static std::string Name(const Card* card);
+    Card* C(const char* name) { return kwt::support::FindCard(deck, 52, name); }
+    static std::string Name(const Card* card) { return kwt::support::CardName(card); }
     // The pile's cards bottom to top, as names.
-    static std::vector<std::string> Names(const Pile* pile);
+    static std::vector<std::string> Names(const Pile* pile) { return kwt::support::PileNames(pile); }
 
-    // One animation step as the renderer runs it, without painting: every card
-    // steps towards its target, MotionsRunning is recomputed, and arriving cards
-    // at rest are settled (their pile sorted and laid out in place).
-    void AnimationTick();
-
-    std::string Invariants();   // empty when the table is sound
+    static std::string Invariants() { return kwt::support::TableInvariants(); }  // empty when the table is sound
 
     Card deck[52];
     Pile piles[MaxPiles];

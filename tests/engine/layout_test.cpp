@@ -86,17 +86,37 @@ TEST_F(LayoutTest, ColumnFansDownByItsOffset)
     EXPECT_EQ(Xs(column), (std::vector<int>{202, 202, 202, 202}));
 }
 
+struct SplitFanCase {
+    const char* name;
+    RECT pile;
+    int splitFanX, splitFanY;
+    std::vector<int> xs, ys;
+};
+
 TEST_F(LayoutTest, SplitFanStacksTheCardsBelowTheSplit)
 {
-    Pile* waste = AddPile(100, 0, 250, 104, CardVisible | CardPickable, PileHideCovered);
-    waste->splitFanX = 18;
-    Deal(waste, {"2C", "3C", "4C", "5C", "6C"});
-    waste->splitCard = C("4C");
-    LayoutPile(waste, LayoutInPlace);
-    SOUND();
-    EXPECT_EQ(Xs(waste), (std::vector<int>{102, 102, 102, 120, 138}));
-    EXPECT_EQ(Ys(waste), (std::vector<int>{2, 2, 2, 2, 2}));
-    EXPECT_EQ(Visible(waste), (std::vector<int>{0, 0, 1, 1, 1}));
+    // A pile that fans only from its split card starts at its corner on that
+    // axis, as a fanned pile does; the other axis is centred.
+    const SplitFanCase cases[] = {
+        {"across", {100, 0, 250, 104}, 18, 0, {102, 102, 102, 120, 138}, {2, 2, 2, 2, 2}},
+        {"down", {100, 0, 176, 300}, 0, 18, {102, 102, 102, 102, 102}, {2, 2, 2, 20, 38}},
+    };
+    for (const SplitFanCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        Pile* waste = AddPile(k.pile.left, k.pile.top, k.pile.right, k.pile.bottom, CardVisible | CardPickable,
+                              PileHideCovered);
+        waste->splitFanX = k.splitFanX;
+        waste->splitFanY = k.splitFanY;
+        Deal(waste, {"2C", "3C", "4C", "5C", "6C"});
+        waste->splitCard = C("4C");
+        LayoutPile(waste, LayoutInPlace);
+        SOUND();
+        EXPECT_EQ(Xs(waste), k.xs);
+        EXPECT_EQ(Ys(waste), k.ys);
+        EXPECT_EQ(Visible(waste), (std::vector<int>{0, 0, 1, 1, 1}));
+        waste->splitCard = nullptr;
+        Clear(waste);
+    }
 }
 
 TEST_F(LayoutTest, FlipBelowSplitTurnsOverTheCardsUnderIt)
@@ -231,22 +251,38 @@ TEST_F(LayoutTest, NoSlackNoCompression)
     EXPECT_EQ(GetPileTop(column)->y, 182);
 }
 
+struct DragCase {
+    const char* dragged;           // the bottom card of the dragged run, up to the top
+    std::vector<int> visible, faceDown;
+};
+
 TEST_F(LayoutTest, DraggedCardsAreNeitherPlacedNorChangedNorHidden)
 {
-    Pile* pile = AddPile(0, 0, 76, 104, CardVisible | CardPickable, PileHideCovered);
-    Deal(pile, {"KS", "QH", "JC", "TD"});
-    table.dragCard = C("JC");
-    pile->cardFlags = CardVisible | CardFaceDown;
-    C("JC")->flags = C("TD")->flags = CardVisible | CardPickable;
-    LayoutPile(pile, LayoutInPlace);
-    SOUND();
-    EXPECT_EQ(Visible(pile), (std::vector<int>{0, 1, 1, 1})) << "QH is not hidden under the dragged card";
-    EXPECT_EQ(FaceDown(pile), (std::vector<int>{1, 1, 0, 0}));
+    const DragCase cases[] = {
+        {"JC", {0, 1, 1, 1}, {1, 1, 0, 0}},   // QH is not hidden under the dragged card
+        {"KS", {1, 1, 1, 1}, {0, 0, 0, 0}},   // the whole pile is carried: nothing of it is hidden
+    };
+    for (const DragCase& k : cases) {
+        SCOPED_TRACE(k.dragged);
+        Pile* pile = AddPile(0, 0, 76, 104, CardVisible | CardPickable, PileHideCovered);
+        Deal(pile, {"KS", "QH", "JC", "TD"});
+        Card* dragged = C(k.dragged);
+        table.dragCard = dragged;
+        pile->cardFlags = CardVisible | CardFaceDown;
+        for (Card* c = dragged; c; c = c->next) c->flags = CardVisible | CardPickable;
+        LayoutPile(pile, LayoutInPlace);
+        SOUND();
+        EXPECT_EQ(Visible(pile), k.visible);
+        EXPECT_EQ(FaceDown(pile), k.faceDown);
 
-    OffsetRun(C("JC"), 300, 400);
-    LayoutPile(pile, LayoutTargets);
-    EXPECT_EQ(C("JC")->x, 302);
-    EXPECT_EQ(C("JC")->targetX, 0) << "no target for the dragged card";
+        int target = dragged->targetX;
+        OffsetRun(dragged, 300, 400);
+        LayoutPile(pile, LayoutTargets);
+        EXPECT_EQ(dragged->x, 302);
+        EXPECT_EQ(dragged->targetX, target) << "no target for the dragged card";
+        table.dragCard = nullptr;
+        Clear(pile);
+    }
 }
 
 TEST_F(LayoutTest, CompressionDoesNotMoveTheDraggedCards)

@@ -9,6 +9,7 @@ struct MotionCase { int speed, dx, dy, stepX, stepY, ticksX, ticksY, restTick; }
 const MotionCase kMotionCases[] = {
     {20, 300, 100, 20, 6, 15, 17, 17},     // 100 / 15 ticks; the 17th clamps
     {20, 300, 10, 20, 10, 15, 1, 16},      // t = 15 is not below 10: y ends first
+    {20, 300, 15, 20, 15, 15, 1, 16},      // t = 15 is not below 15 either
     {50, 100, -100, 50, -50, 2, 2, 3},     // equal distances: vertical is major
     {50, 30, -12, 30, -12, 1, 1, 2},       // shorter than the speed: one tick
     {50, 54, 27, 50, 24, 2, 2, 2},         // t = 1.08 in single precision: 27 / t is 24.99...
@@ -37,7 +38,7 @@ TEST_F(EngineTest, GlidesStepBothAxesTogether)
 
         int reachedX = k.dx == 0 ? 0 : -1, reachedY = k.dy == 0 ? 0 : -1, tick = 0;
         while ((table.stateFlags & MotionsRunning) && tick < 100) {
-            AnimationTick();
+            AdvanceMotions();
             ++tick;
             if (reachedX < 0 && card->x == 1000 + k.dx) reachedX = tick;
             if (reachedY < 0 && card->y == 1000 + k.dy) reachedY = tick;
@@ -58,6 +59,8 @@ TEST_F(EngineTest, ScaleMotionStepLeavesSingleAxisAndShortMinorMotionsAlone)
     const Case cases[] = {
         {20, 20, 300, 100, 20, 6},
         {20, 10, 300, 10, 20, 10},    // t = 15 >= 10
+        {20, 15, 300, 15, 20, 15},    // t = 15 >= 15: the boundary leaves the step
+        {15, 20, 15, 300, 15, 20},    // vertical: t = 15 is not below 15
         {20, 0, 300, 0, 20, 0},       // one axis
         {-20, 20, -300, 100, -20, 6},
         {20, -20, 300, -100, 20, -6},
@@ -87,7 +90,7 @@ TEST_F(EngineTest, AtSpeed200CardsJumpAndTheNextStepSettlesThePile)
     EXPECT_EQ(card->stepX, 0);
     EXPECT_TRUE(card->flags & CardArriving);
     EXPECT_FALSE(table.stateFlags & MotionsRunning);
-    AnimationTick();
+    AdvanceMotions();
     EXPECT_EQ(card->x, 2);
     EXPECT_EQ(card->y, 22);
     EXPECT_EQ(card->flags & (CardArriving | CardRedrawNew), CardRedrawNew);

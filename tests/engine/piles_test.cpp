@@ -105,7 +105,7 @@ TEST_F(PileTest, MoveCardOntoItsOwnPileGlidesItBack)
     EXPECT_EQ(C("QH")->targetY, 22);
     EXPECT_EQ(C("QH")->stepX, -30);
     EXPECT_EQ(C("QH")->stepY, -40);
-    while (table.stateFlags & MotionsRunning) AnimationTick();
+    while (table.stateFlags & MotionsRunning) AdvanceMotions();
     EXPECT_EQ(C("QH")->x, 202);
     EXPECT_EQ(C("QH")->y, 22);
 }

@@ -130,7 +130,7 @@ TEST_F(UndoTest, UndoRestoresGlidingCardsWithTheirStepsAndTargets)
     Card gliding = *C("9H");
     ASSERT_NE(gliding.stepX, 0);
     PushUndo(0);
-    while (table.stateFlags & MotionsRunning) AnimationTick();
+    while (table.stateFlags & MotionsRunning) AdvanceMotions();
     EXPECT_EQ(C("9H")->stepX, 0);
     Undo();
     SOUND();
@@ -139,7 +139,7 @@ TEST_F(UndoTest, UndoRestoresGlidingCardsWithTheirStepsAndTargets)
     EXPECT_EQ(C("9H")->targetX, 202);
     EXPECT_EQ(C("9H")->targetY, 42);
     table.stateFlags |= MotionsRunning;   // what the game's next tick finds
-    while (table.stateFlags & MotionsRunning) AnimationTick();
+    while (table.stateFlags & MotionsRunning) AdvanceMotions();
     EXPECT_EQ(C("9H")->x, 202) << "it resumes its glide and arrives";
     EXPECT_EQ(C("9H")->y, 42);
 }

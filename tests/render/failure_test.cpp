@@ -4,7 +4,7 @@
 // drawing DC gets its own objects back and no handle is left behind.
 #include "table_fixture.h"
 
-#include "gdi_internal.h"
+#include "testing.h"
 #include "render/animate.h"
 
 #include <string.h>
@@ -15,8 +15,8 @@
 namespace rendertest {
 namespace {
 
-using kwt::gdi::FailGdiObjectAfter;
-using kwt::gdi::GdiObjectsInUse;
+using kwt::testing::FailGdiObjectAfter;
+using kwt::testing::GdiObjectsInUse;
 
 constexpr COLORREF kGreen = RGB(0, 128, 0);
 constexpr COLORREF kOutline = RGB(0, 255, 0);

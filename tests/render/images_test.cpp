@@ -2,7 +2,7 @@
 // This program's resource script carries the real card bitmaps (assets).
 #include <windows.h>
 
-#include "gdi_internal.h"
+#include "testing.h"
 
 #include "engine/allocation.h"
 #include "engine/cards.h"
@@ -210,11 +210,11 @@ TEST_F(ImagesTest, SurfacesThatCannotBeMadeFailBeforeAnyBitmapIsLoaded)
 TEST_F(ImagesTest, EachSurfaceThatCannotBeMadeFailsTheLoadAndFreeLeavesNothing)
 {
     // The surfaces are made in this order: drawDC, sourceDC, offscreenBitmap.
-    int live = kwt::gdi::GdiObjectsInUse();
+    int live = kwt::testing::GdiObjectsInUse();
     for (int refused = 0; refused < 3; ++refused) {
-        kwt::gdi::FailGdiObjectAfter(refused);
+        kwt::testing::FailGdiObjectAfter(refused);
         EXPECT_EQ(LoadCardImages(window, dc, GetModuleHandleA(NULL)), 1) << refused;
-        kwt::gdi::FailGdiObjectAfter(-1);
+        kwt::testing::FailGdiObjectAfter(-1);
         HGDIOBJ surfaces[] = {table.drawDC, table.sourceDC, table.offscreenBitmap};
         for (int i = 0; i < 3; ++i) EXPECT_EQ(surfaces[i] == nullptr, i == refused) << i << " with " << refused;
         EXPECT_EQ(table.maskBitmap, nullptr) << "no bitmap is loaded after a failed surface";
@@ -222,14 +222,14 @@ TEST_F(ImagesTest, EachSurfaceThatCannotBeMadeFailsTheLoadAndFreeLeavesNothing)
         std::vector<HGDIOBJ> handles = Handles();
         FreeCardImages();
         ExpectAllReleased(handles);
-        EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live) << refused;
+        EXPECT_EQ(kwt::testing::GdiObjectsInUse(), live) << refused;
     }
 
     // And a load that succeeds is released just as completely.
     ASSERT_EQ(LoadCardImages(window, dc, GetModuleHandleA(NULL)), 0);
-    EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live + 3 + 1 + CardBitmapCount);
+    EXPECT_EQ(kwt::testing::GdiObjectsInUse(), live + 3 + 1 + CardBitmapCount);
     FreeCardImages();
-    EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live);
+    EXPECT_EQ(kwt::testing::GdiObjectsInUse(), live);
 }
 
 TEST_F(ImagesTest, FreeWithNothingLoadedDoesNothing)

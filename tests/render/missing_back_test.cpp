@@ -3,7 +3,7 @@
 // were made before it.
 #include <windows.h>
 
-#include "module.h"
+#include "testing.h"
 
 #include "engine/cards.h"
 #include "render/images.h"
@@ -27,7 +27,7 @@ TEST(MissingCardBitmap, LoadFailsAtTheBackAndFreeReleasesWhatWasLoaded)
     ASSERT_NE(window, nullptr);
     HDC dc = GetDC(window);
 
-    ASSERT_EQ(LoadCardImages(window, dc, kwt::InstanceForResources(&missingBackResources)), 1);
+    ASSERT_EQ(LoadCardImages(window, dc, kwt::testing::ResourceInstance(missingBackResources)), 1);
     EXPECT_NE(table.maskBitmap, nullptr);
     for (int id = 0; id < 52; ++id) EXPECT_NE(table.cardBitmaps[id], nullptr) << id;
     EXPECT_EQ(table.cardBitmaps[CardBackIndex], nullptr);

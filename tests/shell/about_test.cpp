@@ -15,8 +15,8 @@ namespace {
 class About : public ::testing::Test {
 protected:
     void SetUp() override { ResetTestGame(); }
-    void TearDown() override { StopProgram(); }
-    TemporaryDirectory directory;
+    void TearDown() override { StopTestProgram(); }
+    ScratchDirectory directory;
 };
 
 std::string ItemText(HWND dialog, int id)

@@ -3,11 +3,14 @@
 #include "program.h"
 
 #include "engine/cards.h"
+#include "engine/random.h"
 #include "shell/main.h"
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #include <string>
 #include <vector>
@@ -17,8 +20,8 @@ namespace {
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override { ResetTestGame(); }
-    void TearDown() override { StopProgram(); }
-    TemporaryDirectory directory;
+    void TearDown() override { StopTestProgram(); }
+    ScratchDirectory directory;
 };
 
 RECT ClientRect(HWND window)
@@ -171,7 +174,7 @@ TEST_F(StartUp, HiddenOrOffScreenPlacementCountsAsAbsent)
         PumpUntilIdle();
         EXPECT_TRUE(IsWindowVisible(Frame()));
         EXPECT_TRUE(IsZoomed(Frame()));
-        StopProgram();
+        StopTestProgram();
     }
 }
 
@@ -227,6 +230,53 @@ TEST_F(StartUp, ExitEndsTheProgramWithExitCodeZeroAndSavesTheSettings)
     EXPECT_EQ(1, testGame.Count("GameDestroy"));
     EXPECT_FALSE(IsWindow(Frame()));
     EXPECT_NE(std::string::npos, SettingsFileText().find("Window=0 3 "));  // left maximized
+}
+
+// The first value the generator hands out once WinMain has seeded it (the
+// test game draws none before), with KWT_DEAL_SEED set to the text or unset
+// (NULL).
+int FirstRandomValueAfterWinMain(const char* seedText)
+{
+    if (seedText)
+        setenv("KWT_DEAL_SEED", seedText, 1);
+    else
+        unsetenv("KWT_DEAL_SEED");
+    int first = -1;
+    testGame.onCreate = [&first] {
+        first = RandomValue();
+        PostMessageA(GetParent(GetTableWindow()), WM_COMMAND, CommandExit, 0);
+    };
+    EXPECT_EQ(0, WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT));
+    unsetenv("KWT_DEAL_SEED");
+    StopProgram();  // the next start registers the classes again
+    return first;
+}
+
+int FirstValueFrom(unsigned int seed)
+{
+    SeedRandom(seed);
+    return RandomValue();
+}
+
+TEST_F(StartUp, DealSeedFromTheEnvironmentSeedsTheGeneratorInsteadOfTheClock)
+{
+    EXPECT_EQ(FirstValueFrom(12345), FirstRandomValueAfterWinMain("12345"));
+    EXPECT_EQ(FirstValueFrom(0), FirstRandomValueAfterWinMain("0"));
+    EXPECT_EQ(FirstValueFrom(4294967295u), FirstRandomValueAfterWinMain("4294967295"));
+}
+
+TEST_F(StartUp, WithoutADealSeedThatIsANumberTheClockSeedsTheGenerator)
+{
+    for (const char* text : {(const char*)nullptr, "", "seven", "12x", "-3", "4294967296"}) {
+        SCOPED_TRACE(text ? text : "(unset)");
+        const time_t before = time(nullptr);
+        const int first = FirstRandomValueAfterWinMain(text);
+        const time_t after = time(nullptr);
+        bool fromClock = false;
+        for (time_t t = before; t <= after && !fromClock; ++t) fromClock = first == FirstValueFrom((unsigned)t);
+        EXPECT_TRUE(fromClock) << "the first value " << first << " does not follow from a seed between " << before
+                               << " and " << after;
+    }
 }
 
 // The settings file of the player, which a failed start must leave as it is.

@@ -1,16 +1,11 @@
 // The options dialog, driven with the keyboard, the mouse and its messages.
 #include "program.h"
 
-#include "control_scrollbar.h"
-#include "window_internal.h"
+#include "testing_dialogs.h"
 
 #include "engine/cardshow.h"
 #include "engine/cards.h"
 #include "shell/options.h"
-
-#include <QStyle>
-#include <QStyleOptionSlider>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +24,7 @@ protected:
         table.speed = 100;
         table.colourScheme = 2;
     }
-    void TearDown() override { StopProgram(); }
+    void TearDown() override { StopTestProgram(); }
 
     // Opens the options dialog, runs action inside it and closes it with close.
     HWND Run(const std::function<void(HWND dialog)>& action, WPARAM close)
@@ -37,7 +32,7 @@ protected:
         return RunModal([&] { ShowOptions(tableWindow); }, action, 0, close);
     }
 
-    TemporaryDirectory directory;
+    ScratchDirectory directory;
     HWND tableWindow = NULL;
 };
 
@@ -45,31 +40,18 @@ HWND Bar(HWND dialog) { return GetDlgItem(dialog, OptionsSpeedBarId); }
 HWND List(HWND dialog) { return GetDlgItem(dialog, OptionsSchemeListId); }
 int Position(HWND dialog) { return GetScrollPos(Bar(dialog), SB_CTL); }
 
-// Where a part of the speed bar lies, in the bar's client coordinates, as the
-// bar's own style places it.
-QRect BarPart(HWND bar, QStyle::SubControl part)
+using kwt::testing::ScrollBarPart;
+
+POINT Centre(const RECT& rect)
 {
-    QWidget* widget = kwt::user::FindWindowRecord(bar)->client;
-    int minimum = 0, maximum = 0;
-    GetScrollRange(bar, SB_CTL, &minimum, &maximum);
-    QStyleOptionSlider option;
-    option.initFrom(widget);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Horizontal;
-    option.minimum = minimum;
-    option.maximum = maximum;
-    option.sliderPosition = GetScrollPos(bar, SB_CTL);
-    option.sliderValue = option.sliderPosition;
-    option.pageStep = 0;
-    option.state |= QStyle::State_Horizontal;
-    return widget->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, widget);
+    return POINT{(rect.left + rect.right - 1) / 2, (rect.top + rect.bottom - 1) / 2};
 }
 
-void ClickPart(HWND bar, QStyle::SubControl part)
+void ClickPart(HWND bar, ScrollBarPart part)
 {
-    QPoint at = BarPart(bar, part).center();
-    PressAt(bar, at.x(), at.y());
-    ReleaseAt(bar, at.x(), at.y());
+    POINT at = Centre(kwt::testing::ScrollBarPartRect(bar, part));
+    PressAt(bar, at.x, at.y);
+    ReleaseAt(bar, at.x, at.y);
     PumpUntilIdle();
 }
 
@@ -176,16 +158,16 @@ TEST_F(Options, ArrowsStopAtTheEndsAndTheTroughMovesByAPage)
     Run(
         [](HWND dialog) {
             HWND bar = Bar(dialog);
-            for (int i = 0; i < 5; ++i) ClickPart(bar, QStyle::SC_ScrollBarSubLine);
+            for (int i = 0; i < 5; ++i) ClickPart(bar, ScrollBarPart::LineBack);
             EXPECT_EQ(50, Position(dialog));
-            ClickPart(bar, QStyle::SC_ScrollBarAddPage);
+            ClickPart(bar, ScrollBarPart::PageOn);
             EXPECT_EQ(68, Position(dialog));
-            ClickPart(bar, QStyle::SC_ScrollBarAddPage);
+            ClickPart(bar, ScrollBarPart::PageOn);
             EXPECT_EQ(86, Position(dialog));
-            ClickPart(bar, QStyle::SC_ScrollBarSubPage);
+            ClickPart(bar, ScrollBarPart::PageBack);
             EXPECT_EQ(68, Position(dialog));
             SetScrollPos(bar, SB_CTL, 198, TRUE);
-            for (int i = 0; i < 4; ++i) ClickPart(bar, QStyle::SC_ScrollBarAddLine);
+            for (int i = 0; i < 4; ++i) ClickPart(bar, ScrollBarPart::LineOn);
             EXPECT_EQ(200, Position(dialog));
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         },
@@ -200,16 +182,17 @@ TEST_F(Options, DraggingTheThumbTracksItAndTheReleaseKeepsThePlace)
     Run(
         [&](HWND dialog) {
             HWND bar = Bar(dialog);
-            QRect thumb = BarPart(bar, QStyle::SC_ScrollBarSlider);
-            QRect groove = BarPart(bar, QStyle::SC_ScrollBarGroove);
-            PressAt(bar, thumb.center().x(), thumb.center().y());
+            POINT thumb = Centre(kwt::testing::ScrollBarPartRect(bar, ScrollBarPart::Thumb));
+            RECT groove = kwt::testing::ScrollBarPartRect(bar, ScrollBarPart::Trough);
+            int aim = groove.left + (groove.right - groove.left) * 3 / 4;
+            PressAt(bar, thumb.x, thumb.y);
             PumpUntilIdle();
-            MoveTo(bar, groove.left() + groove.width() * 3 / 4, thumb.center().y());
+            MoveTo(bar, aim, thumb.y);
             PumpUntilIdle();
             tracked = Position(dialog);
             EXPECT_GT(tracked, 125);
             EXPECT_LT(tracked, 200);
-            ReleaseAt(bar, groove.left() + groove.width() * 3 / 4, thumb.center().y());
+            ReleaseAt(bar, aim, thumb.y);
             PumpUntilIdle();
             EXPECT_EQ(tracked, Position(dialog));
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);

@@ -26,13 +26,13 @@ std::string SettingsPath()
 
 TEST(SettingsPath, IsTheFileNameInTheCurrentDirectory)
 {
-    TemporaryDirectory directory;
+    ScratchDirectory directory;
     EXPECT_EQ(directory.Path() + "\\" + SettingsFileName, SettingsPath());
 }
 
 TEST(SettingsPath, AnyLengthOfDirectoryWorks)
 {
-    TemporaryDirectory directory;
+    ScratchDirectory directory;
     std::string deep = directory.MakeSubdirectories(12, "a-folder-name-of-twenty");  // well over 128 characters
     ASSERT_GT(deep.size(), 200u);
     ChangeDirectory(deep);
@@ -87,11 +87,15 @@ const PlacementCase kPlacementCases[] = {
     {"0 1 -1 -1 -1 -1 5000 5000 5400 5300", false, {}},                // off every screen
     {"0 1 -1 -1 -1 -1 -900 -900 -500 -600", false, {}},
     {"0 1 -1 -1 -1 -1 -300 -200 100 100", true, Placement(0, 1, -1, -1, -1, -1, -300, -200, 100, 100)},  // partly on it
+    {"0 1 -1 -1 -1 -1 0 0 100000 100000", false, {}},                  // larger than any window
+    {"0 1 -1 -1 -1 -1 0 0 60000 600", false, {}},
+    {"0 1 -1 -1 -1 -1 0 0 600 60000", false, {}},
+    {"0 1 -1 -1 -1 -1 -2147483648 -2147483648 2147483647 2147483647", false, {}},  // the size overflows an int
 };
 
 TEST(LoadWindowPlacement, ReadsTenNumbersAndRejectsUnusableRecords)
 {
-    TemporaryDirectory directory;
+    ScratchDirectory directory;
     std::string path = SettingsPath();
     for (const PlacementCase& c : kPlacementCases) {
         WritePrivateProfileStringA("Configuration", NULL, NULL, path.c_str());
@@ -120,7 +124,7 @@ TEST(LoadWindowPlacement, ReadsTenNumbersAndRejectsUnusableRecords)
 
 TEST(LoadWindowPlacement, NoRecordGivenDoesNothing)
 {
-    TemporaryDirectory directory;
+    ScratchDirectory directory;
     LoadWindowPlacement(SettingsPath().c_str(), NULL);  // must not crash
     SUCCEED();
 }
@@ -148,7 +152,7 @@ const OptionsCase kOptionsCases[] = {
 
 TEST(LoadSettings, ReadsTheOptionsAndKeepsTheSpeedInRange)
 {
-    TemporaryDirectory directory;
+    ScratchDirectory directory;
     for (const OptionsCase& c : kOptionsCases) {
         WriteFile(directory.Path() + "/" + SettingsFileName, c.file);
         table.optionFlags = 9;
@@ -166,7 +170,7 @@ TEST(LoadSettings, ReadsTheOptionsAndKeepsTheSpeedInRange)
 
 TEST(SaveSettings, RewritesConfigurationAndVersionAndKeepsOtherSections)
 {
-    TemporaryDirectory directory;
+    ScratchDirectory directory;
     WriteFile(directory.Path() + "/" + SettingsFileName,
               "; the player's notes\n"
               "[Configuration]\nOld=1\nSpeed=90\nWindow=1 2 3\n"
@@ -193,7 +197,7 @@ TEST(WriteVersion, StoresEachProgramsWordInDecimalAsTheOnlyKey)
         {0x09010100, "[Version]\nVersion=151060736\n"},  // lantern
         {0xFFFFFFFF, "[Version]\nVersion=4294967295\n"},
     };
-    TemporaryDirectory directory;
+    ScratchDirectory directory;
     for (const auto& program : programs) {
         WriteFile(directory.Path() + "/" + SettingsFileName, "[Version]\nVersion=3\nOther=4\n");
         WriteVersion(SettingsPath().c_str(), program.word);
@@ -206,8 +210,8 @@ TEST(WriteVersion, StoresEachProgramsWordInDecimalAsTheOnlyKey)
 class SettingsRun : public ::testing::Test {
 protected:
     void SetUp() override { ResetTestGame(); }
-    void TearDown() override { StopProgram(); }
-    TemporaryDirectory directory;
+    void TearDown() override { StopTestProgram(); }
+    ScratchDirectory directory;
 };
 
 std::string PlacementText(HWND frame)
@@ -259,7 +263,7 @@ TEST_F(SettingsRun, ExitingMinimizedReopensMinimized)
     PumpUntilIdle();
     SendMessageA(Frame(), WM_CLOSE, 0, 0);
     EXPECT_NE(std::string::npos, SettingsFileText().find("Window=2 2 ")) << SettingsFileText();
-    StopProgram();
+    StopTestProgram();
 
     ResetTestGame();
     ASSERT_EQ(0, StartProgram(SW_SHOWNORMAL));

@@ -6,12 +6,8 @@
 #include "shell/main.h"
 #include "shell/wndprocs.h"
 
-#include "help.h"
 #include "testing.h"
 #include "testing_dialogs.h"
-
-#include <QMessageBox>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -28,11 +24,11 @@ protected:
         tableWindow = TableWindow();
         ASSERT_TRUE(frame && tableWindow);
     }
-    void TearDown() override { StopProgram(); }
+    void TearDown() override { StopTestProgram(); }
 
     Card* TopCard() { return GetPileTop(&testPiles[0]); }
 
-    TemporaryDirectory directory;
+    ScratchDirectory directory;
     HWND frame = NULL;
     HWND tableWindow = NULL;
 };
@@ -288,26 +284,25 @@ TEST_F(Windows, HelpCommandsOpenTheProgramsHelpFile)
 {
     // Without the file the viewer says which one it could not find.
     SendMessageA(frame, WM_COMMAND, CommandContents, 0);
-    auto* message = qobject_cast<QMessageBox*>(kwt::HelpMessageWindow());
-    ASSERT_TRUE(message != nullptr);
-    EXPECT_TRUE(message->isVisible());
-    EXPECT_TRUE(message->text().contains("SHELLTST.HLP")) << message->text().toStdString();
-    message->hide();
+    using kwt::testing::HelpWindow;
+    ASSERT_TRUE(kwt::testing::HelpWindowExists(HelpWindow::Message));
+    EXPECT_TRUE(kwt::testing::HelpWindowShown(HelpWindow::Message));
+    EXPECT_NE(std::string::npos, kwt::testing::HelpMessageText().find("SHELLTST.HLP")) << kwt::testing::HelpMessageText();
+    kwt::testing::HideHelpWindow(HelpWindow::Message);
     SendMessageA(frame, WM_COMMAND, CommandSearch, 0);
-    EXPECT_TRUE(message->isVisible());
-    message->hide();
-    EXPECT_EQ(nullptr, kwt::HelpViewerWindow());
+    EXPECT_TRUE(kwt::testing::HelpWindowShown(HelpWindow::Message));
+    kwt::testing::HideHelpWindow(HelpWindow::Message);
+    EXPECT_FALSE(kwt::testing::HelpWindowExists(HelpWindow::Viewer));
 
     WriteFile("SHELLTST.HLP", "<html><head><title>Test Patience</title></head><body><p>How to play.</p>"
                               "<h2 id=\"rules\" data-keywords=\"rules\">Rules</h2><p>Play.</p></body></html>");
     SendMessageA(frame, WM_COMMAND, CommandContents, 0);
-    QWidget* viewer = kwt::HelpViewerWindow();
-    ASSERT_TRUE(viewer != nullptr);
-    EXPECT_TRUE(viewer->isVisible());
-    viewer->hide();
+    ASSERT_TRUE(kwt::testing::HelpWindowExists(HelpWindow::Viewer));
+    EXPECT_TRUE(kwt::testing::HelpWindowShown(HelpWindow::Viewer));
+    kwt::testing::HideHelpWindow(HelpWindow::Viewer);
     SendMessageA(frame, WM_COMMAND, CommandSearch, 0);
-    EXPECT_TRUE(viewer->isVisible());
-    EXPECT_FALSE(message->isVisible());
+    EXPECT_TRUE(kwt::testing::HelpWindowShown(HelpWindow::Viewer));
+    EXPECT_FALSE(kwt::testing::HelpWindowShown(HelpWindow::Message));
     WinHelpA(frame, HelpFileName, HELP_QUIT, 0);  // the program itself never sends it
 }
 

@@ -8,11 +8,7 @@
 #include "engine/undo.h"
 #include "render/paint.h"
 
-#include "gdi_internal.h"
-#include "window_internal.h"
-
-#include <QImage>
-#include <QString>
+#include "testing.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -32,18 +28,6 @@ constexpr int kHistoryLimit = 1000000;
 constexpr int kBlocksPerSnapshot = 3;     // the entry and its two copies
 
 const DWORD kLayoutFlags = CardVisible | CardPickable | CardFaceDown;
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string Format(const char* format, ...)
-{
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 bool CardShowOn()
 {
@@ -192,6 +176,16 @@ std::string CheckInsideWindow()
 
 }   // namespace
 
+std::string Format(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
 bool ScreenAtRest(HWND window)
 {
     if (GetUpdateRect(window, NULL, FALSE)) return false;
@@ -209,19 +203,12 @@ bool ScreenAtRest(HWND window)
 
 Screen ReadScreen(HWND window)
 {
-    Screen screen;
-    if (const kwt::user::Window* record = kwt::user::FindWindowRecord(window)) {
-        screen.width = record->surfaceWidth;
-        screen.height = record->surfaceHeight;
-        screen.pixels = record->pixels;
-    }
-    return screen;
+    return kwt::testing::ReadWindowPixels(window);
 }
 
 void SaveScreen(const Screen& screen, const std::string& path)
 {
-    QImage image((const uchar*)screen.pixels.data(), screen.width, screen.height, screen.width * 4, QImage::Format_RGB32);
-    image.save(QString::fromStdString(path));
+    kwt::testing::SavePixels(screen, path);
 }
 
 std::string WhatLiesAt(int x, int y)
@@ -236,14 +223,6 @@ std::string WhatLiesAt(int x, int y)
                 what += " on " + CardAt(card);
     }
     return what.empty() ? " on the bare table" : what;
-}
-
-std::string CardName(const Card* card)
-{
-    if (!card || card->id < 0 || card->id >= 52) return "?";
-    static const char kFaces[] = "23456789TJQKA";
-    static const char kSuits[] = "DHCS";
-    return std::string{kFaces[card->id % 13], kSuits[card->id / 13]};
 }
 
 int LabelTexts()
@@ -269,7 +248,7 @@ std::string CheckTable(const TableWatch& watch)
     if (fault.empty()) fault = CheckSelection(*watch.game);
     if (fault.empty()) fault = CheckHistory(watch);
     if (!fault.empty()) return fault;
-    int gdi = kwt::gdi::GdiObjectsInUse();
+    int gdi = kwt::testing::GdiObjectsInUse();
     if (gdi != watch.gdiBase)
         return Format("%d drawing objects are alive between messages; %d were once the program was up", gdi,
                       watch.gdiBase);

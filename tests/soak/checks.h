@@ -25,6 +25,9 @@
 
 #include "soak.h"
 
+#include "support/cards.h"
+#include "testing.h"
+
 #include <windows.h>
 
 #include <stdint.h>
@@ -56,18 +59,15 @@ std::string CountTick(TableWatch& watch);
 // what the window shows must equal a full repaint of it.
 bool ScreenAtRest(HWND window);
 // What the window shows: its client area's pixels (0xffRRGGBB), row by row.
-struct Screen {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-};
+using Screen = kwt::testing::Pixels;
 Screen ReadScreen(HWND window);
 void SaveScreen(const Screen& screen, const std::string& path);
 // What lies at a point of the table, for a report.
 std::string WhatLiesAt(int x, int y);
 
-// "QH", "TD", "?" for none or an id out of range.
-std::string CardName(const Card* card);
+using kwt::support::CardName;
+// printf into a string, for reports (at most 511 characters).
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Undo snapshots in the history.
 int UndoDepth();
 // Labels that hold a text (each text is an engine heap block).

@@ -17,12 +17,11 @@
 #include "shell/main.h"
 #include "shell/wndprocs.h"
 
-#include "gdi_internal.h"
+#include "support/program.h"
+#include "support/scratch.h"
+
 #include "testing.h"
 #include "testing_dialogs.h"
-#include "window_internal.h"
-
-#include <QtCore/qnamespace.h>
 
 #include <signal.h>
 #include <stdarg.h>
@@ -55,7 +54,6 @@ using kwt::testing::MouseButton;
 
 constexpr int kPumpLimit = 200000;        // messages one step may dispatch before it counts as a hang
 constexpr int kTailLines = 80;            // log lines a report shows
-constexpr UINT kNeverPeriod = 0x7FFFFFFF;  // the animation timer ticks only when the player says so
 
 long EnvNumber(const char* name, long fallback)
 {
@@ -64,18 +62,6 @@ long EnvNumber(const char* name, long fallback)
     char* end = nullptr;
     long value = strtol(text, &end, 0);
     return end && *end == '\0' ? value : fallback;
-}
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string Format(const char* format, ...)
-{
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
 }
 
 // ---- The action log ----
@@ -320,8 +306,7 @@ private:
     int event_ = 0;
     bool leftDown_ = false;
     std::string fault_;
-    std::string directory_;
-    std::string previousDirectory_;
+    std::unique_ptr<kwt::support::ScratchDirectory> directory_;  // the current one while the program runs
     int gdiBeforeStart_ = 0;
     int boxesSeen_ = 0;
     std::array<int, 52> cameFrom_{};   // the pile each card record last left by a legal move
@@ -424,11 +409,8 @@ std::string Player::Coverage()
 
 bool Player::Start()
 {
-    previousDirectory_ = fs::current_path().string();
-    std::string pattern = (fs::temp_directory_path() / "kwt-soak-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return Fail("no scratch directory for the settings file");
-    directory_ = pattern;
-    fs::current_path(directory_);
+    directory_ = std::make_unique<kwt::support::ScratchDirectory>("soak");
+    if (directory_->Path().empty()) return Fail("no scratch directory for the settings file");
 
     // The settings file the program finds: one of the colour schemes, a speed.
     int scheme = Uniform(0, 7), speed = Uniform(50, 200);
@@ -443,23 +425,19 @@ bool Player::Start()
     SeedRandom(run_.seed);
     watch_.game = &game_;
     watch_.blocksBase = BlocksInUse();
-    gdiBeforeStart_ = kwt::gdi::GdiObjectsInUse();
+    gdiBeforeStart_ = kwt::testing::GdiObjectsInUse();
 
-    if (InitApplication(GetModuleHandleA(NULL), NULL, SW_SHOWDEFAULT) != 0) return Fail("the program did not start");
+    if (kwt::support::StartProgram(SW_SHOWDEFAULT) != 0) return Fail("the program did not start");
     kwt::testing::PumpUntilIdle();
     watch_.frame = GetFrameWindow();
     watch_.window = GetTableWindow();
     if (!IsWindow(watch_.frame) || !IsWindow(watch_.window)) return Fail("the program has no frame or table window");
     // The splash goes as its own timer takes it away; it would cover the table.
-    for (HWND each : kwt::user::AllWindows()) {
-        char name[32] = "";
-        GetClassNameA(each, name, sizeof name);
-        if (strcmp(name, SPLASH_CLASS_NAME) == 0) kwt::testing::MakeTimerDue(each, SplashTimerId);
-    }
+    kwt::support::EndSplash();
     kwt::testing::PumpUntilIdle();
-    if (!SetTimer(watch_.window, AnimationTimerId, kNeverPeriod, NULL)) return Fail("the animation timer cannot be slowed");
+    if (!kwt::support::HoldAnimationClock()) return Fail("the animation timer cannot be slowed");
     kwt::testing::PumpUntilIdle();
-    watch_.gdiBase = kwt::gdi::GdiObjectsInUse();
+    watch_.gdiBase = kwt::testing::GdiObjectsInUse();
     boxesSeen_ = kwt::testing::MessageBoxCount();
     log_.Add(Format("start: client %ld x %ld, screen %d x %d, speed %d, colours %d", (long)table.clientRect.right,
                     (long)table.clientRect.bottom, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
@@ -475,29 +453,19 @@ void Player::Stop()
         kwt::testing::PumpUntilIdle();
     }
     if (IsWindow(watch_.frame)) DestroyWindow(watch_.frame);
-    for (HWND other : kwt::user::AllWindows())
-        if (IsWindow(other) && !(GetWindowLongPtrA(other, GWL_STYLE) & WS_CHILD)) DestroyWindow(other);
-    MSG message;
-    for (int i = 0; i < kPumpLimit && PeekMessageA(&message, NULL, 0, 0, PM_REMOVE); ++i)
-        if (message.message != WM_QUIT) DispatchMessageA(&message);
-    HINSTANCE instance = GetAppInstance();
-    UnregisterClassA(FRAME_CLASS_NAME, instance);
-    UnregisterClassA(TABLE_CLASS_NAME, instance);
-    UnregisterClassA(SPLASH_CLASS_NAME, instance);
+    kwt::support::StopProgram();
     if (fault_.empty()) {
         int depth = UndoDepth();
         int blocks = BlocksInUse();
         if (blocks != watch_.blocksBase + 3 * depth + LabelTexts())
             Fail(Format("after the exit the engine holds %d heap blocks; %d snapshots are left in the history", blocks,
                         depth));
-        int gdi = kwt::gdi::GdiObjectsInUse();
+        int gdi = kwt::testing::GdiObjectsInUse();
         if (fault_.empty() && gdi != gdiBeforeStart_)
             Fail(Format("after the exit %d drawing objects are alive; %d were before the start", gdi, gdiBeforeStart_));
     }
     ClearUndo();
-    if (!previousDirectory_.empty()) fs::current_path(previousDirectory_);
-    std::error_code ignored;
-    if (!directory_.empty()) fs::remove_all(directory_, ignored);
+    directory_.reset();
 }
 
 // ---- Steps ----
@@ -611,7 +579,7 @@ void Player::AnswerBox(HWND box)
     bool yes = Chance(playing_ ? 20 : 50);
     bool byKey = Chance(25);
     log_.Add(Format("    box: %s%s", yes ? "Yes" : "No", byKey ? " by key" : ""));
-    bool answered = byKey ? kwt::testing::PressMessageBoxKey(box, yes ? Qt::Key_Y : Qt::Key_N)
+    bool answered = byKey ? kwt::testing::PressMessageBoxKey(box, yes ? 'Y' : 'N')
                           : kwt::testing::ClickMessageBoxButton(box, yes ? IDYES : IDNO);
     if (!answered) {
         Fail("a message box has no Yes and No buttons");
@@ -966,7 +934,7 @@ std::string Player::Play()
 std::string RunSoak(const SoakGame& game, const SoakRun& run)
 {
     InstallCrashHandlers();
-    std::string path = (fs::temp_directory_path() / Format("kwt-soak-%s-%u.log", game.name, run.seed)).string();
+    std::string path = (fs::temp_directory_path() / Format("kwt-soak-%s-%u-%d.log", game.name, run.seed, (int)getpid())).string();
     ActionLog log(path, EnvNumber("KWT_SOAK_TRACE", 0) != 0);
     log.Add(Format("%s soak, seed %u, %ld actions", game.name, run.seed, run.actions));
     printf("[ soak     ] %s seed %u, %ld actions, log %s\n", game.name, run.seed, run.actions, path.c_str());

@@ -11,8 +11,12 @@
 //  - closing the window ends the program with exit code 0 and saves the
 //    settings file.
 //
-// Usage: brambles_e2e BRAMBLES, under run-under-xvfb. With KWT_E2E_SHOTS set
-// to a folder, screenshots of the main moments are written there.
+// Usage: brambles_e2e BRAMBLES, under run-under-xvfb with its default
+// 1024 x 768 screen, or with SCALE=2 on a 2048 x 1536 screen with
+// QT_SCALE_FACTOR=2: the program then sees the same 1024 x 768 screen and
+// plays alike, every table point at twice its place on the screen, and its
+// cards show their pictures for 2x. With KWT_E2E_SHOTS set to a folder,
+// screenshots of the main moments are written there.
 #include "e2e/desk.h"
 #include "e2e/screen.h"
 #include "e2e/wait.h"
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -41,6 +46,9 @@ class BramblesInX : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        const char* scaleText = std::getenv("SCALE");
+        scale = scaleText && *scaleText ? std::atoi(scaleText) : 1;
+        ASSERT_GE(scale, 1) << "SCALE=" << scaleText;
         ASSERT_TRUE(program.Start(programPath));
         ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
         // The table window fills the maximized frame below the caption and
@@ -48,8 +56,9 @@ protected:
         // middle of the screen.
         ASSERT_TRUE(WaitUntil("the table in the maximized frame", [&] { return FindTable(); }));
         ASSERT_TRUE(WaitUntil("the splash to go", [] { return VisibleWindowsOfClass("KWTSplash").empty(); }));
-        // The table's layout for the screen's width: the gap between piles.
-        gap = (screen.width - 6 * CardWidth - 60) / 7;
+        // The table's layout for the screen's width as the program sees it:
+        // the gap between piles.
+        gap = (screen.width / scale - 6 * CardWidth - 60) / 7;
         stockX = gap + 2;
         wasteX = gap + 76 + gap + 2;
         foundationX = wasteX - 2 + 112 + gap + 2;
@@ -69,7 +78,7 @@ protected:
         if (shot.Empty()) return false;
         screen = {shot.width, shot.height};
         const int middle = client.x + client.width / 2;
-        for (int y = client.y; y < client.y + 120; ++y)
+        for (int y = client.y; y < client.y + 120 * scale; ++y)
             if (shot.At(middle, y) == TableGreen) {
                 originY = y;
                 return shot.At(middle, client.y + client.height - 30) == TableGreen;
@@ -77,8 +86,11 @@ protected:
         return false;
     }
 
+    // A table point's place on the screen.
+    int ScreenX(int x) const { return x * scale; }
+    int ScreenY(int y) const { return originY + y * scale; }
     // The colour at a table point in the last screenshot.
-    uint32_t At(int x, int y) const { return shot.At(x, originY + y); }
+    uint32_t At(int x, int y) const { return shot.At(ScreenX(x), ScreenY(y)); }
     bool IsTable(int x, int y) const { return At(x, y) == TableGreen; }
     // A card shows its face with its top left corner at table point x, y:
     // the face is white a little inside its right edge (no index or pip
@@ -92,7 +104,8 @@ protected:
             return condition();
         });
     }
-    void MoveTo(int x, int y) { MovePointer(x, originY + y); }
+    void MoveTo(int x, int y) { MovePointer(ScreenX(x), ScreenY(y)); }
+    void ClickOn(int x, int y) { ClickAt(ScreenX(x), ScreenY(y)); }
     // A card's place at table point x, y in the last screenshot.
     Image Crop(int x, int y) const
     {
@@ -108,7 +121,8 @@ protected:
     std::string frame;
     Image shot;
     Size screen;
-    int originY = 0;
+    int scale = 1;    // screen pixels to a table point
+    int originY = 0;   // the table's top on the screen
     int gap = 0, stockX = 0, wasteX = 0, foundationX = 0, step = 0;
     static constexpr int ReserveY = 146, TableauY = 146;
 };
@@ -121,13 +135,27 @@ TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)
     EXPECT_TRUE(IsTable(foundationX + 36, 72)) << "foundation 1 is not empty at start";
     ShotIfAsked("start");
 
-    DoubleClickAt(500, originY + 600);
+    DoubleClickAt(ScreenX(500), ScreenY(600));
     ASSERT_TRUE(Await("a double-click to deal a game", [&] {
         return !IsTable(stockX + 36, 72) && Face(stockX, ReserveY) && Face(foundationX, 22) &&
                Face(foundationX, TableauY) && Face(foundationX + step, TableauY) &&
                Face(foundationX + 2 * step, TableauY) && Face(foundationX + 3 * step, TableauY);
     }));
     ShotIfAsked("dealt");
+
+    // At a scale the cards show the pictures drawn for it: the top card of
+    // foundation 1 has detail finer than its 1x picture enlarged (its corner
+    // index, antialiased at the device resolution). The crop starts on a
+    // table point's corner, so an enlarged 1x picture shows blocks of one
+    // colour.
+    if (scale > 1) {
+        bool finer = false;
+        for (int y = 0; y < 30 * scale && !finer; ++y)
+            for (int x = 0; x < 20 * scale && !finer; ++x)
+                finer = shot.At(ScreenX(foundationX) + x, ScreenY(22) + y) !=
+                        shot.At(ScreenX(foundationX) + x - x % scale, ScreenY(22) + y - y % scale);
+        EXPECT_TRUE(finer) << "the cards show their 1x pictures enlarged";
+    }
 
     // ---- Three cards from the stock into the waste's fan ----
     EXPECT_TRUE(IsTable(wasteX + 36, 72)) << "the waste is not empty after the deal";
@@ -141,7 +169,7 @@ TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)
         if (!IsTable(wasteX + 6, 72)) return true;
         if (looks++ % 10 == 0) {
             secondFoundation = Crop(foundationX + step, 22);
-            ClickAt(stockX + 36, originY + 72);
+            ClickOn(stockX + 36, 72);
         }
         return false;
     }));
@@ -156,7 +184,7 @@ TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)
     ASSERT_TRUE(Await("three cards in the waste's fan", [&] {
         Image before = topRow;
         topRow = shot;
-        topRow.height = std::min(shot.height, originY + 130);
+        topRow.height = std::min(shot.height, ScreenY(130));
         topRow.pixels.resize((size_t)shot.width * topRow.height);
         return topRow == before && !IsTable(wasteX + 6, 72) &&
                (atRest(wasteX + 36) || (atRest(wasteX + 18) && Crop(foundationX + step, 22) != secondFoundation));

@@ -14,16 +14,19 @@
 
 #include "brambles.h"
 
+#include "support/deck_test.h"
+#include "support/program.h"
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
-class QAction;
-
-class BramblesTest : public ::testing::Test {
+class BramblesTest : public kwt::support::DeckTest<bramblesDeck> {
 public:
     void SetUp() override;
     void TearDown() override;
@@ -42,11 +45,6 @@ public:
     // After NewDeal: the named cards become the top of the stock, the first
     // name the very top (the first card dealt); the rest keep the deal's order.
     void StackStock(std::initializer_list<const char*> fromTop);
-    static Card* C(const char* name);
-    static std::string Name(const Card* card);
-    static std::vector<std::string> Names(const Pile* pile);
-    static int Count(const Pile* pile);
-    std::string Invariants();
 
     // ---- The clock ----
     void Tick(int count = 1);
@@ -55,20 +53,18 @@ public:
     // ---- Input through the platform layer, client coordinates of the table ----
     static POINT Centre(const Card* card);
     static POINT Centre(const Pile* pile);
-    void Press(POINT at);
-    void Release(POINT at);
-    void MoveTo(POINT at);
-    void Click(POINT at);
-    void RightClick(POINT at);
-    void DoubleClick(POINT at);
+    void Press(POINT at) { kwt::support::PressAt(window, at.x, at.y); }
+    void Release(POINT at) { kwt::support::ReleaseAt(window, at.x, at.y); }
+    void MoveTo(POINT at) { kwt::support::MoveTo(window, at.x, at.y); }
+    void Click(POINT at) { kwt::support::ClickAt(window, at.x, at.y); }
+    void RightClick(POINT at) { kwt::support::RightClickAt(window, at.x, at.y); }
+    void DoubleClick(POINT at) { kwt::support::DoubleClickAt(window, at.x, at.y); }
     // Press on from, move in a few steps to to, release there.
-    void Drag(POINT from, POINT to);
+    void Drag(POINT from, POINT to) { kwt::support::DragAlong(window, from, to, 4); }
 
     // ---- The menu as the player sees it ----
     // Opens the Game popup (its items are set as it opens) and closes it again.
     void OpenGameMenu();
-    // The item's action in the Game popup, after OpenGameMenu.
-    QAction* GameMenuItem(UINT command);
     bool MenuItemEnabled(UINT command);
     void ChooseMenuItem(UINT command);
 
@@ -77,11 +73,8 @@ public:
 
     HWND frame = NULL;
     HWND window = NULL;
-    std::string directory;
-    std::string previousDirectory;
+    std::optional<kwt::support::ScratchDirectory> directory;
 };
-
-#define SOUND() EXPECT_EQ(Invariants(), "")
 
 // Card names, bottom to top: {"7H", "8H"}.
 using CardNames = std::vector<std::string>;

@@ -10,7 +10,6 @@
 #include "testing.h"
 #include "testing_dialogs.h"
 
-#include <QAction>
 
 namespace {
 

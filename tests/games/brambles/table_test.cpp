@@ -13,13 +13,10 @@
 
 #include <string.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 using BramblesTable = BramblesTest;
+using kwt::support::ReadText;
 
 struct PileCase {
     int index, left, top, right, bottom;
@@ -129,14 +126,6 @@ TEST_F(BramblesTable, TheMenuHasTheGameItemsAndTheProgramItsTitleAndIcon)
 }
 
 // ---- Settings ----
-
-static std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST_F(BramblesTable, ClosingDuringTheCardShowSavesThePlayersSpeedAndRemovesTheModuleSection)
 {

@@ -8,11 +8,12 @@
 #include "engine/undo.h"
 #include "render/animate.h"
 
+#include "support/cards.h"
+
 #include <cstring>
 #include <utility>
 
-static const char kFaces[] = "23456789TJQKA";
-static const char kSuits[] = "DHCS";
+using namespace kwt::support;
 
 static void FreeLabelTexts()
 {
@@ -57,37 +58,8 @@ void LanternTest::TearDown()
 
 void LanternTest::Deal(Pile* pile, std::initializer_list<const char*> names)
 {
-    for (const char* name : names) LinkCard(C(name), pile, 0);
-    LayoutPile(pile, LayoutInPlace);
+    DealCards(lanternDeck, 52, pile, names);
     if (pile == Stock()) ShowStockTop();
-}
-
-Card* LanternTest::C(const char* name)
-{
-    const char* face = name[0] ? std::strchr(kFaces, name[0]) : nullptr;
-    const char* suit = face && name[1] ? std::strchr(kSuits, name[1]) : nullptr;
-    if (!face || !suit || name[2]) {
-        ADD_FAILURE() << "no such card: " << name;
-        return &lanternDeck[0];
-    }
-    int id = (int)(suit - kSuits) * 13 + (int)(face - kFaces);
-    for (Card& card : lanternDeck)
-        if (card.id == id) return &card;
-    ADD_FAILURE() << "the deck has no " << name;
-    return &lanternDeck[0];
-}
-
-std::string LanternTest::Name(const Card* card)
-{
-    if (!card) return "none";
-    return std::string(1, kFaces[card->id % 13]) + kSuits[card->id / 13];
-}
-
-std::vector<std::string> LanternTest::Names(const Pile* pile)
-{
-    std::vector<std::string> names;
-    for (const Card* c = pile->first; c && names.size() < 60; c = c->next) names.push_back(Name(c));
-    return names;
 }
 
 void LanternTest::PutOnTopOfStock(std::initializer_list<const char*> names)
@@ -110,10 +82,4 @@ std::string LanternTest::LabelText(int label)
 {
     const char* text = lanternLabels[label].text;
     return text ? text : "";
-}
-
-std::string LanternTest::Invariants()
-{
-    char report[200] = "";
-    return CheckTableInvariants(report, sizeof report) ? report : "";
 }

@@ -11,13 +11,15 @@
 
 #include "lantern.h"
 
+#include "support/deck_test.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-class LanternTest : public ::testing::Test {
+class LanternTest : public kwt::support::DeckTest<lanternDeck> {
 public:
     void SetUp() override;
     void TearDown() override;
@@ -25,10 +27,6 @@ public:
     // Puts the named cards on top of the pile, bottom to top, and lays it out;
     // the stock then shows its top card face up.
     void Deal(Pile* pile, std::initializer_list<const char*> names);
-    // The deck record of a card name: face 2-9, T, J, Q, K, A; suit D, H, C, S.
-    static Card* C(const char* name);
-    static std::string Name(const Card* card);
-    static std::vector<std::string> Names(const Pile* pile);  // bottom to top
     // Rearranges the stock so that its top cards are the named ones, the last
     // name on top, by exchanging card identities with the cards now there.
     static void PutOnTopOfStock(std::initializer_list<const char*> names);
@@ -36,7 +34,5 @@ public:
     // One animation tick without painting, then the game's timed work.
     static void Tick();
     static std::string LabelText(int label);  // "" when the label has none
-    static std::string Invariants();          // "" when the table is sound
 };
 
-#define SOUND() EXPECT_EQ(Invariants(), "")

@@ -4,10 +4,11 @@
 #include "render/drag.h"
 #include "shell/game.h"
 
+#include "support/cards.h"
+
 #include <cstring>
 
-static const char kFaces[] = "23456789TJQKA";
-static const char kSuits[] = "DHCS";
+using namespace kwt::support;
 
 void OldHarborTest::SetUp()
 {
@@ -54,8 +55,7 @@ void OldHarborTest::TearDown()
 
 void OldHarborTest::Deal(Pile* pile, std::initializer_list<const char*> names)
 {
-    for (const char* name : names) LinkCard(C(name), pile, 0);
-    LayoutPile(pile, LayoutInPlace);
+    DealCards(oldHarborDeck, 52, pile, names);
     SOUND();
 }
 
@@ -80,51 +80,6 @@ void OldHarborTest::Foundations(const char* tops)
         }
         LayoutPile(Fnd(n + 1), LayoutInPlace);
     }
-}
-
-Card* OldHarborTest::C(const char* name)
-{
-    const char* face = name[0] ? std::strchr(kFaces, name[0]) : nullptr;
-    const char* suit = name[0] && name[1] ? std::strchr(kSuits, name[1]) : nullptr;
-    if (!face || !suit || name[2]) {
-        ADD_FAILURE() << "no such card: " << name;
-        return &oldHarborDeck[0];
-    }
-    // The deck's records keep their ids unless a shuffle dealt new ones.
-    int id = (int)(suit - kSuits) * 13 + (int)(face - kFaces);
-    for (Card& card : oldHarborDeck)
-        if (card.id == id) return &card;
-    return &oldHarborDeck[id];
-}
-
-std::string OldHarborTest::Name(const Card* card)
-{
-    if (!card) return "none";
-    return std::string(1, kFaces[card->id % 13]) + kSuits[card->id / 13];
-}
-
-std::string OldHarborTest::Names(const Pile* pile)
-{
-    std::string names;
-    for (const Card* card = pile->first; card; card = card->next) {
-        if (!names.empty()) names += ' ';
-        names += Name(card);
-    }
-    return names;
-}
-
-int OldHarborTest::Count(const Pile* pile)
-{
-    int count = 0;
-    for (const Card* card = pile->first; card; card = card->next) ++count;
-    return count;
-}
-
-int OldHarborTest::UndoDepth()
-{
-    int depth = 0;
-    for (const UndoSnapshot* entry = undoTop; entry; entry = entry->older) ++depth;
-    return depth;
 }
 
 std::string OldHarborTest::Position()
@@ -170,10 +125,4 @@ void OldHarborTest::Press(int x, int y)
     LPARAM point = MAKELPARAM(x, y);
     GameLButtonDown(nullptr, CardFromPoint(point), point);
     if (table.dragCard) EndCardDrag(nullptr, point);
-}
-
-std::string OldHarborTest::Invariants()
-{
-    char report[256] = "";
-    return CheckTableInvariants(report, sizeof report) ? report : "";
 }

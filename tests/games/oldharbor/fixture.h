@@ -13,6 +13,8 @@
 
 #include "engine/engine.h"
 
+#include "support/deck_test.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -28,7 +30,7 @@ constexpr int F1 = FirstFoundation, F2 = F1 + 1, F3 = F1 + 2, F4 = F1 + 3;
 constexpr int C1 = FirstColumn, C2 = C1 + 1, C3 = C1 + 2, C4 = C1 + 3, C5 = C1 + 4, C6 = C1 + 5, C7 = C1 + 6,
               C8 = C1 + 7, C9 = C1 + 8;
 
-class OldHarborTest : public ::testing::Test {
+class OldHarborTest : public kwt::support::DeckTest<oldHarborDeck> {
 protected:
     static constexpr int ScreenWidth = 1024;
     static constexpr int ScreenHeight = 768;
@@ -47,14 +49,10 @@ protected:
     void Lay(const Layout& layout);
     // The four foundations from the Ace up to the given cards: "QH KD KC JS".
     void Foundations(const char* tops);
-    // The deck record of a card: face 2-9, T, J, Q, K, A; suit D, H, C, S.
-    static Card* C(const char* name);
-    static std::string Name(const Card* card);
     // The pile's cards bottom to top: "9H 8S 7D"; "" when empty.
-    static std::string Names(const Pile* pile);
-    static int Count(const Pile* pile);
+    static std::string Names(const Pile* pile) { return kwt::support::PileText(pile); }
     // Entries in the undo history.
-    static int UndoDepth();
+    static int UndoDepth() { return kwt::support::UndoDepth(); }
     // The whole position, one pile a line, for comparing two positions.
     static std::string Position();
 
@@ -68,8 +66,6 @@ protected:
     void Press(int x, int y);
     static LPARAM PointOn(const Card* card);
 
-    std::string Invariants();
     int blocksAtStart = 0;
 };
 
-#define SOUND() EXPECT_EQ(Invariants(), "")

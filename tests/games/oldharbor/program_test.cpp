@@ -9,55 +9,24 @@
 #include "shell/main.h"
 #include "shell/wndprocs.h"
 
+#include "support/program.h"
+#include "support/scratch.h"
+
 #include "testing.h"
 #include "testing_dialogs.h"
-#include "window_internal.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace support = kwt::support;
 using kwt::testing::MousePress;
 using kwt::testing::MouseRelease;
 using kwt::testing::MouseMove;
 
-// A fresh current directory for the settings file, of this test alone: the
-// tests run in processes of their own at the same time, and other builds'
-// tests beside them.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "kwt-oldharbor-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            ADD_FAILURE() << "no scratch directory in " << fs::temp_directory_path();
-            return;
-        }
-        path_ = pattern;
-        fs::current_path(path_);
-    }
-    ~ScratchDirectory()
-    {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-
-private:
-    fs::path previous_, path_;
-};
-
 std::string ReadSettings()
 {
-    std::ifstream in("OLDHAR.INI", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return support::ReadFile("OLDHAR.INI");
 }
 
 class OldHarborProgram : public OldHarborTest {
@@ -65,42 +34,30 @@ protected:
     void SetUp() override
     {
         blocksAtStart = BlocksInUse();
-        directory = std::make_unique<ScratchDirectory>();
-        ASSERT_EQ(0, InitApplication(GetModuleHandleA(NULL), NULL, SW_SHOWDEFAULT));
-        kwt::testing::PumpUntilIdle();
-        frame = GetFrameWindow();
-        window = GetTableWindow();
+        directory.emplace("oldharbor");
+        ASSERT_FALSE(directory->Path().empty());
+        ASSERT_EQ(0, support::StartProgram(SW_SHOWDEFAULT));
+        support::PumpUntilIdle();
+        frame = support::Frame();
+        window = support::TableWindow();
         ASSERT_TRUE(IsWindow(frame) && IsWindow(window));
         ASSERT_EQ(frame, GetActiveWindow()) << "the timer only reaches the game while the frame is active";
         // The splash goes by itself after a second and a half; the tests do
         // not wait for it to uncover the middle of the table.
-        for (HWND each : kwt::user::AllWindows()) {
-            char name[32] = "";
-            GetClassNameA(each, name, sizeof name);
-            if (std::string(name) == SPLASH_CLASS_NAME) DestroyWindow(each);
-        }
-        kwt::testing::PumpUntilIdle();
+        if (HWND splash = support::FindSplash()) DestroyWindow(splash);
+        support::PumpUntilIdle();
     }
     void TearDown() override
     {
-        for (HWND each : std::vector<HWND>{frame}) if (IsWindow(each)) DestroyWindow(each);
-        MSG message;
-        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
-            if (message.message != WM_QUIT) DispatchMessageA(&message);
-        HINSTANCE instance = GetAppInstance();
-        UnregisterClassA(FRAME_CLASS_NAME, instance);
-        UnregisterClassA(TABLE_CLASS_NAME, instance);
-        UnregisterClassA(SPLASH_CLASS_NAME, instance);
+        if (IsWindow(frame)) DestroyWindow(frame);
+        support::StopProgram();
         directory.reset();
         EXPECT_EQ(BlocksInUse(), blocksAtStart) << "the history was not freed with the table";
     }
 
     void Tick(int ticks = 1)
     {
-        for (int i = 0; i < ticks; ++i) {
-            ASSERT_TRUE(kwt::testing::MakeTimerDue(window, AnimationTimerId));
-            kwt::testing::PumpUntilIdle();
-        }
+        for (int i = 0; i < ticks; ++i) ASSERT_TRUE(support::Tick());
     }
     // Ticks until nothing is dealt, carried or played and no card moves.
     void Settle()
@@ -108,11 +65,7 @@ protected:
         for (int i = 0; i < 1000 && ((dealState & BusyStates) || (table.stateFlags & MotionsRunning)); ++i) Tick();
         Tick(2);  // the last arrival is laid out and painted
     }
-    void Command(int id)
-    {
-        SendMessageA(frame, WM_COMMAND, id, 0);
-        kwt::testing::PumpUntilIdle();
-    }
+    void Command(int id) { support::Command(id); }
     void DealGame(unsigned seed)
     {
         SeedRandom(seed);
@@ -136,49 +89,23 @@ protected:
         InvalidateRgn(window, NULL, FALSE);
         Tick();
     }
-    COLORREF Pixel(int x, int y)
-    {
-        HDC dc = GetDC(window);
-        COLORREF colour = GetPixel(dc, x, y);
-        ReleaseDC(window, dc);
-        return colour;
-    }
+    COLORREF Pixel(int x, int y) { return support::PixelAt(window, x, y); }
     // The middle of the card's visible top left corner.
     static POINT On(const Card* card) { return {card->x + 10, card->y + 10}; }
     void Click(const Card* card)
     {
         POINT at = On(card);
-        MousePress(window, at.x, at.y);
-        kwt::testing::PumpUntilIdle();
-        MouseRelease(window, at.x, at.y);
-        kwt::testing::PumpUntilIdle();
+        support::ClickAt(window, at.x, at.y);
     }
-    void Drag(const Card* card, int toX, int toY)
-    {
-        POINT at = On(card);
-        MousePress(window, at.x, at.y);
-        kwt::testing::PumpUntilIdle();
-        for (int step = 1; step <= 4; ++step) {
-            MouseMove(window, at.x + (toX - at.x) * step / 4, at.y + (toY - at.y) * step / 4);
-            kwt::testing::PumpUntilIdle();
-        }
-        MouseRelease(window, toX, toY);
-        kwt::testing::PumpUntilIdle();
-    }
+    void Drag(const Card* card, int toX, int toY) { support::DragAlong(window, On(card), POINT{toX, toY}, 4); }
     void DoubleClick(const Card* card)
     {
         POINT at = On(card);
-        kwt::testing::DoubleClick(window, at.x, at.y);
-        kwt::testing::PumpUntilIdle();
+        support::DoubleClickAt(window, at.x, at.y);
     }
-    UINT MenuState(int id)
-    {
-        HMENU game = GetSubMenu(GetMenu(frame), 0);
-        SendMessageA(frame, WM_INITMENUPOPUP, (WPARAM)game, MAKELPARAM(0, 0));
-        return GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_GRAYED;
-    }
+    UINT MenuState(int id) { return support::MenuItemGreyed(id) ? MF_GRAYED : 0; }
 
-    std::unique_ptr<ScratchDirectory> directory;
+    std::optional<support::ScratchDirectory> directory;
     HWND frame = NULL;
     HWND window = NULL;
 };

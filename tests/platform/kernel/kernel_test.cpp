@@ -4,6 +4,8 @@
 #include "kernel.h"
 #include "module.h"
 
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,21 +21,12 @@ class CurrentDirectory : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-        const char* base = getenv("TMPDIR");
-        directory = std::string(base && *base ? base : "/tmp") + "/kwt-cwd-XXXXXX";
-        ASSERT_NE(mkdtemp(directory.data()), nullptr);
-        ASSERT_EQ(chdir(directory.c_str()), 0);
+        ASSERT_FALSE(scratch.Path().empty());
         char resolved[4096];
         ASSERT_NE(getcwd(resolved, sizeof resolved), nullptr);
         directory = resolved;
     }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(saved), 0);
-        rmdir(directory.c_str());
-    }
-    char saved[4096];
+    kwt::support::ScratchDirectory scratch{"cwd"};
     std::string directory;
 };
 

@@ -3,6 +3,9 @@
 #include "model.h"
 #include "parser.h"
 #include "preprocessor.h"
+#include "emit.h"
+
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -33,26 +36,16 @@ public:
     ScriptDirectory(std::initializer_list<File> files) : ScriptDirectory(std::vector<File>(files)) {}
     explicit ScriptDirectory(const std::vector<File>& files, int = 0)
     {
-        const char* base = getenv("TMPDIR");
-        path = std::string(base && *base ? base : "/tmp") + "/kwt-rc-XXXXXX";
-        if (!mkdtemp(path.data())) ADD_FAILURE() << "no temporary directory";
         for (const File& file : files) Write(file.name, file.contents);
         script = path + "/" + files.front().name;
     }
-    ~ScriptDirectory()
-    {
-        std::string command = "rm -rf '" + path + "'";
-        if (system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << path;
-    }
-    void Write(const std::string& name, const std::string& contents) const
-    {
-        std::string full = path + "/" + name;
-        size_t slash = full.rfind('/');
-        std::string command = "mkdir -p '" + full.substr(0, slash) + "'";
-        if (system(command.c_str()) != 0) ADD_FAILURE() << command;
-        std::ofstream(full, std::ios::binary) << contents;
-    }
-    std::string path;
+    void Write(const std::string& name, const std::string& contents) const { scratch_.Write(name, contents); }
+
+private:
+    kwt::support::ScratchDirectory scratch_{"rc", kwt::support::ScratchDirectory::Stay};
+
+public:
+    const std::string path = scratch_.Path();
     std::string script;
 };
 
@@ -80,6 +73,25 @@ std::string TinyBmp()
     put32(58); put32(0); put32(54);
     put32(40); put32(1); put32(1); put16(1); put16(24); put32(0); put32(4); put32(0); put32(0); put32(0); put32(0);
     bmp += std::string("\x10\x20\x30\x00", 4);
+    return bmp;
+}
+
+// A BMP file of the given form, with as many bytes of bits as it says it has.
+std::string Bmp(int32_t width, int32_t height, uint16_t bpp, uint32_t compression, uint16_t planes = 1,
+                uint32_t colours = 0, int64_t bitsBytes = -1)
+{
+    std::string bmp = "BM";
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) bmp += char(v >> (8 * i)); };
+    auto put16 = [&](uint16_t v) { bmp += char(v); bmp += char(v >> 8); };
+    uint32_t palette = bpp <= 8 ? 4 * (colours ? colours : (1u << bpp)) : 0;
+    uint64_t stride = (uint64_t(width < 0 ? -int64_t(width) : width) * bpp + 31) / 32 * 4;
+    uint64_t rows = uint64_t(height < 0 ? -int64_t(height) : height);
+    uint64_t bits = bitsBytes >= 0 ? uint64_t(bitsBytes) : stride * rows;
+    put32(uint32_t(54 + palette + bits)); put32(0); put32(54 + palette);
+    put32(40); put32(uint32_t(width)); put32(uint32_t(height)); put16(planes); put16(bpp); put32(compression);
+    put32(0); put32(0); put32(0); put32(colours); put32(0);
+    bmp += std::string(palette, '\x40');
+    bmp += std::string(size_t(bits), '\x7f');
     return bmp;
 }
 
@@ -247,6 +259,7 @@ TEST(ResourceCompiler, DialogStatementsAndImpliedStyles)
                           "CLASS \"KWTDialog\"\n"
                           "BEGIN\n"
                           "    LTEXT \"t\", 0x10000, 1, 2, 3, 4, SS_NOPREFIX, WS_EX_TRANSPARENT, 55\n"
+                          "    LTEXT \"u\", 0xFFFFFFFF, 1, 2, 3, 4, SS_NOPREFIX, 0, 0xFFFFFFFF\n"
                           "END\n"}});
     rc::Script script = Compile(dir);
     ASSERT_EQ(script.dialogs.size(), 3u);
@@ -266,11 +279,16 @@ TEST(ResourceCompiler, DialogStatementsAndImpliedStyles)
     EXPECT_EQ(extended.menu.number, 1000);
     EXPECT_TRUE(extended.windowClass.isName);
     EXPECT_EQ(extended.windowClass.name, "KWTDialog");
-    ASSERT_EQ(extended.controls.size(), 1u);
+    ASSERT_EQ(extended.controls.size(), 2u);
     EXPECT_EQ(extended.controls[0].id, 0x10000);  // DIALOGEX ids are 32 bits
     EXPECT_EQ(extended.controls[0].style, 0x50020080u);
     EXPECT_EQ(extended.controls[0].exStyle, 0x20u);
     EXPECT_EQ(extended.controls[0].helpId, 55u);
+    // The full 32 bits of a DWORD id, as the int the program sees, in C++ that
+    // compiles into the table's int field.
+    EXPECT_EQ(extended.controls[1].id, -1);
+    EXPECT_EQ(extended.controls[1].helpId, 0xFFFFFFFFu);
+    EXPECT_EQ(rc::EmitTable(script, dir.script, "").find("4294967295, 0x"), std::string::npos);
 }
 
 TEST(ResourceCompiler, StringsEscapesAndJoining)
@@ -416,6 +434,71 @@ const BrokenCase kBrokenCases[] = {
     {"DivisionByZero", {{"a.rc", "STRINGTABLE { 1/0 \"a\" }\n"}}, "a.rc", 1, "division by zero"},
     {"ResourceNumberOutOfRange", {{"a.rc", "70000 MENU { }\n"}}, "a.rc", 1, "out of range"},
     {"DialogStatementUnknown", {{"a.rc", "1 DIALOG 0, 0, 1, 1\nTITLE \"x\"\nBEGIN\nEND\n"}}, "a.rc", 2, "'TITLE'"},
+    // Arithmetic beyond 64 bits, in #if lines and in statements.
+    {"DivisionOverflows", {{"a.rc", "\n#if 0x8000000000000000 / -1\n#endif\n"}}, "a.rc", 2, "'/' does not fit"},
+    {"ModuloOverflows", {{"a.rc", "#if 0x8000000000000000 % -1\n#endif\n"}}, "a.rc", 1, "'%' does not fit"},
+    {"ProductOverflows", {{"a.rc", "STRINGTABLE { 0x4000000000000000 * 4 \"a\" }\n"}}, "a.rc", 1, "'*' does not fit"},
+    {"SumOverflows", {{"a.rc", "#if 0x7FFFFFFFFFFFFFFF + 1\n#endif\n"}}, "a.rc", 1, "'+' does not fit"},
+    {"DifferenceOverflows", {{"a.rc", "#if -0x7FFFFFFFFFFFFFFF - 2\n#endif\n"}}, "a.rc", 1, "'-' does not fit"},
+    {"NegationOverflows", {{"a.rc", "#if -(0x8000000000000000)\n#endif\n"}}, "a.rc", 1, "'-' does not fit"},
+    // Nesting that would run the compiler out of stack or time.
+    {"DeepParentheses", {{"a.rc", "#if " + std::string(4000, '(') + "1" + std::string(4000, ')') + "\n#endif\n"}},
+     "a.rc", 1, "nested too deeply"},
+    {"DeepSigns", {{"a.rc", "STRINGTABLE { " + std::string(100000, '-') + "1 \"a\" }\n"}}, "a.rc", 1,
+     "nested too deeply"},
+    {"DeepPopups",
+     {{"a.rc", [] {
+           std::string menu = "1 MENU\nBEGIN\n";
+           for (int i = 0; i < 5000; ++i) menu += "POPUP \"p\"\nBEGIN\n";
+           return menu;
+       }()}},
+     "a.rc", 69, "nested more than 32 deep"},
+    {"MacroGrowsExponentially",
+     {{"a.rc", [] {
+           std::string defines = "#define M0 1\n";
+           for (int i = 1; i <= 40; ++i)
+               defines += "#define M" + std::to_string(i) + " (M" + std::to_string(i - 1) + "+M" + std::to_string(i - 1) + ")\n";
+           return defines + "STRINGTABLE { M40 \"a\" }\n";
+       }()}},
+     "a.rc", 42, "the macro 'M40' expands to more than"},
+    {"MacroGrowsExponentiallyInIf",
+     {{"a.rc", [] {
+           std::string defines = "#define M0 1\n";
+           for (int i = 1; i <= 40; ++i)
+               defines += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + " M" + std::to_string(i - 1) + "\n";
+           return defines + "#if M40\n#endif\n";
+       }()}},
+     "a.rc", 42, "the macro 'M40' expands to more than"},
+    {"MacroChainTooDeep",
+     {{"a.rc", [] {
+           std::string defines = "#define M0 1\n";
+           for (int i = 1; i <= 5000; ++i) defines += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + "\n";
+           return defines + "STRINGTABLE { M5000 \"a\" }\n";
+       }()}},
+     "a.rc", 5002, "the macro 'M5000' is nested more than"},
+    // Values outside their fields.
+    {"ExtendedControlIdBeyond32Bits",
+     {{"a.rc", "1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", 0x100000000, 0, 0, 1, 1\nEND\n"}}, "a.rc", 3,
+     "a control id 4294967296 is out of range"},
+    {"ControlIdBeyondAWord", {{"a.rc", "1 DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", 65536, 0, 0, 1, 1\nEND\n"}},
+     "a.rc", 3, "out of range"},
+    {"HelpIdBeyond32Bits", {{"a.rc", "1 DIALOGEX 0, 0, 10, 10, 0x100000000\nBEGIN\nEND\n"}}, "a.rc", 1,
+     "a help id 4294967296 is out of range"},
+    {"StyleBeyond32Bits", {{"a.rc", "1 DIALOG 0, 0, 10, 10\nSTYLE 0x100000000\nBEGIN\nEND\n"}}, "a.rc", 2,
+     "does not fit in 32 bits"},
+    {"StringNumberBeyondAWord", {{"a.rc", "STRINGTABLE { 65536 \"a\" }\n"}}, "a.rc", 1, "out of range"},
+    // Bitmaps the program could not read.
+    {"CompressedBitmap", {{"a.rc", "1 BITMAP \"x.bmp\"\n"}, {"x.bmp", Bmp(4, 4, 8, 1)}}, "a.rc", 1, "is compressed"},
+    {"BitfieldsBitmap", {{"a.rc", "1 BITMAP \"x.bmp\"\n"}, {"x.bmp", Bmp(4, 4, 32, 3)}}, "a.rc", 1, "is compressed"},
+    {"SixteenBitBitmap", {{"a.rc", "1 BITMAP \"x.bmp\"\n"}, {"x.bmp", Bmp(4, 4, 16, 0)}}, "a.rc", 1,
+     "has 16 bits per pixel"},
+    {"TwoPlaneBitmap", {{"a.rc", "1 BITMAP \"x.bmp\"\n"}, {"x.bmp", Bmp(4, 4, 24, 0, 2)}}, "a.rc", 1, "bits per pixel"},
+    {"EmptyBitmap", {{"a.rc", "1 BITMAP \"x.bmp\"\n"}, {"x.bmp", Bmp(0, 4, 24, 0, 1, 0, 4)}}, "a.rc", 1, "0 x 4 pixels"},
+    {"HugeBitmap", {{"a.rc", "1 BITMAP \"x.bmp\"\n"}, {"x.bmp", Bmp(40000, 1, 1, 0)}}, "a.rc", 1, "40000 x 1 pixels"},
+    {"LargePalette", {{"a.rc", "1 BITMAP \"x.bmp\"\n"}, {"x.bmp", Bmp(4, 4, 8, 0, 1, 300)}}, "a.rc", 1,
+     "more than 256 entries"},
+    {"BitsCutShort", {{"a.rc", "1 BITMAP \"x.bmp\"\n"}, {"x.bmp", Bmp(100, 100, 24, 0, 1, 0, 1000)}}, "a.rc", 1,
+     "cut short"},
 };
 
 class BrokenScript : public ::testing::TestWithParam<BrokenCase> {};

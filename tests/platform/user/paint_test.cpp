@@ -5,9 +5,13 @@
 
 #include "user_fixture.h"
 
+#include "gdi_internal.h"
 #include "testing.h"
+#include "window_core.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -208,6 +212,106 @@ TEST_F(Paint, ResizingKeepsTheContentsAndInvalidatesTheNewPart)
     RECT update;
     ASSERT_TRUE(GetUpdateRect(frame, &update, FALSE));
     EXPECT_EQ(update.left, 0);
+}
+
+}   // namespace
+
+namespace {
+
+// A window moved to a screen of another scale: Qt tells its widgets, and the
+// layer follows with FollowScale, as the offscreen platform has one screen.
+class ScreenScale : public Paint {
+protected:
+    void TearDown() override
+    {
+        for (HWND window : {child, frame})
+            if (kwt::user::Window* record = kwt::user::FindWindowRecord(window))
+                kwt::user::FollowScale(record, kwt::gdi::kScaleOne);
+        kwt::gdi::SetProgramScale(savedScale);
+        Paint::TearDown();
+    }
+    int savedScale = kwt::gdi::ProgramScale();
+};
+
+TEST_F(ScreenScale, AMoveToAScreenOfAnotherScaleRepaintsEverythingAtThatScale)
+{
+    const COLORREF red = RGB(200, 0, 0), blue = RGB(0, 0, 200);
+    FillChild(RECT{0, 0, 120, 90}, red);
+    HBITMAP blank = CreateBitmap(8, 8, 1, 32, NULL);
+    kwt::user::Window* record = kwt::user::FindWindowRecord(child);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->surfaceScale, kwt::gdi::kScaleOne);
+    ClearLog();
+
+    for (HWND window : {frame, child}) kwt::user::FollowScale(kwt::user::FindWindowRecord(window), 2 * kwt::gdi::kScaleOne);
+    // The same logical surface on twice the device pixels, keeping what it showed
+    // until the program paints it again ...
+    EXPECT_EQ(record->surfaceWidth, 120);
+    EXPECT_EQ(record->deviceWidth, 240);
+    EXPECT_EQ(record->deviceHeight, 180);
+    EXPECT_EQ(record->pixels[size_t(179) * 240 + 239], kwt::gdi::PixelFromColour(red));
+    // ... which it is asked to, all of it, at once.
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(child, &update, FALSE));
+    EXPECT_EQ(update.right, 120);
+    EXPECT_EQ(update.bottom, 90);
+    Pump();
+    EXPECT_EQ(Entries(child, WM_PAINT).size(), 1u);
+    // The program's bitmaps went along, and window DCs draw device pixels now.
+    EXPECT_EQ(kwt::gdi::ProgramScale(), 2 * kwt::gdi::kScaleOne);
+    EXPECT_EQ(kwt::gdi::BitmapSurface(blank).width, 16);
+    FillChild(RECT{10, 5, 11, 6}, blue);
+    EXPECT_EQ(record->pixels[size_t(10) * 240 + 20], kwt::gdi::PixelFromColour(blue));
+    EXPECT_EQ(record->pixels[size_t(11) * 240 + 21], kwt::gdi::PixelFromColour(blue));
+    EXPECT_NE(record->pixels[size_t(12) * 240 + 22], kwt::gdi::PixelFromColour(blue));
+    HDC dc = GetDC(child);
+    EXPECT_EQ(GetPixel(dc, 10, 5), blue);
+    EXPECT_EQ(GetPixel(dc, 11, 5), red);
+    ReleaseDC(child, dc);
+    // The widget shows the logical picture.
+    EXPECT_EQ(Shown(10, 5), QRgb(0x0000c8));
+    EXPECT_EQ(Shown(60, 40), QRgb(0xc80000));
+
+    // The same scale again changes nothing.
+    ClearLog();
+    kwt::user::FollowScale(record, 2 * kwt::gdi::kScaleOne);
+    EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
+    DeleteObject(blank);
+}
+
+// Two screens side by side, the right one at twice the device pixel ratio:
+// the test named two_screens runs this with Qt's offscreen platform set up so
+// (two_screens.json); with one screen there is nothing to move to.
+TEST_F(ScreenScale, AWindowMovedOntoAScreenOfTwiceTheRatioFollowsItAndBack)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[1]->devicePixelRatio() != 2.0) GTEST_SKIP() << "one screen: run as two_screens";
+    const QRect right = screens[1]->geometry();
+    const COLORREF red = RGB(200, 0, 0);
+    FillChild(RECT{0, 0, 120, 90}, red);
+    kwt::user::Window* record = kwt::user::FindWindowRecord(child);
+    ASSERT_EQ(record->surfaceScale, kwt::gdi::kScaleOne);
+    ClearLog();
+
+    MoveWindow(frame, right.x() + 20, right.y() + 10, 300, 200, TRUE);
+    Pump();
+    ASSERT_EQ(kwt::testing::WidgetOf(child)->screen(), screens[1]);
+    EXPECT_EQ(record->surfaceScale, 2 * kwt::gdi::kScaleOne);
+    EXPECT_EQ(record->deviceWidth, 240);
+    EXPECT_EQ(kwt::user::FindWindowRecord(frame)->surfaceScale, 2 * kwt::gdi::kScaleOne);
+    EXPECT_EQ(kwt::gdi::ProgramScale(), 2 * kwt::gdi::kScaleOne);
+    EXPECT_FALSE(Entries(child, WM_PAINT).empty()) << "not painted again at the new scale";
+    RECT client;
+    GetClientRect(child, &client);
+    EXPECT_EQ(client.right, 120) << "the program sees the same logical size";
+
+    ClearLog();
+    MoveWindow(frame, 20, 10, 300, 200, TRUE);
+    Pump();
+    EXPECT_EQ(record->surfaceScale, kwt::gdi::kScaleOne);
+    EXPECT_EQ(record->deviceWidth, 120);
+    EXPECT_EQ(kwt::gdi::ProgramScale(), kwt::gdi::kScaleOne);
+    EXPECT_FALSE(Entries(child, WM_PAINT).empty());
 }
 
 }   // namespace

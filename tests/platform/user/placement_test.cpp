@@ -246,6 +246,45 @@ TEST_F(Placement, MoveWindowSendsWhatChanged)
     EXPECT_FALSE(IsWindowVisible(child));
 }
 
+// A window whose surface cannot be had fails the call that asked for it and
+// stays as it was; nothing ends the program. Child windows are not held to
+// the screen's tracking size, so they reach the surface's own limit.
+TEST_F(Placement, TooLargeForASurfaceFailsTheCallAndKeepsTheWindow)
+{
+    HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    struct Size { int width, height; } const sizes[] = {
+        {100000, 100000}, {60000, 60000}, {2000000000, 2}, {40000, 40000},
+    };
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        SetLastError(0);
+        EXPECT_EQ(MakeChild(frame, 3, WS_CHILD | WS_VISIBLE, 0, 0, size.width, size.height), nullptr);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_ENOUGH_MEMORY));
+
+        HWND child = MakeChild(frame, 4, WS_CHILD | WS_VISIBLE, 5, 6, 100, 80);
+        ASSERT_NE(child, nullptr);
+        RECT before = WindowRectOf(child);
+        Pump();
+        ClearLog();
+        EXPECT_FALSE(MoveWindow(child, 5, 6, size.width, size.height, TRUE));
+        EXPECT_FALSE(SetWindowPos(child, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_ENOUGH_MEMORY));
+        EXPECT_TRUE(SameRect(WindowRectOf(child), before));
+        EXPECT_EQ(Messages(child, {WM_MOVE, WM_SIZE}), Trail{});
+        RECT client;
+        GetClientRect(child, &client);
+        EXPECT_EQ(client.right, 100);
+        EXPECT_EQ(client.bottom, 80);
+        // The window still draws.
+        HDC dc = GetDC(child);
+        EXPECT_TRUE(SetPixel(dc, 99, 79, RGB(1, 2, 3)) != (COLORREF)-1);
+        EXPECT_EQ(GetPixel(dc, 99, 79), RGB(1, 2, 3));
+        ReleaseDC(child, dc);
+        DestroyWindow(child);
+    }
+    EXPECT_TRUE(MoveWindow(frame, 10, 20, 320, 220, TRUE));   // a size that can be had still works
+}
+
 TEST_F(Placement, TheDisplaysOwnChangesReachTheWindow)
 {
     HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200);

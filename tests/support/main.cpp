@@ -1,4 +1,6 @@
-// The soak runs start whole programs in-process on Qt's offscreen platform.
+// The main of the tests that run on the window system: GoogleTest inside a
+// QApplication (widgets, message boxes, the style's icons, the font
+// database), on Qt's offscreen platform unless the environment names another.
 #include <QApplication>
 #include <QString>
 
@@ -12,7 +14,7 @@ QtMessageHandler qtDefault = nullptr;
 
 // Every capture of the mouse (and every message box raised) makes the
 // offscreen platform say that it cannot do that; thousands of drags would
-// bury the report under those lines.
+// bury a report under those lines.
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message.startsWith(QLatin1String("This plugin does not support"))) return;

@@ -1,0 +1,539 @@
+// Drawing at a scale: every operation paints at scale s what it paints at
+// scale 1, each logical pixel spread over its device pixels, and every
+// logical read gives the scale-1 answer.
+#include "canvas.h"
+#include "gdi_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+using kwt::gdi::kScaleOne;
+using kwt::gdi::ToDevice;
+using kwt::gdi::ToLogical;
+
+const int kScales[] = {kScaleOne, kScaleOne * 3 / 2, 2 * kScaleOne, 3 * kScaleOne};
+const COLORREF kRed = RGB(220, 30, 40), kBlue = RGB(20, 40, 200), kPaper = RGB(250, 245, 230);
+
+// A window-like surface at a scale, with a DC whose origin is not the corner.
+struct ScaledScreen {
+    static constexpr int kWidth = 29, kHeight = 21;   // logical
+    static constexpr POINT kOrigin{3, 2};
+
+    explicit ScaledScreen(int scale)
+        : scale(scale),
+          pixels(size_t(ToDevice(kWidth, scale)) * size_t(ToDevice(kHeight, scale)), kwt::gdi::PixelFromColour(kPaper)),
+          surface{pixels.data(), ToDevice(kWidth, scale), ToDevice(kHeight, scale), ToDevice(kWidth, scale), scale},
+          dc(kwt::gdi::CreateSurfaceDC(surface, kOrigin, NULL))
+    {
+    }
+    ~ScaledScreen() { kwt::gdi::DeleteSurfaceDC(dc); }
+
+    uint32_t Device(int x, int y) const { return pixels[size_t(y) * size_t(surface.stride) + size_t(x)]; }
+
+    int scale;
+    std::vector<uint32_t> pixels;
+    kwt::gdi::Surface surface;
+    HDC dc;
+};
+
+// A memory DC with a bitmap compatible with `dc`, filled with a colour.
+struct Scratch {
+    Scratch(HDC dc, int width, int height, COLORREF fill, bool mono = false)
+        : memory(CreateCompatibleDC(dc)),
+          bitmap(mono ? CreateCompatibleBitmap(memory, width, height) : CreateCompatibleBitmap(dc, width, height)),
+          previous(SelectObject(memory, bitmap))
+    {
+        RECT all{0, 0, width, height};
+        FillWith(memory, all, fill);
+    }
+    ~Scratch()
+    {
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    }
+    HDC memory;
+    HBITMAP bitmap;
+    HGDIOBJ previous;
+};
+
+void WithBrush(HDC dc, COLORREF colour, const std::function<void()>& draw)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ old = SelectObject(dc, brush);
+    draw();
+    SelectObject(dc, old);
+    DeleteObject(brush);
+}
+
+// A small picture drawn with GDI in a compatible bitmap: stripes, a frame, dots.
+void DrawSource(HDC memory)
+{
+    FillWith(memory, RECT{0, 0, 4, 9}, kRed);
+    FillWith(memory, RECT{4, 0, 7, 9}, kBlue);
+    FillWith(memory, RECT{7, 0, 11, 9}, RGB(255, 255, 255));
+    SetPixel(memory, 1, 1, RGB(0, 0, 0));
+    SetPixel(memory, 8, 5, RGB(10, 200, 10));
+    FillWith(memory, RECT{2, 6, 9, 7}, RGB(0, 0, 0));
+}
+
+struct Scene {
+    const char* name;
+    std::function<void(HDC dc)> draw;
+};
+
+const Scene kScenes[] = {
+    {"fills and frames",
+     [](HDC dc) {
+         FillWith(dc, RECT{1, 1, 17, 9}, kRed);
+         HBRUSH blue = CreateSolidBrush(kBlue);
+         RECT frame{3, 2, 20, 13};
+         FrameRect(dc, &frame, blue);
+         RECT thin{-2, 11, 30, 12};
+         FillRect(dc, &thin, blue);
+         DeleteObject(blue);
+     }},
+    {"pattern raster operations",
+     [](HDC dc) {
+         WithBrush(dc, kRed, [&] {
+             PatBlt(dc, 0, 0, 11, 7, PATCOPY);
+             PatBlt(dc, 5, 3, 9, 9, PATINVERT);
+             PatBlt(dc, 12, 12, -5, -4, PATCOPY);   // extents reaching up and left
+         });
+         PatBlt(dc, 2, 8, 13, 3, DSTINVERT);
+         PatBlt(dc, 17, 1, 3, 3, BLACKNESS);
+         PatBlt(dc, 19, 2, 3, 3, WHITENESS);
+     }},
+    {"source raster operations, whole and odd offsets",
+     [](HDC dc) {
+         Scratch source(dc, 11, 9, kPaper);
+         DrawSource(source.memory);
+         BitBlt(dc, 0, 0, 11, 9, source.memory, 0, 0, SRCCOPY);
+         BitBlt(dc, 13, 1, 7, 6, source.memory, 1, 3, SRCCOPY);   // odd source offsets
+         BitBlt(dc, 5, 7, 11, 9, source.memory, 0, 0, SRCAND);
+         BitBlt(dc, 9, 10, 10, 8, source.memory, 1, 1, SRCPAINT);
+         BitBlt(dc, 1, 12, 9, 5, source.memory, 2, 1, SRCINVERT);
+         WithBrush(dc, kBlue, [&] { BitBlt(dc, 15, 8, 8, 8, source.memory, 3, 0, MERGECOPY); });
+         BitBlt(dc, 20, 0, 9, 9, source.memory, 0, 0, NOTSRCCOPY);
+     }},
+    {"card composition: mask AND, face OR, highlight AND",
+     [](HDC dc) {
+         FillWith(dc, RECT{-3, -2, 26, 19}, RGB(0, 128, 0));
+         Scratch mask(dc, 9, 12, RGB(0, 0, 0), true);
+         ASSERT_TRUE(kwt::gdi::IsMonochromeBitmap(mask.bitmap));
+         for (POINT corner : {POINT{0, 0}, POINT{8, 0}, POINT{0, 11}, POINT{8, 11}})
+             SetPixel(mask.memory, corner.x, corner.y, RGB(255, 255, 255));
+         Scratch face(dc, 9, 12, RGB(255, 255, 255));
+         FillWith(face.memory, RECT{3, 4, 6, 8}, kRed);
+         for (POINT corner : {POINT{0, 0}, POINT{8, 0}, POINT{0, 11}, POINT{8, 11}})
+             SetPixel(face.memory, corner.x, corner.y, RGB(0, 0, 0));
+         for (POINT at : {POINT{2, 1}, POINT{7, 4}, POINT{11, 6}}) {
+             BitBlt(dc, at.x, at.y, 9, 12, mask.memory, 0, 0, SRCAND);
+             BitBlt(dc, at.x, at.y, 9, 12, face.memory, 0, 0, SRCPAINT);
+         }
+         SetBkColor(dc, RGB(255, 255, 255));
+         SetTextColor(dc, RGB(192, 192, 192));
+         BitBlt(dc, 11, 6, 9, 12, mask.memory, 0, 0, SRCAND);
+     }},
+    {"colour to monochrome and back",
+     [](HDC dc) {
+         Scratch source(dc, 11, 9, kPaper);
+         DrawSource(source.memory);
+         Scratch mono(dc, 11, 9, RGB(0, 0, 0), true);
+         SetBkColor(source.memory, kBlue);   // blue becomes white
+         BitBlt(mono.memory, 0, 0, 11, 9, source.memory, 0, 0, SRCCOPY);
+         SetBkColor(dc, RGB(255, 255, 0));
+         SetTextColor(dc, kRed);
+         BitBlt(dc, 3, 4, 11, 9, mono.memory, 0, 0, SRCCOPY);
+         BitBlt(dc, 15, 9, 8, 8, mono.memory, 3, 1, SRCINVERT);
+     }},
+    {"a scroll within one surface",
+     [](HDC dc) {
+         Scratch source(dc, 11, 9, kPaper);
+         DrawSource(source.memory);
+         BitBlt(dc, 0, 0, 11, 9, source.memory, 0, 0, SRCCOPY);
+         BitBlt(dc, 3, 1, 11, 9, dc, 0, 0, SRCCOPY);
+         BitBlt(dc, 0, 0, 10, 8, dc, 1, 1, SRCCOPY);
+     }},
+    {"lines, pens and rectangles",
+     [](HDC dc) {
+         MoveToEx(dc, 1, 1, NULL);
+         LineTo(dc, 20, 9);
+         LineTo(dc, 20, 1);
+         LineTo(dc, 4, 15);
+         HPEN wide = CreatePen(PS_SOLID, 3, kRed);
+         HGDIOBJ old = SelectObject(dc, wide);
+         MoveToEx(dc, 2, 14, NULL);
+         LineTo(dc, 17, 17);
+         SelectObject(dc, old);
+         DeleteObject(wide);
+         HPEN frame = CreatePen(PS_INSIDEFRAME, 2, kBlue);
+         old = SelectObject(dc, frame);
+         WithBrush(dc, RGB(255, 255, 0), [&] { Rectangle(dc, 8, 3, 19, 12); });
+         SelectObject(dc, old);
+         DeleteObject(frame);
+         Rectangle(dc, 21, 10, 25, 18);
+     }},
+    {"clip regions and their edges",
+     [](HDC dc) {
+         HRGN clip = CreateRectRgn(1, 1, 9, 15);
+         HRGN other = CreateRectRgn(5, 4, 21, 9);
+         CombineRgn(clip, clip, other, RGN_XOR);
+         OffsetRgn(other, 2, 7);
+         CombineRgn(clip, clip, other, RGN_OR);
+         SelectClipRgn(dc, clip);
+         FillWith(dc, RECT{0, 0, 26, 19}, kRed);
+         WithBrush(dc, kBlue, [&] { PatBlt(dc, 3, 0, 5, 19, PATINVERT); });
+         SetPixel(dc, 6, 6, RGB(0, 0, 0));   // inside the XOR's hole: clipped away
+         SelectClipRgn(dc, NULL);
+         DeleteObject(clip);
+         DeleteObject(other);
+     }},
+    {"a bitmap made at scale 1 drawn on the scaled surface",
+     [](HDC dc) {
+         const uint8_t rows[] = {0xA5, 0x00, 0x3C, 0x00, 0xFF, 0x00, 0x81, 0x00, 0x66, 0x00};   // 8 x 5, rows padded
+         HBITMAP bits = CreateBitmap(8, 5, 1, 1, rows);
+         HDC memory = CreateCompatibleDC(dc);
+         HGDIOBJ old = SelectObject(memory, bits);
+         SetBkColor(dc, kBlue);
+         SetTextColor(dc, RGB(255, 255, 0));
+         BitBlt(dc, 2, 3, 8, 5, memory, 0, 0, SRCCOPY);
+         BitBlt(dc, 13, 7, 6, 4, memory, 1, 1, SRCCOPY);
+         SelectObject(memory, old);
+         DeleteDC(memory);
+         DeleteObject(bits);
+     }},
+};
+
+std::string Where(const Scene& scene, int scale)
+{
+    return std::string(scene.name) + " at " + QString::number(double(scale) / kScaleOne).toStdString() + "x";
+}
+
+TEST(Scale, EveryOperationPaintsTheScaleOneResultSampledAtTheScale)
+{
+    for (const Scene& scene : kScenes) {
+        ScaledScreen one(kScaleOne);
+        scene.draw(one.dc);
+        for (int scale : kScales) {
+            ScaledScreen scaled(scale);
+            scene.draw(scaled.dc);
+            int wrong = 0;
+            std::string first;
+            for (int y = 0; y < scaled.surface.height; ++y) {
+                for (int x = 0; x < scaled.surface.width; ++x) {
+                    uint32_t expected = one.Device(ToLogical(x, scale), ToLogical(y, scale));
+                    if (scaled.Device(x, y) == expected) continue;
+                    if (wrong++ == 0) first = "device " + std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << Where(scene, scale) << ": first wrong pixel at " << first;
+            // Logical reads: every pixel and the clip box as at scale 1.
+            for (int y = -ScaledScreen::kOrigin.y; y < ScaledScreen::kHeight - ScaledScreen::kOrigin.y; ++y)
+                for (int x = -ScaledScreen::kOrigin.x; x < ScaledScreen::kWidth - ScaledScreen::kOrigin.x; ++x)
+                    ASSERT_EQ(GetPixel(scaled.dc, x, y), GetPixel(one.dc, x, y)) << Where(scene, scale) << " at " << x << "," << y;
+            RECT box1, boxS;
+            EXPECT_EQ(GetClipBox(one.dc, &box1), GetClipBox(scaled.dc, &boxS));
+            EXPECT_TRUE(EqualRect(&box1, &boxS)) << Where(scene, scale);
+        }
+    }
+}
+
+TEST(Scale, LogicalReadsAreTheScaleOneAnswers)
+{
+    for (int scale : kScales) {
+        ScaledScreen screen(scale);
+        HDC memory = CreateCompatibleDC(screen.dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen.dc, 13, 7);
+        ASSERT_NE(bitmap, nullptr);
+        BITMAP info{};
+        ASSERT_EQ(GetObjectA(bitmap, sizeof info, &info), int(sizeof info));
+        EXPECT_EQ(info.bmWidth, 13);
+        EXPECT_EQ(info.bmHeight, 7);
+        EXPECT_EQ(info.bmWidthBytes, 13 * 4);
+        // Behind it: device pixels at the DC's scale.
+        kwt::gdi::Surface pixels = kwt::gdi::BitmapSurface(bitmap);
+        EXPECT_EQ(pixels.width, ToDevice(13, scale));
+        EXPECT_EQ(pixels.height, ToDevice(7, scale));
+        EXPECT_EQ(pixels.scale, scale);
+
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        RECT box;
+        EXPECT_EQ(GetClipBox(memory, &box), SIMPLEREGION);
+        EXPECT_EQ(box.right, 13);
+        EXPECT_EQ(box.bottom, 7);
+        EXPECT_EQ(GetPixel(memory, 12, 6), RGB(0, 0, 0));
+        EXPECT_EQ(GetPixel(memory, 13, 6), CLR_INVALID);   // just outside the logical bitmap
+        EXPECT_EQ(SetPixel(memory, 12, 6, kRed), kRed);
+        EXPECT_EQ(GetPixel(memory, 12, 6), kRed);
+        RECT changed;
+        EXPECT_TRUE(kwt::gdi::TakeSurfaceDCChanges(screen.dc, &changed) == FALSE);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+
+        // A surface DC's changes are logical rectangles.
+        FillWith(screen.dc, RECT{1, 2, 5, 9}, kRed);
+        ASSERT_TRUE(kwt::gdi::TakeSurfaceDCChanges(screen.dc, &changed));
+        EXPECT_EQ(changed.left, 1 + ScaledScreen::kOrigin.x);
+        EXPECT_EQ(changed.bottom, 9 + ScaledScreen::kOrigin.y);
+    }
+}
+
+TEST(Scale, EdgesTileTheDeviceWithoutSeamOrOverlap)
+{
+    for (int scale : kScales) {
+        for (int x = -40; x < 400; ++x) {
+            ASSERT_LT(ToDevice(x, scale), ToDevice(x + 1, scale)) << x;
+            for (int p = ToDevice(x, scale); p < ToDevice(x + 1, scale); ++p) ASSERT_EQ(ToLogical(p, scale), x) << p;
+        }
+    }
+    EXPECT_EQ(kwt::gdi::ScaleFromRatio(1.25), 150);
+    EXPECT_EQ(kwt::gdi::ScaleFromRatio(0.5), kScaleOne);     // never fewer device pixels than logical ones
+    EXPECT_EQ(kwt::gdi::ScaleFromRatio(100.0), kwt::gdi::kScaleMost);
+}
+
+TEST(Scale, TextIsDrawnAtTheDeviceResolution)
+{
+    // The same text at 1x, sampled at 2x, is blockier than the text drawn at 2x:
+    // somewhere a 2x2 block of device pixels is not one colour.
+    ScaledScreen one(kScaleOne), two(2 * kScaleOne);
+    RECT cell{0, 2, 24, 18};
+    for (ScaledScreen* screen : {&one, &two}) {
+        SetBkColor(screen->dc, RGB(255, 255, 0));
+        RECT r = cell;
+        ASSERT_GT(DrawTextA(screen->dc, "Kw8", -1, &r, DT_SINGLELINE | DT_NOPREFIX), 0);
+    }
+    bool finer = false;
+    int outside = 0;
+    for (int y = 0; y < two.surface.height; ++y) {
+        for (int x = 0; x < two.surface.width; ++x) {
+            int lx = ToLogical(x, two.scale) - ScaledScreen::kOrigin.x, ly = ToLogical(y, two.scale) - ScaledScreen::kOrigin.y;
+            bool inCell = lx >= cell.left && lx < cell.right && ly >= cell.top && ly < cell.bottom;
+            if (!inCell && two.Device(x, y) != kwt::gdi::PixelFromColour(kPaper)) ++outside;
+            if (inCell && x % 2 == 0 && y % 2 == 0) {
+                uint32_t p = two.Device(x, y);
+                if (two.Device(x + 1, y) != p || two.Device(x, y + 1) != p || two.Device(x + 1, y + 1) != p) finer = true;
+            }
+        }
+    }
+    EXPECT_TRUE(finer) << "the text at 2x is the 1x text doubled";
+    EXPECT_EQ(outside, 0) << "text drawn outside its rectangle";
+    // The opaque background covers exactly the device pixels of its logical cells.
+    EXPECT_EQ(GetPixel(two.dc, 0, 2), GetPixel(one.dc, 0, 2));
+}
+
+TEST(Scale, ABitmapTooLargeAtItsScaleIsNotMade)
+{
+    // 8000 x 8000 fits at 1x; at 3x its device pixels pass the limit.
+    ScaledScreen one(kScaleOne), three(3 * kScaleOne);
+    HBITMAP fits = CreateCompatibleBitmap(one.dc, 8000, 8000);
+    EXPECT_NE(fits, nullptr);
+    DeleteObject(fits);
+    EXPECT_EQ(CreateCompatibleBitmap(three.dc, 8000, 8000), nullptr);
+}
+
+// --- Pictures drawn for a scale --------------------------------------------------
+
+using Bytes = std::vector<uint8_t>;
+
+// A 24-bit bottom-up BMP file of the image.
+Bytes BmpOf(const QImage& source)
+{
+    QImage image = source.convertToFormat(QImage::Format_RGB32);
+    int rowBytes = (image.width() * 3 + 3) / 4 * 4;
+    Bytes file(54 + size_t(rowBytes) * image.height(), 0);
+    auto put = [&](size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) file[at + i] = uint8_t(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, uint32_t(file.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(image.width()), 4);
+    put(22, uint32_t(image.height()), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < image.height(); ++y) {
+        size_t row = 54 + size_t(image.height() - 1 - y) * rowBytes;
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb p = image.pixel(x, y);
+            file[row + 3 * x] = uint8_t(qBlue(p));
+            file[row + 3 * x + 1] = uint8_t(qGreen(p));
+            file[row + 3 * x + 2] = uint8_t(qRed(p));
+        }
+    }
+    return file;
+}
+
+// A picture 6 x 4 at a scale: its left half red, its right half blue, with a
+// checkerboard of dark and light device pixels in the top-left logical pixel
+// (detail only the picture for the scale has; not pure black and white,
+// which reductions keep exact where they cover most of a pixel).
+QRgb QtColour(COLORREF c)
+{
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QImage PictureAt(int factor)
+{
+    QImage image(6 * factor, 4 * factor, QImage::Format_RGB32);
+    image.fill(QtColour(kBlue));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < 3 * factor; ++x) image.setPixel(x, y, QtColour(kRed));
+    for (int y = 0; y < factor; ++y)
+        for (int x = 0; x < factor; ++x) image.setPixel(x, y, (x + y) % 2 ? qRgb(20, 20, 20) : qRgb(240, 240, 240));
+    return image;
+}
+
+struct PictureSet {
+    PictureSet()
+        : files{BmpOf(PictureAt(1)), BmpOf(PictureAt(2)), BmpOf(PictureAt(3))},
+          pictures{{kScaleOne, files[0].data(), files[0].size()},
+                   {2 * kScaleOne, files[1].data(), files[1].size()},
+                   {3 * kScaleOne, files[2].data(), files[2].size()}}
+    {
+    }
+    Bytes files[3];
+    kwt::gdi::ScaledPicture pictures[3];
+};
+
+TEST(Scale, APictureComesFromTheVariantDrawnForTheScale)
+{
+    PictureSet set;
+    for (int factor : {1, 2, 3}) {
+        HBITMAP bitmap = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, factor * kScaleOne);
+        ASSERT_NE(bitmap, nullptr);
+        BITMAP info{};
+        GetObjectA(bitmap, sizeof info, &info);
+        EXPECT_EQ(info.bmWidth, 6);
+        EXPECT_EQ(info.bmHeight, 4);
+        kwt::gdi::Surface s = kwt::gdi::BitmapSurface(bitmap);
+        QImage expected = PictureAt(factor);
+        ASSERT_EQ(s.width, expected.width());
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                ASSERT_EQ(s.pixels[size_t(y) * s.stride + x], expected.pixel(x, y) | 0xff000000u) << factor << "x at " << x << "," << y;
+        DeleteObject(bitmap);
+    }
+}
+
+TEST(Scale, AFractionalScaleReducesTheNextLargerPictureSmoothly)
+{
+    PictureSet set;
+    HBITMAP bitmap = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, kScaleOne * 3 / 2);
+    ASSERT_NE(bitmap, nullptr);
+    kwt::gdi::Surface s = kwt::gdi::BitmapSurface(bitmap);
+    ASSERT_EQ(s.width, 9);
+    ASSERT_EQ(s.height, 6);
+    // Inside the halves the colours stay pure; where the 2x picture's
+    // checkerboard lies, device pixels mix its black and white.
+    EXPECT_EQ(kwt::gdi::ColourFromPixel(s.pixels[5 * s.stride + 2]), kRed);
+    EXPECT_EQ(kwt::gdi::ColourFromPixel(s.pixels[5 * s.stride + 7]), kBlue);
+    COLORREF corner = kwt::gdi::ColourFromPixel(s.pixels[0]);
+    EXPECT_GT(GetRValue(corner), 20);
+    EXPECT_LT(GetRValue(corner), 240);
+    EXPECT_EQ(GetRValue(corner), GetGValue(corner));   // a grey: the 2x picture's pixels averaged
+    DeleteObject(bitmap);
+    // Larger than every picture: the largest one enlarged.
+    bitmap = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, 4 * kScaleOne);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(kwt::gdi::BitmapSurface(bitmap).width, 24);
+    DeleteObject(bitmap);
+}
+
+TEST(Scale, AReducedPictureWithHardEdgesOnWhiteGetsNoPaleFringe)
+{
+    // 8 x 6 at 1x; at 2x a dark shape whose edges fall inside the device
+    // pixels of 1.5x. With `soft`, a nearly white pixel marks a picture that
+    // is antialiased on white, which keeps its blends.
+    for (bool soft : {false, true}) {
+        QImage one(8, 6, QImage::Format_RGB32), two(16, 12, QImage::Format_RGB32);
+        one.fill(Qt::white);
+        two.fill(Qt::white);
+        for (int y = 3; y < 10; ++y)
+            for (int x = 3; x < 12; ++x) two.setPixel(x, y, qRgb(40, 30, 60));
+        if (soft) two.setPixel(15, 11, qRgb(230, 230, 230));
+        Bytes files[2] = {BmpOf(one), BmpOf(two)};
+        kwt::gdi::ScaledPicture pictures[2] = {{kScaleOne, files[0].data(), files[0].size()},
+                                               {2 * kScaleOne, files[1].data(), files[1].size()}};
+        HBITMAP bitmap = kwt::gdi::CreateBitmapFromPictures(pictures, 2, kScaleOne * 3 / 2);
+        ASSERT_NE(bitmap, nullptr);
+        kwt::gdi::Surface s = kwt::gdi::BitmapSurface(bitmap);
+        int pale = 0;
+        for (int i = 0; i < s.width * s.height; ++i) {
+            COLORREF c = kwt::gdi::ColourFromPixel(s.pixels[i]);
+            if (c != RGB(255, 255, 255) && std::min({GetRValue(c), GetGValue(c), GetBValue(c)}) >= 128) ++pale;
+        }
+        if (soft) EXPECT_GT(pale, 0) << "an antialiased picture keeps its blends";
+        else EXPECT_EQ(pale, 0) << "pale pixels round a shape drawn with hard edges on white";
+        DeleteObject(bitmap);
+    }
+}
+
+TEST(Scale, AMalformedOrMisfitPictureFailsTheLoad)
+{
+    PictureSet set;
+    Bytes wrongSize = BmpOf(PictureAt(1).scaled(13, 8));   // not 2x the 1x picture's size
+    Bytes cut(set.files[1].begin(), set.files[1].begin() + 60);
+    for (const Bytes* bad : {&wrongSize, &cut}) {
+        kwt::gdi::ScaledPicture pictures[2] = {set.pictures[0], {2 * kScaleOne, bad->data(), bad->size()}};
+        EXPECT_EQ(kwt::gdi::CreateBitmapFromPictures(pictures, 2, 2 * kScaleOne), nullptr);
+        HBITMAP sound = kwt::gdi::CreateBitmapFromPictures(pictures, 2, kScaleOne);
+        EXPECT_NE(sound, nullptr) << "the 1x picture is sound";
+        DeleteObject(sound);   // it keeps the pictures, which go with this scope
+    }
+    EXPECT_EQ(kwt::gdi::CreateBitmapFromPictures(nullptr, 0, kScaleOne), nullptr);
+}
+
+// Restores the program's scale after a test that changes it.
+struct ProgramScaleGuard {
+    ProgramScaleGuard() : saved(kwt::gdi::ProgramScale()) {}
+    ~ProgramScaleGuard() { kwt::gdi::SetProgramScale(saved); }
+    int saved;
+};
+
+TEST(Scale, AProgramScaleChangeRemakesTheBitmapsThatFollowIt)
+{
+    ProgramScaleGuard guard;
+    kwt::gdi::SetProgramScale(kScaleOne);
+    PictureSet set;
+    HBITMAP picture = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, kwt::gdi::ProgramScale());
+    HBITMAP blank = CreateBitmap(6, 4, 1, 1, NULL);
+    HBITMAP drawn = CreateBitmap(6, 4, 1, 32, NULL);
+    HBITMAP fixed = kwt::gdi::CreateColourBitmap(1, 1, std::vector<uint32_t>{0xff0000}.data(), 1);   // made for 1x
+    HDC memory = CreateCompatibleDC(NULL);
+    HGDIOBJ old = SelectObject(memory, drawn);
+    FillWith(memory, RECT{0, 0, 3, 4}, kRed);
+
+    kwt::gdi::SetProgramScale(2 * kScaleOne);
+    kwt::gdi::Surface p = kwt::gdi::BitmapSurface(picture);
+    EXPECT_EQ(p.scale, 2 * kScaleOne);
+    EXPECT_EQ(p.pixels[1], 0xff141414u) << "the 2x picture's checkerboard";
+    EXPECT_EQ(kwt::gdi::BitmapSurface(blank).width, 12);
+    kwt::gdi::Surface d = kwt::gdi::BitmapSurface(drawn);
+    EXPECT_EQ(d.width, 12);
+    EXPECT_EQ(kwt::gdi::ColourFromPixel(d.pixels[5]), kRed);       // resampled: logical 2 is red
+    EXPECT_EQ(kwt::gdi::ColourFromPixel(d.pixels[6]), RGB(0, 0, 0));
+    EXPECT_EQ(kwt::gdi::BitmapSurface(fixed).scale, kScaleOne);
+    // The DC that holds the resampled bitmap draws on its new pixels.
+    EXPECT_EQ(GetPixel(memory, 2, 3), kRed);
+    FillWith(memory, RECT{5, 3, 6, 4}, kBlue);
+    EXPECT_EQ(kwt::gdi::ColourFromPixel(kwt::gdi::BitmapSurface(drawn).pixels[7 * 12 + 11]), kBlue);
+
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    for (HBITMAP b : {picture, blank, drawn, fixed}) DeleteObject(b);
+}
+
+}   // namespace

@@ -1,0 +1,84 @@
+// The shared helpers themselves: scratch directories of their own per test
+// process, what a failed one reports, and card names good and bad.
+#include "support/cards.h"
+#include "support/scratch.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace kwt::support;
+namespace fs = std::filesystem;
+
+TEST(ScratchDirectory, IsFreshNamedAfterTheProcessAndGoesWithEverythingInIt)
+{
+    const fs::path before = fs::current_path();
+    std::string entered, kept;
+    {
+        ScratchDirectory one("probe");
+        ScratchDirectory two("probe", ScratchDirectory::Stay);
+        entered = one.Path();
+        kept = two.Path();
+        EXPECT_NE(entered, kept);
+        EXPECT_NE(std::string::npos, entered.find("kwt-probe-" + std::to_string(getpid()) + "-"));
+        EXPECT_EQ(fs::path(entered), fs::current_path());
+        two.Write("a/b/file.txt", "text");
+        EXPECT_EQ("text", ReadFile(two.File("a/b/file.txt")));
+    }
+    EXPECT_EQ(before, fs::current_path());
+    EXPECT_FALSE(fs::exists(entered));
+    EXPECT_FALSE(fs::exists(kept));
+}
+
+TEST(ScratchDirectory, ThatCannotBeMadeFailsTheTestAndStaysPut)
+{
+    const char* old = getenv("TMPDIR");
+    std::string saved = old ? old : "";
+    setenv("TMPDIR", "/no/such/folder/for/kwt", 1);
+    const fs::path before = fs::current_path();
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScratchDirectory none("probe");
+            EXPECT_TRUE(none.Path().empty());
+        },
+        "no scratch directory");
+    EXPECT_EQ(before, fs::current_path());
+    if (old) {
+        setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+}
+
+TEST(CardNames, NameTheIdsAndRefuseWhatIsNoCard)
+{
+    const struct { const char* name; int id; } cases[] = {
+        {"2D", 0}, {"AD", 12}, {"7H", 18}, {"TC", 34}, {"KS", 50}, {"AS", 51},
+        {"", -1}, {"K", -1}, {"KSS", -1}, {"1S", -1}, {"KX", -1}, {"ks", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.id, CardId(c.name)) << c.name;
+        if (c.id >= 0) {
+            EXPECT_EQ(c.name, CardIdName(c.id));
+        }
+    }
+    EXPECT_EQ("?", CardIdName(52));
+    EXPECT_EQ("?", CardIdName(-1));
+    EXPECT_EQ("none", CardName(nullptr));
+
+    Card deck[2] = {};
+    deck[0].id = 50;
+    deck[1].id = 18;
+    EXPECT_EQ(&deck[1], FindCard(deck, 2, "7H"));
+    EXPECT_NONFATAL_FAILURE(FindCard(deck, 2, "QQ"), "no such card: QQ");
+    EXPECT_NONFATAL_FAILURE(FindCard(deck, 2, "2D"), "the deck has no 2D");
+}
+
+}  // namespace
