@@ -69,7 +69,9 @@ std::string Trimmed(const std::string& text)
     return text.substr(start, text.find_last_not_of(" \t\r\v\f") - start + 1);
 }
 
-// Every value the file gives, by lower-case section and key.
+// Every value the file gives, by section and key as the functions match them
+// (trimmed, lower case). A name with a null byte in the file lists as several
+// names, which may trim to the same one as another.
 std::map<std::pair<std::string, std::string>, std::string> Values(const std::string& path)
 {
     std::map<std::pair<std::string, std::string>, std::string> values;
@@ -78,7 +80,7 @@ std::map<std::pair<std::string, std::string>, std::string> Values(const std::str
         for (const std::string& key : List(section.c_str(), path)) {
             DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
                                                     DWORD(buffer.size()), path.c_str());
-            values.emplace(std::make_pair(Lower(section), Lower(key)), std::string(buffer.data(), length));
+            values.emplace(std::make_pair(Lower(Trimmed(section)), Lower(Trimmed(key))), std::string(buffer.data(), length));
         }
     return values;
 }

@@ -24,8 +24,12 @@
 //
 // Under Wine, Help > About must show a version line and the build line
 // "(32-Bit Version)": a small Windows program of the tests (dialog_text.exe)
-// reads them out of the open dialog in the same Wine session. After Exit the two settings files
-// must be the same bytes.
+// reads them out of the open dialog in the same Wine session. After Exit the
+// two settings files must be the same bytes.
+//
+// The deal comes within seconds of the start: an empty table starts its idle
+// card show after ten seconds, and the show's shuffle draws from the seeded
+// generator, so a later deal would be another one.
 //
 // Usage: wine_e2e PICTURES_DIR PREFIX_TEMPLATE DIALOG_TEXT_EXE NAME=LINUX_PROGRAM,WINDOWS_PROGRAM...
 // under run-under-xvfb (1024 x 768).
@@ -50,7 +54,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -63,7 +66,7 @@ std::string picturesDir;
 std::string prefixTemplate;
 std::string dialogTextProgram;
 struct Programs {
-    std::string linux, windows;
+    std::string linuxProgram, windowsProgram;   // the Windows one runs under Wine
 };
 std::map<std::string, Programs> programs;
 
@@ -235,9 +238,9 @@ std::string ReadBytes(const std::string& path)
 
 // A program in a directory of its own: a Linux program, or a Windows
 // program started by wine in a Wine prefix of its own.
-class Program {
+class TestedProgram {
 public:
-    ~Program()
+    ~TestedProgram()
     {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
@@ -324,9 +327,8 @@ std::string Describe(const Rect& r)
            std::to_string(r.y);
 }
 
-// The pictures of one build's steps, by step name, in the order taken.
+// The pictures of one build's steps, by step name.
 struct Steps {
-    std::vector<std::string> names;
     std::map<std::string, Image> pictures;
 };
 
@@ -352,7 +354,7 @@ protected:
         build_ = underWine ? "Windows program under Wine" : "Linux program";
         steps_ = steps;
         reference_ = reference;
-        Program program;
+        TestedProgram program;
         ASSERT_TRUE(program.Start(path, underWine, game.seed));
 
         // The splash picture, whole in the middle of the screen.
@@ -584,7 +586,6 @@ protected:
                 }
                 return (!condition || condition(picture)) && Clock::now() - since >= std::chrono::milliseconds(1500);
             }));
-            steps_->names.push_back(name);
             steps_->pictures[name] = picture;
             return picture;
         }
@@ -641,9 +642,9 @@ TEST_P(BothBuilds, PlayTheSameDealPixelForPixelAndWriteTheSameSettings)
 {
     Steps linuxSteps, windowsSteps;
     std::string linuxSettings, windowsSettings;
-    Play(programs_.linux, false, &linuxSteps, nullptr, &linuxSettings);
+    Play(programs_.linuxProgram, false, &linuxSteps, nullptr, &linuxSettings);
     if (HasFatalFailure() || HasFailure()) return;
-    Play(programs_.windows, true, &windowsSteps, &linuxSteps, &windowsSettings);
+    Play(programs_.windowsProgram, true, &windowsSteps, &linuxSteps, &windowsSettings);
     if (HasFatalFailure()) return;
     EXPECT_EQ(linuxSettings, windowsSettings) << "the settings files differ";
 }
