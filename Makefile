@@ -2,8 +2,10 @@
 GAME ?= brambles
 BUILD ?= build
 CMAKE_FLAGS ?=
+# Our own builds treat warnings as errors; a plain cmake build does not.
+WERROR_FLAGS = -DKWT_WERROR=ON
 
-.PHONY: all deps configure build run test clean sanitize fuzz
+.PHONY: all deps configure build run test clean sanitize fuzz install package
 
 all: build
 
@@ -11,7 +13,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja $(WERROR_FLAGS) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD)
@@ -26,6 +28,19 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# make install PREFIX=/usr/local (DESTDIR=/staging honoured): the programs,
+# help, desktop entries, icons, metainfo and manual pages.
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# make package: $(PACKAGE_BUILD)/kestrel-cards_<version>_<arch>.deb, from a Release build.
+PACKAGE_BUILD ?= build-package
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WERROR_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) --target brambles oldharbor lantern kwt_help kwt_pictures
+	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null && ls $(CURDIR)/$(PACKAGE_BUILD)/kestrel-cards_*.deb
 
 # The sanitizer suite: a second build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, its tests run with every fault fatal. Leaks that
@@ -42,7 +57,7 @@ SANITIZE_ENV = \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0
 
 sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DKWT_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DKWT_SANITIZE=ON $(WERROR_FLAGS) $(CMAKE_FLAGS) >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD)
 	@cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure --timeout 600 -j4 -LE '$(SANITIZE_EXCLUDE)'
 

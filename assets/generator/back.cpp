@@ -21,8 +21,8 @@ const QRectF kFieldRect(4.5, 4.5, 63, 91);
 // dot in every diamond. Unblended single pixels keep it crisp at card size.
 void DrawLattice(QPainter& painter)
 {
-    const int step = 8;
-    const auto wrap = [step](int value) { return ((value % step) + step) % step; };
+    constexpr int step = 8;
+    const auto wrap = [](int value) { return ((value % step) + step) % step; };
     for (int y = 0; y < kCardHeight; ++y)
         for (int x = 0; x < kCardWidth; ++x) {
             const int rising = wrap(x + y - 86), falling = wrap(x - y + 14);

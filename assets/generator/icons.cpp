@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -94,9 +95,12 @@ void DrawEmblem(QPainter& painter, Game game, const QPointF& centre, double half
     painter.restore();
 }
 
+// The outline keeps about one pixel at every size: the painter is scaled
+// from a design 16 or 32 units wide.
 void DrawCardShape(QPainter& painter, const QRectF& card, const QColor& fill, double radius)
 {
-    painter.setPen(QPen(kEdge, 1.0));
+    const double scale = std::max(1e-6, std::sqrt(std::abs(painter.worldTransform().determinant())));
+    painter.setPen(QPen(kEdge, std::max(1.0, scale / 2) / scale));
     painter.setBrush(fill);
     painter.drawRoundedRect(card, radius, radius);
 }
@@ -110,6 +114,8 @@ QImage DrawIcon(Game game, int size, int factor)
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
+    const double design = size >= 32 ? 32 : 16;
+    painter.scale(size / design, size / design);
     if (size >= 32) {
         // The back leans to the left behind the face.
         painter.save();

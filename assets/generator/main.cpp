@@ -83,6 +83,10 @@ int main(int argc, char** argv)
                        DrawIcon(game, 32, 3)},
                       file(icon)))
             return Fail("cannot write " + icon);
+        for (int size : kThemeIconSizes) {
+            const QString themeIcon = QString("icon_%1_%2.png").arg(GameStem(game)).arg(size);
+            if (!DrawIcon(game, size).save(file(themeIcon), "PNG")) return Fail("cannot write " + themeIcon);
+        }
     }
 
     if (!sheetPath.isEmpty() && !DrawDeckSheet(cards, mask, 2).save(sheetPath, "PNG"))

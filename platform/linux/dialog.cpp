@@ -441,7 +441,11 @@ std::string ControlText(const ResourceId& text)
 {
     if (text.name) return text.name;
     if (text.number == 0) return std::string();
-    return "#" + std::to_string(text.number);  // an icon static names its icon by number
+    // An icon static names its icon by number. Appended: GCC 12 misreads
+    // "literal" + a temporary string (-Wrestrict).
+    std::string name = "#";
+    name += std::to_string(text.number);
+    return name;
 }
 
 // Builds the dialog and its controls; null when a control cannot be made

@@ -35,14 +35,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Both are set by help/CMakeLists.txt, which also puts the documents there.
-#ifndef KWT_HELP_INSTALL_DIR
-#error "KWT_HELP_INSTALL_DIR names the installed help directory"
-#endif
-#ifndef KWT_HELP_BUILD_DIR
-#error "KWT_HELP_BUILD_DIR names the build tree's help directory"
-#endif
-
 namespace kwt {
 
 namespace {
@@ -196,15 +188,18 @@ QString HelpContentsHtml(const HelpDocument& document)
     return html;
 }
 
+// The program's own directory first (the build puts each document beside
+// its program), then the data directory of an installed program, found from
+// the program's own place so that no path of the build is compiled in, and
+// the current directory last: a document in whatever folder the program was
+// started from never takes the place of the program's own.
 QStringList HelpSearchDirectories()
 {
     const QString programDir = QCoreApplication::applicationDirPath();
     QStringList dirs = {
-        QDir::currentPath(),
         programDir,
-        QDir::cleanPath(programDir + QStringLiteral("/../share/kestrel/help")),
-        QStringLiteral(KWT_HELP_INSTALL_DIR),
-        QStringLiteral(KWT_HELP_BUILD_DIR),
+        QDir::cleanPath(programDir + QStringLiteral("/../share/kestrel-cards")),
+        QDir::currentPath(),
     };
     dirs.removeDuplicates();
     return dirs;

@@ -42,10 +42,9 @@ HelpDocument ParseHelpDocument(const QString& html);
 // followed by a link to every topic.
 QString HelpContentsHtml(const HelpDocument& document);
 
-// The folders a bare help file name is looked up in, in order: the current
-// directory, the program's own directory, the data directory of an installed
-// program beside it, the installed data directory, and the build tree's help
-// output.
+// The folders a bare help file name is looked up in, in order: the program's
+// own directory, the installed data directory beside it (<bin>/../share/
+// kestrel-cards), and the current directory.
 QStringList HelpSearchDirectories();
 
 // The path of the named help file: a name with a directory part is taken as it

@@ -1,6 +1,8 @@
 // The process entry point of every program: starts Qt and hands over to WinMain.
 #include <windows.h>
 
+#include "session.h"
+
 #include <QApplication>
 
 #include <string>
@@ -8,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    kwt::InstallSessionEnd();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

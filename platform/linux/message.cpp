@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <deque>
+#include <vector>
 
 namespace kwt::user {
 
@@ -43,6 +44,8 @@ struct Queue {
     bool quit = false;
     int quitCode = 0;
     bool displayChanged = false;
+    bool sessionEnding = false;   // RequestSessionEnd, not yet served
+    std::vector<HWND> modals;     // the windows of the running modal loops, innermost last
     MSG last = {};
     QElapsedTimer sinceQt;   // time since Qt last had a turn
 };
@@ -132,7 +135,47 @@ bool TakeMessage(MSG* message, HWND filter, UINT first, UINT last, bool remove)
     return false;
 }
 
+// The end of the session, asked for by RequestSessionEnd, served from
+// GetMessageA so that no window procedure of the program is interrupted.
+// Inside a modal loop the innermost modal window goes first (its loop then
+// returns to the code that opened it); back in the outermost loop every
+// top-level window is destroyed, owned windows before their owners, as if
+// each had been destroyed by the program itself: no WM_CLOSE, so nothing
+// asks the player, and the program's WM_DESTROY handling saves what it
+// saves. The loop then ends with exit code 0.
+void ServeSessionEnd()
+{
+    Queue& queue = TheQueue();
+    if (!queue.modals.empty()) {
+        if (IsWindow(queue.modals.back())) DestroyWindow(queue.modals.back());
+        // Something for the modal loop to take, so that it looks at its window again.
+        queue.posted.push_back(Queued{MSG{nullptr, WM_NULL, 0, 0, MessageClock(), CursorPoint()}, false});
+        return;
+    }
+    queue.sessionEnding = false;
+    DestroyTopLevelWindows();
+    PostQuitMessage(0);
+}
+
 }   // namespace
+
+void DestroyTopLevelWindows()
+{
+    std::vector<HWND> unowned;
+    for (HWND handle : AllWindows()) {
+        const Window* record = FindWindowRecord(handle);
+        if (record && IsTopLevel(record) && !record->owner) unowned.push_back(handle);
+    }
+    for (HWND handle : unowned) {
+        if (IsWindow(handle)) DestroyWindow(handle);
+    }
+}
+
+void RequestSessionEnd()
+{
+    TheQueue().sessionEnding = true;
+    WakePump();
+}
 
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time, POINT pt)
 {
@@ -185,6 +228,7 @@ bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>&
     if (IsWindowVisible(modal)) SetActiveWindow(modal);
     bool quit = false;
     MSG message;
+    TheQueue().modals.push_back(modal);
     while (!done && IsWindow(modal)) {
         if (!GetMessageA(&message, nullptr, 0, 0)) {
             quit = true;
@@ -195,6 +239,7 @@ bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>&
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    TheQueue().modals.pop_back();
     if (disabledOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
     if (owner && IsWindow(owner) && IsWindowVisible(owner) && (GetActiveWindow() == modal || !GetActiveWindow()))
         SetActiveWindow(owner);
@@ -215,6 +260,7 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last)
     for (;;) {
         // Qt gets a turn now and then even while the queue never runs dry.
         if (queue.sinceQt.elapsed() >= 10) GiveQtATurn();
+        if (queue.sessionEnding) ServeSessionEnd();
         PrepareQueue();
         if (TakeMessage(message, window, first, last, true)) {
             queue.last = *message;

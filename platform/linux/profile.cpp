@@ -443,7 +443,12 @@ bool Writable(const char* section, const char* key, const char* value)
 std::string Stored(std::string_view value)
 {
     bool blankEdge = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
-    if (blankEdge || Unquoted(value).size() != value.size()) return "\"" + std::string(value) + "\"";
+    if (blankEdge || Unquoted(value).size() != value.size()) {
+        // Appended: GCC 12 at -O3 misreads "literal" + a temporary string (-Wrestrict).
+        std::string quoted = "\"";
+        quoted.append(value).append("\"");
+        return quoted;
+    }
     return std::string(value);
 }
 

@@ -210,7 +210,7 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return NULL;
     }
-    std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(LOWORD(reinterpret_cast<ULONG_PTR>(name))) : name;
+    std::string key = IS_INTRESOURCE(name) ? std::string("#").append(std::to_string(LOWORD(reinterpret_cast<ULONG_PTR>(name)))) : name;
     for (char& c : key) c = char(toupper(static_cast<unsigned char>(c)));
     auto cached = loaded.find({instance, key});
     if (cached != loaded.end()) return cached->second;

@@ -85,6 +85,15 @@ DWORD MessageClock();
 // brings the records up to date and sends the messages before anything else.
 void NoteDisplayChanged();
 
+// Ends the program at the next turn of the message loop as if each of its
+// top-level windows were destroyed, without a question (a signal, or the
+// desktop session ending). Safe to call from a Qt handler, not from a
+// signal handler.
+void RequestSessionEnd();
+// Destroys every top-level window at once, owned ones before their owners
+// (what RequestSessionEnd does in the outermost loop).
+void DestroyTopLevelWindows();
+
 // ---- Timers (timer.cpp) ----
 
 // The next due timer matching the filter, as a WM_TIMER message; clears its

@@ -1,10 +1,13 @@
 // Properties of each top-level window's native X11 window that Qt does not
 // set the way the layer needs them.
 //
-// The X11 class is the window class name ("KWTFrame"), so that window
-// managers and tools (xdotool search --class) tell the program's windows
-// apart; the instance part is the program's name. Qt sets one class for the
-// whole application, so the layer replaces the property itself.
+// WM_CLASS. Its class part is the program's name ("brambles"), the same for
+// every window of the program, so that a desktop groups the windows of each
+// program as one application and matches them with the program's desktop
+// entry (StartupWMClass). Its instance part is the window class name
+// ("KWTFrame"), so that tools (xdotool search --classname) tell a program's
+// windows apart. Qt sets one class for the whole application, so the layer
+// replaces the property itself.
 //
 // The window type. Win32 gives a window minimize and maximize boxes only when
 // its style asks for them; Qt's window flags ask the window manager the same
@@ -102,12 +105,12 @@ Xcb& TheXcb()
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return xcb;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11) return xcb;
-    bool found = Find(xcb.changeProperty, "xcb_change_property") & Find(xcb.flush, "xcb_flush") &
-                 Find(xcb.internAtom, "xcb_intern_atom") & Find(xcb.internAtomReply, "xcb_intern_atom_reply") &
-                 Find(xcb.getProperty, "xcb_get_property") & Find(xcb.getPropertyReply, "xcb_get_property_reply") &
-                 Find(xcb.propertyValue, "xcb_get_property_value") &
-                 Find(xcb.propertyLength, "xcb_get_property_value_length") & Find(xcb.getSetup, "xcb_get_setup") &
-                 Find(xcb.rootsIterator, "xcb_setup_roots_iterator") & Find(xcb.sendEvent, "xcb_send_event");
+    bool found = Find(xcb.changeProperty, "xcb_change_property") && Find(xcb.flush, "xcb_flush") &&
+                 Find(xcb.internAtom, "xcb_intern_atom") && Find(xcb.internAtomReply, "xcb_intern_atom_reply") &&
+                 Find(xcb.getProperty, "xcb_get_property") && Find(xcb.getPropertyReply, "xcb_get_property_reply") &&
+                 Find(xcb.propertyValue, "xcb_get_property_value") &&
+                 Find(xcb.propertyLength, "xcb_get_property_value_length") && Find(xcb.getSetup, "xcb_get_setup") &&
+                 Find(xcb.rootsIterator, "xcb_setup_roots_iterator") && Find(xcb.sendEvent, "xcb_send_event");
     if (found) xcb.connection = x11->connection();
     return xcb;
 }
@@ -194,9 +197,9 @@ void SetNativeWindowClass(Window* window)
     if (!IsTopLevel(window) || !window->outer->windowHandle()) return;
     Xcb& xcb = TheXcb();
     if (!xcb.connection) return;
-    QByteArray value = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit();
+    QByteArray value(window->windowClass->name.c_str());
     value.append('\0');
-    value.append(window->windowClass->name.c_str());
+    value.append(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit());
     value.append('\0');
     xcb.changeProperty(xcb.connection, XCB_PROP_MODE_REPLACE, (xcb_window_t)window->outer->winId(), XCB_ATOM_WM_CLASS,
                        XCB_ATOM_STRING, 8, (uint32_t)value.size(), value.constData());

@@ -40,7 +40,10 @@ std::string Literal(const std::string& bytes, size_t wrapAt = 0, const char* ind
 std::string NameRecord(const Name& name)
 {
     if (name.isName) return "{0, " + Literal(name.name) + "}";
-    return "{" + std::to_string(name.number) + ", nullptr}";
+    std::string record = "{";  // appended: GCC 12 misreads "literal" + a temporary string (-Wrestrict)
+    record += std::to_string(name.number);
+    record += ", nullptr}";
+    return record;
 }
 
 std::string Hex(uint32_t value)

@@ -475,10 +475,11 @@ std::string Player::TableState()
     std::string state = table.cards ? ((table.stateFlags & ShowStateMask) ? "show" : "deal") : "empty";
     state += Format(" speed %d", table.speed);
     if (table.stateFlags & MotionsRunning) state += " moving";
-    if (table.dragCard) state += " drag " + CardName(table.dragCard);
-    if (*game_.selectedCard) state += " sel " + CardName(*game_.selectedCard);
-    state += " undo " + std::to_string(UndoDepth());
-    state += " " + game_.describeState();
+    // Appended piece by piece: GCC 12 misreads "literal" + a temporary string (-Wrestrict).
+    if (table.dragCard) state.append(" drag ").append(CardName(table.dragCard));
+    if (*game_.selectedCard) state.append(" sel ").append(CardName(*game_.selectedCard));
+    state.append(" undo ").append(std::to_string(UndoDepth()));
+    state.append(" ").append(game_.describeState());
     return state;
 }
 

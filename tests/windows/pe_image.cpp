@@ -65,7 +65,8 @@ bool ReadImports(const Reader& file, uint32_t rva, PeImage& image, std::string& 
             uint32_t value = file.Dword(entryAt);
             if (!value) break;
             if (value & 0x80000000u) {
-                library.functions.push_back("#" + std::to_string(value & 0xFFFF));
+                // Appended: GCC 12 misreads "literal" + a temporary string (-Wrestrict).
+                library.functions.push_back(std::string("#").append(std::to_string(value & 0xFFFF)));
             } else {
                 uint32_t hint = file.Offset(value, 3);
                 if (!hint) { error = "imported name outside the sections"; return false; }

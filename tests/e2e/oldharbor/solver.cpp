@@ -23,7 +23,10 @@ std::string CardName(int id)
 static std::string Names(const std::vector<int>& cards)
 {
     std::string names;
-    for (int id : cards) names += (names.empty() ? "" : " ") + CardName(id);
+    for (int id : cards) {
+        if (!names.empty()) names += ' ';
+        names += CardName(id);
+    }
     return names;
 }
 

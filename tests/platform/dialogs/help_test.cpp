@@ -332,14 +332,31 @@ TEST_F(HelpViewerTest, BareNamesMatchFilesWhateverTheirCase)
     EXPECT_EQ(kwt::HelpViewerWindow()->windowTitle(), QStringLiteral("Lower Case"));
 }
 
-TEST_F(HelpViewerTest, TheCurrentDirectoryComesFirst)
+TEST_F(HelpViewerTest, TheProgramsOwnDocumentComesBeforeTheCurrentDirectory)
 {
-    // A document of the same name in the current directory wins over the
-    // installed one in the build tree.
-    Write("LNT.HLP", "<html><head><title>Local Copy</title></head><body><p>x</p></body></html>");
-    EXPECT_EQ(kwt::FindHelpFile(QStringLiteral("LNT.HLP")), dir_.filePath("LNT.HLP"));
-    QFile::remove(dir_.filePath("LNT.HLP"));
-    EXPECT_EQ(kwt::FindHelpFile(QStringLiteral("LNT.HLP")), QDir(QStringLiteral(KWT_TEST_HELP_DIR)).filePath("LNT.HLP"));
+    // The places in order: beside the program, the installed data directory
+    // beside the program's bin, the current directory. A document planted in
+    // the current directory never wins over the program's own, not even with
+    // the exact spelling against one that matches only without regard to case.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString dataDir = QDir::cleanPath(programDir + QStringLiteral("/../share/kestrel-cards"));
+    ASSERT_TRUE(QDir().mkpath(dataDir));
+    const QString name = QStringLiteral("ORDERTST.HLP");
+    const QString besideProgram = QDir(programDir).filePath(QStringLiteral("ordertst.hlp"));
+    const QString inDataDir = QDir(dataDir).filePath(name);
+    const QString inCurrentDir = dir_.filePath(name);
+    for (const QString& path : {besideProgram, inDataDir, inCurrentDir}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write("<html><body><p>x</p></body></html>");
+    }
+    EXPECT_EQ(kwt::FindHelpFile(name), besideProgram);
+    QFile::remove(besideProgram);
+    EXPECT_EQ(kwt::FindHelpFile(name), inDataDir);
+    QFile::remove(inDataDir);
+    QDir().rmpath(dataDir);
+    EXPECT_EQ(kwt::FindHelpFile(name), inCurrentDir);
+    EXPECT_EQ(kwt::HelpSearchDirectories(), (QStringList{programDir, dataDir, dir_.path()}));
 
     // A name with a directory part is taken as it stands.
     EXPECT_EQ(kwt::FindHelpFile(dir_.filePath("TESTGAME.HLP")), dir_.filePath("TESTGAME.HLP"));

@@ -154,7 +154,7 @@ std::string ActiveWindow()
 
 std::vector<std::string> VisibleWindowsOfClass(const std::string& name)
 {
-    return Lines(Run("xdotool search --onlyvisible --class " + Quoted("^" + name + "$") + " 2>/dev/null"));
+    return Lines(Run("xdotool search --onlyvisible --classname " + Quoted("^" + name + "$") + " 2>/dev/null"));
 }
 
 Program::~Program()
@@ -262,6 +262,11 @@ bool Program::Running()
         return false;
     }
     return true;
+}
+
+bool Program::Signal(int number)
+{
+    return Running() && kill(pid_, number) == 0;
 }
 
 ::testing::AssertionResult Program::WaitForExit()

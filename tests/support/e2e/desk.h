@@ -48,7 +48,9 @@ std::string Property(const std::string& window, const std::string& name);
 bool Maximized(const std::string& window);
 // The window that has the focus, "" without one.
 std::string ActiveWindow();
-// The visible windows whose WM_CLASS class is exactly name.
+// The visible windows whose WM_CLASS instance is exactly name: the window
+// class name for the layer's windows ("KWTFrame"), the program's name for
+// the windows Qt makes itself (menus).
 std::vector<std::string> VisibleWindowsOfClass(const std::string& name);
 
 class Program {
@@ -78,6 +80,8 @@ public:
     // chooses the item by its key ("q").
     ::testing::AssertionResult ChooseFromMenu(const std::string& menuKeys, const std::string& itemKey) const;
     bool Running();
+    // Sends the signal to the running program; false when it is not running.
+    bool Signal(int number);
     // Waits for the process to end; ExitCode() tells how.
     ::testing::AssertionResult WaitForExit();
     // The exit code once ended; -1 when it was ended by a signal.
