@@ -9,9 +9,13 @@ void RedrawMoving(HDC dc)
     // Without a region nothing is collected and the frame repaints everything.
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     if (region) CollectDirtyRegion(region);
-    PaintTable(dc, region);
-    SelectClipRgn(dc, NULL);
-    SelectClipRgn(table.drawDC, NULL);
+    // A table at rest changes nothing: its frame paints nothing either.
+    RECT box;
+    if (!region || GetRgnBox(region, &box) != NULLREGION) {
+        PaintTable(dc, region);
+        SelectClipRgn(dc, NULL);
+        SelectClipRgn(table.drawDC, NULL);
+    }
     if (region) DeleteObject(region);
     AdvanceMotions();
 }

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <cstring>
 
@@ -79,6 +81,32 @@ public:
     }
 
 protected:
+    // Win32 shows the focus of a drop-down list as its text selected, in a
+    // dotted focus rectangle, however the focus came (the style shows
+    // nothing for a focus the dialog's own Tab handling moved).
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (lineEdit() || !hasFocus()) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        painter.fillRect(field, palette().brush(QPalette::Highlight));
+        option.palette.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
+        option.palette.setColor(QPalette::Text, palette().color(QPalette::HighlightedText));
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        focus.rect = field;
+        focus.backgroundColor = palette().color(QPalette::Highlight);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+
     void focusInEvent(QFocusEvent* event) override
     {
         QComboBox::focusInEvent(event);

@@ -402,7 +402,7 @@ void RegisterDialogClass()
 
 // Where the dialog's client area goes: at the template's place in the
 // owner's client area (on the screen with DS_ABSALIGN, centred with
-// DS_CENTER), moved inside the work area.
+// DS_CENTER). FitClientArea keeps its frame on the work area.
 QRect PlaceDialog(const DialogTemplate& dialog, const DialogState& state, HWND owner)
 {
     QRect place = PixelsOf(state, dialog.x, dialog.y, dialog.cx, dialog.cy);
@@ -414,22 +414,29 @@ QRect PlaceDialog(const DialogTemplate& dialog, const DialogState& state, HWND o
         ClientToScreen(owner, &origin);
         place.translate(origin.x, origin.y);
     }
-    if (place.right() + 1 > work.right) place.moveLeft(work.right - place.width());
-    if (place.bottom() + 1 > work.bottom) place.moveTop(work.bottom - place.height());
-    if (place.left() < work.left) place.moveLeft(work.left);
-    if (place.top() < work.top) place.moveTop(work.top);
     return place;
 }
 
 // Win32 sizes the dialog's frame around the client area the template asks
-// for; here the display's frame is known only once the window exists.
-void FitClientArea(HWND window, const QRect& place)
+// for, and moves the whole window onto the work area (right and bottom
+// first, so that a dialog larger than the work area shows its top left);
+// here the display's frame is known only once the window exists.
+void FitClientArea(HWND window, QRect place)
 {
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
     RECT client, frame;
     GetClientRect(window, &client);
     GetWindowRect(window, &frame);
+    const QMargins border(origin.x - frame.left, origin.y - frame.top, frame.right - origin.x - client.right,
+                          frame.bottom - origin.y - client.bottom);
+    QRect outer = place.marginsAdded(border);
+    const RECT work = user::WorkArea();
+    if (outer.right() + 1 > work.right) outer.moveLeft(work.right - outer.width());
+    if (outer.bottom() + 1 > work.bottom) outer.moveTop(work.bottom - outer.height());
+    if (outer.left() < work.left) outer.moveLeft(work.left);
+    if (outer.top() < work.top) outer.moveTop(work.top);
+    place.moveTopLeft(outer.topLeft() + QPoint(border.left(), border.top()));
     const int dx = place.x() - origin.x, dy = place.y() - origin.y;
     const int dw = place.width() - client.right, dh = place.height() - client.bottom;
     if (dx || dy || dw || dh)
@@ -466,8 +473,10 @@ HWND CreateFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, HWND o
                                            place.y(), place.width(), place.height(), owner, 0, instance, nullptr);
     if (!window) return nullptr;
     widget->setWindowTitle(TextFromAnsi(dialog.caption));
-    FitClientArea(window, place);
+    // A fixed size is part of what decides the window manager's frame.
     if (!(style & WS_THICKFRAME)) widget->setFixedSize(place.size());
+    if (user::Window* record = user::FindWindowRecord(window)) user::LearnNormalFrame(record);
+    FitClientArea(window, place);
     Dialogs()[window] = &state;
     SetWindowLongPtrA(window, DWLP_DLGPROC, LONG_PTR(procedure));
 

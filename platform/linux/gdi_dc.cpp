@@ -238,7 +238,7 @@ int WINAPI GetDeviceCaps(HDC handle, int index)
     if (!FindDC(handle)) return 0;
     QScreen* screen = PrimaryScreen();
     switch (index) {
-    case BITSPIXEL: return 32;
+    case BITSPIXEL: return screen && screen->depth() > 0 ? screen->depth() : 32;   // the display's own depth
     case PLANES:    return 1;
     case NUMCOLORS: return -1;   // more than 256 colours
     case HORZRES:   return screen ? screen->geometry().width() : 0;

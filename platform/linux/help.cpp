@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "help.h"
+#include "window_internal.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -370,6 +373,12 @@ public:
         connect(contentsButton, &QPushButton::clicked, this, [this] { showContents(); });
         connect(backButton_, &QPushButton::clicked, this, [this] { goBack(); });
         connect(forwardButton_, &QPushButton::clicked, this, [this] { goForward(); });
+        // The Index tab is for typing: its search field takes the keyboard.
+        connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
+            if (page != 1) return;
+            search_->setFocus(Qt::TabFocusReason);
+            search_->selectAll();
+        });
         new QShortcut(QKeySequence::Back, this, [this] { goBack(); });
         new QShortcut(QKeySequence::Forward, this, [this] { goForward(); });
         connect(contentsList_, &QListWidget::itemActivated, this,
@@ -448,6 +457,16 @@ public:
     void showTopic(int topic) { navigate(topic, true); }
 
 protected:
+    // Esc puts the viewer away (it stays, hidden, for the next call).
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The arrow and page keys in the search field walk the keyword list.
@@ -465,6 +484,8 @@ private:
     void buildIndex()
     {
         entries_.clear();
+        topicTexts_.clear();
+        for (const HelpTopic& topic : document_.topics) topicTexts_.push_back(PlainText(topic.html));
         for (size_t i = 0; i < document_.topics.size(); ++i) {
             for (const QString& keyword : document_.topics[i].keywords) {
                 entries_.push_back({keyword, keyword, int(i)});
@@ -503,6 +524,15 @@ private:
             auto* item = new QListWidgetItem(entries_[i].text);
             item->setData(Qt::UserRole, entries_[i].topic);
             indexList_->addItem(item);
+        }
+        // No keyword has it: the topics whose text has it, by their titles.
+        if (prefixed.empty() && !key.isEmpty()) {
+            for (size_t i = 0; i < document_.topics.size(); ++i) {
+                if (!topicTexts_[i].contains(key, Qt::CaseInsensitive)) continue;
+                auto* item = new QListWidgetItem(document_.topics[i].title);
+                item->setData(Qt::UserRole, int(i));
+                indexList_->addItem(item);
+            }
         }
         if (indexList_->count() > 0) indexList_->setCurrentRow(0);
     }
@@ -555,6 +585,9 @@ private:
             historyPos_ = int(history_.size()) - 1;
         }
         text_->setHtml(topic == kContentsPage ? HelpContentsHtml(document_) : document_.topics[topic].html);
+        // The contents list marks the page shown, however it was reached.
+        const QSignalBlocker quiet(contentsList_);
+        contentsList_->setCurrentRow(topic == kContentsPage ? 0 : topic + 1);
         updateButtons();
     }
 
@@ -581,6 +614,7 @@ private:
     QString path_;
     HelpDocument document_;
     std::vector<IndexEntry> entries_;
+    std::vector<QString> topicTexts_;   // each topic's words, for a search that no keyword answers
     std::vector<int> history_;
     int historyPos_ = -1;
 
@@ -613,7 +647,14 @@ void ShowMessage(const QString& text, const QString& details)
     message->activateWindow();
 }
 
-HelpViewer* OpenViewer(const QString& name)
+// The icon of the program's window that asks for help.
+QIcon ProgramIcon(HWND owner)
+{
+    const user::Window* window = user::FindWindowRecord(owner);
+    return window && window->outer ? window->outer->window()->windowIcon() : QIcon();
+}
+
+HelpViewer* OpenViewer(const QString& name, HWND owner)
 {
     const QString path = FindHelpFile(name);
     if (path.isEmpty()) {
@@ -622,6 +663,7 @@ HelpViewer* OpenViewer(const QString& name)
         return nullptr;
     }
     if (!viewer) viewer = new HelpViewer;
+    if (const QIcon icon = ProgramIcon(owner); !icon.isNull()) viewer->setWindowIcon(icon);
     if (viewer->path() != path && !viewer->load(path)) {
         ShowMessage(QStringLiteral("Cannot read the help file %1.").arg(name), path);
         return nullptr;
@@ -652,7 +694,7 @@ QWidget* HelpMessageWindow()
 
 } // namespace kwt
 
-BOOL WINAPI WinHelpA(HWND, LPCSTR helpFile, UINT command, ULONG_PTR data)
+BOOL WINAPI WinHelpA(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data)
 {
     using namespace kwt;
     if (command == HELP_QUIT) {
@@ -666,19 +708,19 @@ BOOL WINAPI WinHelpA(HWND, LPCSTR helpFile, UINT command, ULONG_PTR data)
     switch (command) {
     case HELP_CONTENTS:
     case HELP_FINDER:
-        if (HelpViewer* open = OpenViewer(name)) {
+        if (HelpViewer* open = OpenViewer(name, owner)) {
             open->showContents();
             return TRUE;
         }
         return FALSE;
     case HELP_PARTIALKEY:
-        if (HelpViewer* open = OpenViewer(name)) {
+        if (HelpViewer* open = OpenViewer(name, owner)) {
             open->showIndex(KeyText(data));
             return TRUE;
         }
         return FALSE;
     case HELP_KEY:
-        if (HelpViewer* open = OpenViewer(name)) {
+        if (HelpViewer* open = OpenViewer(name, owner)) {
             if (!open->showKeyword(KeyText(data))) open->showIndex(KeyText(data));
             return TRUE;
         }

@@ -266,7 +266,7 @@ void HandleKey(HWND widgetWindow, bool press, int qtKey, Qt::KeyboardModifiers m
     Window* window = FindWindowRecord(target);
     if (!window || !IsReallyEnabled(window)) return;
     bool alt = (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier);
-    bool system = alt || key == VK_F10 || !focus;
+    bool system = alt || key == VK_F10 || key == VK_MENU || !focus;   // also Alt's release
     LPARAM lParam = 1 | ((LPARAM)(scanCode & 0xff) << 16);
     if (alt) lParam |= 1 << 29;
     bool wasDown = input.keysDown.count(key) != 0;

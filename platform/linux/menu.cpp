@@ -9,9 +9,13 @@
 #include "ansi_text.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProxyStyle>
 
 #include <algorithm>
 #include <cstring>
@@ -152,6 +156,36 @@ MenuItem* FindItem(HMENU handle, UINT item, UINT flags, HMENU* owner)
     return nullptr;
 }
 
+// A menu opened from the menu bar by a press closes, as on Win32, when the
+// button goes up over no menu and not over the bar (the press dragged off
+// the menu); Qt closes it only when it saw the pointer travel there, which
+// a display that reports no pointer motion (the offscreen platform) never
+// shows. The release that closes the menu goes nowhere else.
+class ReleaseWatch : public QObject {
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || !qobject_cast<QMenu*>(object)) return false;
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* open = qobject_cast<QMenu*>(top);
+            if (open && open->isVisible() && open->geometry().contains(at)) return false;
+        }
+        QWidget* under = QApplication::widgetAt(at);
+        if (qobject_cast<QMenuBar*>(under)) return false;
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            if (!qobject_cast<QMenu*>(popup) || !popup->close()) break;
+        }
+        return true;
+    }
+};
+
+ReleaseWatch& TheReleaseWatch()
+{
+    static ReleaseWatch* watch = new ReleaseWatch;
+    return *watch;
+}
+
 HMENU NewMenu(bool bar)
 {
     MenuRegistry& registry = Menus();
@@ -169,13 +203,115 @@ HMENU NewMenu(bool bar)
             HWND window = WindowOfMenu(handle);
             if (window) SendMessageA(window, WM_INITMENUPOPUP, (WPARAM)handle, MAKELPARAM(position, 0));
         });
+        menu->qmenu->installEventFilter(&TheReleaseWatch());
     }
     HMENU handle = menu->handle;
     registry.menus[(uintptr_t)handle] = std::move(menu);
     return handle;
 }
 
+// A window's menu bar. Its keyboard mode is the layer's own (Qt enters
+// its own only where the desktop's theme asks for it): the first menu
+// highlighted and the bar holding the keyboard, Left and Right moving along
+// it, Up, Down and Enter opening the highlighted menu, Esc closing an open
+// menu and then leaving, and the keyboard going back where it was.
+class LayerMenuBar : public QMenuBar {
+public:
+    explicit LayerMenuBar(QWidget* parent);
+
+    bool InKeyboardMode() const { return keyboardMode_; }
+
+    bool EnterKeyboardMode()
+    {
+        if (activeAction()) return true;
+        for (QAction* action : actions()) {
+            const QRect place = actionGeometry(action);
+            if (!action->isVisible() || !action->isEnabled() || place.isEmpty()) continue;
+            returnFocus_ = QApplication::focusWidget();
+            setFocus(Qt::MenuBarFocusReason);
+            // The bar highlights the menu under the pointer without opening it.
+            QMouseEvent hover(QEvent::MouseMove, QPointF(place.center()), QPointF(mapToGlobal(place.center())),
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            mouseMoveEvent(&hover);
+            keyboardMode_ = activeAction() == action;
+            if (!keyboardMode_) LeaveKeyboardMode();
+            return keyboardMode_;
+        }
+        return false;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool leaving = keyboardMode_ && event->key() == Qt::Key_Escape;
+        QMenuBar::keyPressEvent(event);
+        if (leaving) LeaveKeyboardMode();
+    }
+
+    // The pointer leaving the bar takes away the highlight only when the
+    // keyboard did not put it there.
+    void leaveEvent(QEvent* event) override
+    {
+        if (!keyboardMode_) QMenuBar::leaveEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QMenuBar::focusOutEvent(event);
+        if (!activeAction() && event->reason() != Qt::PopupFocusReason) {
+            keyboardMode_ = false;
+            returnFocus_ = nullptr;
+        }
+    }
+
+private:
+    void LeaveKeyboardMode()
+    {
+        keyboardMode_ = false;
+        QPointer<QWidget> back = returnFocus_;
+        returnFocus_ = nullptr;
+        if (back && QApplication::focusWidget() == this) back->setFocus(Qt::MenuBarFocusReason);
+    }
+
+    bool keyboardMode_ = false;
+    QPointer<QWidget> returnFocus_;
+};
+
+// The menu bars' style: the desktop's, except that a bar in its keyboard
+// mode navigates with the keys as Alt navigation does (Up, Down and Enter
+// open the highlighted menu; Esc in an open menu goes back to the bar).
+class MenuBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation) {
+            auto* bar = dynamic_cast<const LayerMenuBar*>(widget);
+            return bar && bar->InKeyboardMode() ? 1 : 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+MenuBarStyle& TheMenuBarStyle()
+{
+    static MenuBarStyle* style = new MenuBarStyle;
+    return *style;
+}
+
+LayerMenuBar::LayerMenuBar(QWidget* parent) : QMenuBar(parent)
+{
+    setStyle(&TheMenuBarStyle());
+}
+
 }   // namespace
+
+bool EnterMenuBarKeyboardMode(Window* window)
+{
+    auto* bar = dynamic_cast<LayerMenuBar*>(window->menuBar);
+    if (!bar || !bar->isVisible() || bar->actions().isEmpty()) return false;
+    return bar->EnterKeyboardMode();
+}
 
 void AttachMenuBar(Window* window)
 {
@@ -190,7 +326,7 @@ void AttachMenuBar(Window* window)
     if (Window* previous = FindWindowRecord(menu->window)) DetachMenu(previous);
     window->menu = menu->handle;
     menu->window = window->handle;
-    auto* bar = new QMenuBar(window->outer);
+    auto* bar = new LayerMenuBar(window->outer);
     bar->setNativeMenuBar(false);
     for (MenuItem& item : menu->items) Realize(menu->handle, item, bar);
     bar->show();

@@ -412,9 +412,17 @@ LRESULT DefaultEraseBackground(HWND handle, HDC dc)
     return FillRect(dc, &client, brush) ? 1 : 0;
 }
 
-LRESULT DefaultSysCommand(HWND handle, WPARAM command)
+int menuKey = 0;   // VK_F10 or VK_MENU while it is down alone
+
+LRESULT DefaultSysCommand(HWND handle, WPARAM command, LPARAM lParam)
 {
     switch (command & 0xFFF0) {
+    case SC_KEYMENU:
+        // A character names a menu by its mnemonic, which the menu bar
+        // handles itself; none enters the bar from the keyboard.
+        if (lParam == 0)
+            if (Window* top = FindWindowRecord(TopLevelOf(handle))) EnterMenuBarKeyboardMode(top);
+        break;
     case SC_CLOSE: SendMessageA(handle, WM_CLOSE, 0, 0); break;
     case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); break;
@@ -450,14 +458,25 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_ERASEBKGND: return DefaultEraseBackground(handle, (HDC)wParam);
     case WM_SETCURSOR: return DefaultSetCursor(handle, wParam, lParam);
-    case WM_SYSCOMMAND: return DefaultSysCommand(handle, wParam);
+    case WM_SYSCOMMAND: return DefaultSysCommand(handle, wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(handle)) SetFocus(handle);
         return 0;
+    case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the top-level window, where no window manager takes the key first.
-        if (wParam == VK_F4 && (lParam & (1 << 29)))
+        if (message == WM_SYSKEYDOWN && wParam == VK_F4 && (lParam & (1 << 29)))
             PostMessageA(TopLevelOf(handle), WM_SYSCOMMAND, SC_CLOSE, 0);
+        // F10, or Alt pressed and let go with no other key between, is the
+        // keyboard's way into the menu bar (SC_KEYMENU) once it is let go.
+        if (!(lParam & (1 << 30))) menuKey = (wParam == VK_F10 || wParam == VK_MENU) ? (int)wParam : 0;
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (menuKey && (int)wParam == menuKey) {
+            menuKey = 0;
+            SendMessageA(handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
         return 0;
     case WM_SETTEXT:
         window->text = lParam ? (const char*)lParam : "";

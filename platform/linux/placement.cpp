@@ -16,6 +16,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace kwt::user {
 
@@ -40,12 +42,24 @@ bool IsFrameless(const Window* window)
     return !IsTopLevel(window) || (window->outer->windowFlags() & Qt::FramelessWindowHint);
 }
 
+// The frame around the window in its normal state: what the window manager
+// said it puts around it, else what the display shows now.
+QMargins NormalFrame(const Window* window)
+{
+    return window->normalFrame.isNull() ? FrameMargins(window) : window->normalFrame;
+}
+
+QMargins FrameFor(const Window* window, ShowState state)
+{
+    return state == ShowState::Normal ? NormalFrame(window) : FrameMargins(window);
+}
+
 RECT ComputeClientRect(const Window* window, const RECT& rect)
 {
     LONG width = std::max<LONG>(0, rect.right - rect.left);
     LONG height = std::max<LONG>(0, rect.bottom - rect.top);
     if (IsTopLevel(window) && window->state == ShowState::Minimized) return RECT{0, 0, 0, 0};
-    QMargins margins = FrameMargins(window);
+    QMargins margins = FrameFor(window, window->state);
     LONG left = std::min<LONG>(margins.left(), width);
     LONG right = std::max<LONG>(left, width - margins.right());
     LONG top = std::min<LONG>(margins.top(), height);
@@ -115,6 +129,17 @@ bool SetRects(Window* window, const RECT& rect, bool repaint, bool stateChanged)
     if (newSize != oldSize || stateChanged)
         CallProcedure(window, WM_SIZE, SizeType(window), MAKELPARAM(newSize.width(), newSize.height()));
     return true;
+}
+
+// Win32 keeps a top-level window with a caption or a sizing border within
+// its maximum tracking size, whatever size it is given.
+RECT LimitedToTrackSize(const Window* window, RECT rect)
+{
+    if (!IsTopLevel(window)) return rect;
+    if (!(window->style & WS_THICKFRAME) && (window->style & WS_CAPTION) != WS_CAPTION) return rect;
+    rect.right = rect.left + std::min<LONG>(rect.right - rect.left, GetSystemMetrics(SM_CXMAXTRACK));
+    rect.bottom = rect.top + std::min<LONG>(rect.bottom - rect.top, GetSystemMetrics(SM_CYMAXTRACK));
+    return rect;
 }
 
 RECT IconicRect(const Window* window)
@@ -253,14 +278,24 @@ void ApplyGeometry(Window* window)
         outer->setGeometry(QFromRect(window->windowRect));
         return;
     }
-    QMargins margins = FrameMargins(window);
+    // Only a normal rectangle is placed here (a maximized or minimized window
+    // is placed by the window manager), inside the normal frame.
+    QMargins margins = NormalFrame(window);
     window->placedMargins = margins;
-    // move() places the frame's corner (Win32's window rectangle), resize()
-    // sizes the client area inside the frame.
+    // With the frame known, the client area is placed where it lies inside
+    // the window rectangle (Qt then tells the window manager the client's
+    // place, whatever frame the window has at the moment); else move()
+    // places the frame's corner (Win32's window rectangle) as far as Qt
+    // knows the frame, and resize() sizes the client area inside it.
     auto place = [&](const RECT& rect) {
-        QSize size = QFromRect(rect).marginsRemoved(margins).size().expandedTo(QSize(1, 1));
+        QRect client = QFromRect(rect).marginsRemoved(margins);
+        client.setSize(client.size().expandedTo(QSize(1, 1)));
+        if (!window->normalFrame.isNull()) {
+            if (outer->geometry() != client) outer->setGeometry(client);
+            return;
+        }
         if (outer->pos() != QPoint(rect.left, rect.top)) outer->move(rect.left, rect.top);
-        if (outer->size() != size) outer->resize(size);
+        if (outer->size() != client.size()) outer->resize(client.size());
     };
     Qt::WindowStates states = Qt::WindowNoState;
     if (window->state == ShowState::Maximized) states = Qt::WindowMaximized;
@@ -276,6 +311,10 @@ void ApplyGeometry(Window* window)
         place(window->normalRect);
         outer->setWindowState(states);
     } else if (outer->windowState() != states) {
+        // Leaving the minimized state maps the window again; a window manager
+        // may take a maximize asked of a window it has not mapped yet as
+        // nothing, so it is asked again once the window is back.
+        window->maximizeOnMap = (outer->windowState() & Qt::WindowMinimized) && (states & Qt::WindowMaximized);
         outer->setWindowState(states);
     }
     if (auto* top = dynamic_cast<TopLevelWidget*>(outer)) top->LayOutChildren();
@@ -284,7 +323,7 @@ void ApplyGeometry(Window* window)
 bool PlaceWindow(Window* window, const RECT& windowRect, bool repaint)
 {
     HWND handle = window->handle;
-    if (!SetRects(window, windowRect, repaint, false)) return false;
+    if (!SetRects(window, LimitedToTrackSize(window, windowRect), repaint, false)) return false;
     if ((window = FindWindowRecord(handle))) ApplyGeometry(window);
     return true;
 }
@@ -300,7 +339,7 @@ void ChangeShowState(Window* window, ShowState state)
     switch (state) {
     case ShowState::Normal:
         window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-        rect = window->normalRect;
+        rect = window->normalRect = LimitedToTrackSize(window, window->normalRect);
         break;
     case ShowState::Maximized:
         window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
@@ -313,6 +352,7 @@ void ChangeShowState(Window* window, ShowState state)
         break;
     }
     if (state != ShowState::Minimized) window->restoreToMaximized = false;
+    window->iconicOnMap = false;
     window->state = state;
     if (!SetRects(window, rect, true, true)) {
         // No surface for the new state's size: the window stays as it was.
@@ -343,10 +383,25 @@ void SyncGeometryFromDisplay()
             }
             continue;
         }
+        if (window->iconicOnMap) {
+            // Mapped normal first, and minimized by the window manager soon
+            // after: the normal moment in between is not the player's.
+            if (shown != ShowState::Minimized) continue;
+            window->iconicOnMap = false;
+        }
+        if (window->maximizeOnMap && window->state == ShowState::Maximized && shown != ShowState::Maximized) {
+            // Not back yet, or back unmaximized: asked again once it shows.
+            if (shown == ShowState::Normal && window->outer->windowHandle()->isExposed()) {
+                window->maximizeOnMap = false;
+                window->outer->setWindowState(Qt::WindowMaximized);
+            }
+            continue;
+        }
+        window->maximizeOnMap = false;
         ShowState old = window->state;
         QRect inner = window->outer->geometry();
         if (inner.width() <= 0 || inner.height() <= 0) continue;   // not settled yet
-        QMargins margins = FrameMargins(window);
+        QMargins margins = FrameFor(window, shown);
         if (shown == ShowState::Normal && old == ShowState::Normal && margins != window->placedMargins) {
             // The window manager's frame is known only now: the window goes
             // where it was put, its client area the rest of its rectangle.
@@ -381,6 +436,14 @@ void SyncGeometryFromDisplay()
         if ((window = FindWindowRecord(handle)))
             if (auto* top = dynamic_cast<TopLevelWidget*>(window->outer)) top->LayOutChildren();
     }
+}
+
+void LearnNormalFrame(Window* window)
+{
+    if (IsFrameless(window) || window->outer->isVisible()) return;
+    SetNativeWindowType(window);
+    QMargins asked;
+    if (AskFrameExtents(window->outer, &asked)) window->normalFrame = asked;
 }
 
 void NoteRaised(HWND window)
@@ -441,11 +504,12 @@ BOOL WINAPI ShowWindow(HWND handle, int command)
                 window->outer->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
                 NoteShownInactive(handle, !activate);
                 SetNativeWindowClass(window);
-                SetNativeWindowType(window);
+                LearnNormalFrame(window);
                 ApplyGeometry(window);
                 RaiseInStacking(handle);
             }
             window->outer->show();
+            if (top && window->state == ShowState::Minimized) window->iconicOnMap = AskNativeIconic(window);
             if (auto* topWidget = dynamic_cast<TopLevelWidget*>(window->outer)) topWidget->LayOutChildren();
             InvalidateShown(window);
         }
@@ -669,7 +733,7 @@ BOOL WINAPI SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placement)
     window->minPosition = placement->ptMinPosition;
     window->maxPosition = placement->ptMaxPosition;
     RECT oldNormal = window->normalRect;
-    window->normalRect = normal;
+    window->normalRect = LimitedToTrackSize(window, normal);
     if (window->state == ShowState::Normal) {
         if (!PlaceWindow(window, normal, true)) {
             window->normalRect = oldNormal;

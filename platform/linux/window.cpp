@@ -343,6 +343,7 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
         if (owner && window->outer->windowHandle() && owner->outer->windowHandle())
             window->outer->windowHandle()->setTransientParent(owner->outer->windowHandle());
         SetNativeWindowClass(window);
+        LearnNormalFrame(window);
     }
     if (style & WS_DISABLED) window->outer->setEnabled(false);
 

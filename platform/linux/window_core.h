@@ -179,6 +179,9 @@ void NoteRaised(HWND window);
 // Builds the window's QMenuBar from its menu (removes it for none).
 void AttachMenuBar(Window* window);
 void DetachMenu(Window* window);
+// SC_KEYMENU without a character: the menu bar's first menu highlighted for
+// the keyboard; false when the window has no menu bar to enter.
+bool EnterMenuBarKeyboardMode(Window* window);
 
 // ---- X11 ----
 
@@ -188,6 +191,13 @@ void SetNativeWindowClass(Window* window);
 // maximize button that the window's style does not ask for, and treats an
 // owned overlapped window as the normal window it is; before each show.
 void SetNativeWindowType(Window* window);
+// Asks the window manager to minimize the window, as soon as it has mapped
+// it: Qt maps a window in the normal state whatever its state says. False
+// when there is no window manager to ask.
+bool AskNativeIconic(Window* window);
+// Whether the X server's keyboard focus is on the window's native window
+// (false without an X11 display).
+bool DisplayFocusIsOn(const Window* window);
 // Asks the window manager for the frame it would put around the widget's
 // native window, which need not be mapped; false without an X11 display, a
 // window manager that answers such a question, or an answer within a second.

@@ -31,6 +31,11 @@ struct FocusState {
     // display may activate anyway (the offscreen platform does); until the
     // player presses on one, the display's activation of it is undone.
     std::set<HWND> shownInactive;
+    // The display's focus went from a menu (or tooltip) to no window: the
+    // menu closed and the window below has yet to get the keyboard back;
+    // the program has not lost its activation.
+    bool popupClosing = false;
+    bool focusOnPopup = false;
 };
 
 FocusState& Focus()
@@ -44,7 +49,13 @@ void WatchDisplayFocus()
     FocusState& focus = Focus();
     if (focus.watching || !qGuiApp) return;
     focus.watching = true;
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [](QWindow*) { NoteDisplayChanged(); });
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [](QWindow* now) {
+        FocusState& state = Focus();
+        const bool popup = now && (now->type() == Qt::Popup || now->type() == Qt::ToolTip);
+        state.popupClosing = !now && state.focusOnPopup;
+        state.focusOnPopup = popup;
+        NoteDisplayChanged();
+    });
 }
 
 void AskDisplayToActivate(Window* window)
@@ -53,6 +64,10 @@ void AskDisplayToActivate(Window* window)
     if (!window->outer->isVisible()) return;
     focus.awaitingDisplay = true;
     focus.focusBeforeRequest = QGuiApplication::focusWindow();
+    // A minimized window is active as an icon on Win32; a window manager
+    // asked to activate one restores it. The display's focus elsewhere
+    // means nothing until it changes.
+    if (window->state == ShowState::Minimized) return;
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->outer->raise();   // offscreen has no stacking
     window->outer->activateWindow();
 }
@@ -111,6 +126,12 @@ void SyncActivationFromDisplay()
     FocusState& focus = Focus();
     QWindow* native = QGuiApplication::focusWindow();
     if (focus.awaitingDisplay && native == focus.focusBeforeRequest.data()) return;
+    if (!native && focus.popupClosing) return;
+    // Qt loses its focus window for a moment when a keyboard grab ends (a
+    // menu closing); the keyboard still being with the active window, the
+    // program has not lost its activation.
+    if (!native)
+        if (Window* active = FindWindowRecord(focus.active); active && DisplayFocusIsOn(active)) return;
     focus.awaitingDisplay = false;
     Window* window = nullptr;
     if (native) {

@@ -118,6 +118,9 @@ struct Window {
     POINT maxPosition = {-1, -1};
     bool restoreToMaximized = false;
     QMargins placedMargins;      // the window manager's frame as the widgets were last placed
+    QMargins normalFrame;        // the window manager's frame in the normal state; null until it said
+    bool maximizeOnMap = false;  // leaving the minimized state for the maximized one
+    bool iconicOnMap = false;    // shown minimized: the window manager has yet to minimize it
 
     // Painting. The backing surface holds the client area's pixels at the
     // window's scale (0xffRRGGBB rows, deviceWidth wide); surfaceWidth and
@@ -176,5 +179,9 @@ bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>&
 
 // The work area of the primary screen (the screen less panels), screen coordinates.
 RECT WorkArea();
+// Types a hidden top-level window's native window (SetNativeWindowType) and
+// asks the window manager the frame it will put around it in the normal
+// state, which the window's rectangles use from then on.
+void LearnNormalFrame(Window* window);
 
 }   // namespace kwt::user

@@ -117,8 +117,10 @@ int WINAPI GetSystemMetrics(int index)
     case SM_CYFULLSCREEN: return work.bottom - work.top - CaptionHeight();
     case SM_CXMAXIMIZED: return work.right - work.left;
     case SM_CYMAXIMIZED: return work.bottom - work.top;
-    case SM_CXMAXTRACK: return VirtualScreen().width();
-    case SM_CYMAXTRACK: return VirtualScreen().height();
+    // The largest window one can size with its border: the virtual screen
+    // with that border around it, as Win32 answers.
+    case SM_CXMAXTRACK: return VirtualScreen().width() + 2 * FrameWidth();
+    case SM_CYMAXTRACK: return VirtualScreen().height() + 2 * FrameWidth();
     case SM_CYMENU: return MenuHeight();
     case SM_CYCAPTION: return CaptionHeight();
     case SM_CYSMCAPTION: return CaptionHeight();

@@ -73,6 +73,10 @@ using PropertyLength = int (*)(const xcb_get_property_reply_t*);
 using GetSetup = const xcb_setup_t* (*)(xcb_connection_t*);
 using RootsIterator = xcb_screen_iterator_t (*)(const xcb_setup_t*);
 using SendEvent = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*);
+using DeleteProperty = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t, xcb_atom_t);
+using GetInputFocus = xcb_get_input_focus_cookie_t (*)(xcb_connection_t*);
+using GetInputFocusReply = xcb_get_input_focus_reply_t* (*)(xcb_connection_t*, xcb_get_input_focus_cookie_t,
+                                                             xcb_generic_error_t**);
 
 struct Xcb {
     bool tried = false;
@@ -88,6 +92,9 @@ struct Xcb {
     GetSetup getSetup = nullptr;
     RootsIterator rootsIterator = nullptr;
     SendEvent sendEvent = nullptr;
+    DeleteProperty deleteProperty = nullptr;
+    GetInputFocus getInputFocus = nullptr;
+    GetInputFocusReply getInputFocusReply = nullptr;
 };
 
 template <typename Function>
@@ -110,7 +117,9 @@ Xcb& TheXcb()
                  Find(xcb.getProperty, "xcb_get_property") && Find(xcb.getPropertyReply, "xcb_get_property_reply") &&
                  Find(xcb.propertyValue, "xcb_get_property_value") &&
                  Find(xcb.propertyLength, "xcb_get_property_value_length") && Find(xcb.getSetup, "xcb_get_setup") &&
-                 Find(xcb.rootsIterator, "xcb_setup_roots_iterator") && Find(xcb.sendEvent, "xcb_send_event");
+                 Find(xcb.rootsIterator, "xcb_setup_roots_iterator") && Find(xcb.sendEvent, "xcb_send_event") &&
+                 Find(xcb.deleteProperty, "xcb_delete_property") && Find(xcb.getInputFocus, "xcb_get_input_focus") &&
+                 Find(xcb.getInputFocusReply, "xcb_get_input_focus_reply");
     if (found) xcb.connection = x11->connection();
     return xcb;
 }
@@ -246,6 +255,9 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
     }
     if (!Supported(xcb, root, request) || !Supported(xcb, root, answer)) return false;
     const xcb_window_t window = (xcb_window_t)widget->winId();
+    // An answer to an earlier question (the window's hints have changed
+    // since) is no answer to this one.
+    xcb.deleteProperty(xcb.connection, window, answer);
     xcb_client_message_event_t event = {};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -265,6 +277,45 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
         QThread::msleep(2);
     } while (clock.elapsed() < bound);
     return false;
+}
+
+}   // namespace kwt::user
+
+namespace kwt::user {
+
+bool AskNativeIconic(Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return false;
+    const xcb_window_t root = Root(xcb);
+    if (root == XCB_WINDOW_NONE || WindowManagerName(xcb).empty()) return false;
+    // The request of the inter-client conventions (WM_CHANGE_STATE with
+    // IconicState), sent to the root window for the window manager.
+    constexpr uint32_t kIconicState = 3;
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = (xcb_window_t)window->outer->winId();
+    event.type = Atom(xcb, "WM_CHANGE_STATE");
+    event.data.data32[0] = kIconicState;
+    xcb.sendEvent(xcb.connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                  reinterpret_cast<const char*>(&event));
+    xcb.flush(xcb.connection);
+    return true;
+}
+
+bool DisplayFocusIsOn(const Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return false;
+    xcb_get_input_focus_reply_t* reply =
+        xcb.getInputFocusReply(xcb.connection, xcb.getInputFocus(xcb.connection), nullptr);
+    if (!reply) return false;
+    const bool on = reply->focus == (xcb_window_t)window->outer->winId();
+    std::free(reply);
+    return on;
 }
 
 }   // namespace kwt::user

@@ -247,6 +247,32 @@ TEST(DialogBoxTest, FocusGoesToTheFirstTabStop)
     EXPECT_EQ(script.Run(IDD_OPTIONS), 42);
 }
 
+// The control with the focus shows it, however the focus came (the
+// dialog's own Tab handling moves it): the speed bar at the start, the
+// colour list after Tab; each looks as it did once the focus has left it.
+TEST(DialogBoxTest, TheFocusedControlShowsItsFocus)
+{
+    Script script;
+    QImage barFocused, listPlain;
+    script.steps = {[&](HWND dialog) {
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(dialog)));
+                        QWidget* bar = WidgetOf(GetDlgItem(dialog, IDC_SPEED));
+                        ASSERT_TRUE(bar->hasFocus());
+                        barFocused = bar->grab().toImage();
+                        listPlain = WidgetOf(GetDlgItem(dialog, IDC_SCHEME))->grab().toImage();
+                        Key(dialog, Qt::Key_Tab);
+                    },
+                    [&](HWND dialog) {
+                        QWidget* bar = WidgetOf(GetDlgItem(dialog, IDC_SPEED));
+                        QWidget* list = WidgetOf(GetDlgItem(dialog, IDC_SCHEME));
+                        ASSERT_TRUE(list->hasFocus());
+                        EXPECT_NE(barFocused, bar->grab().toImage()) << "the speed bar does not show its focus";
+                        EXPECT_NE(list->grab().toImage(), listPlain) << "the colour list does not show its focus";
+                        EndDialog(dialog, 0);
+                    }};
+    script.Run(IDD_OPTIONS);
+}
+
 TEST(DialogBoxTest, ProcedureThatReturnsFalseKeepsItsOwnFocus)
 {
     Script script;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "help.h"
+#include "resources_icon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +289,84 @@ TEST_F(HelpViewerTest, ContentsListShowsTheChosenTopic)
     QListWidgetItem* item = contents->item(4);
     QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, contents->visualItemRect(item).center());
     EXPECT_TRUE(ShownText().contains(QStringLiteral("Drag a card.")));
+}
+
+TEST_F(HelpViewerTest, EscPutsTheViewerAway)
+{
+    ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_CONTENTS, 0));
+    QWidget* viewer = kwt::HelpViewerWindow();
+    ASSERT_TRUE(viewer && viewer->isVisible());
+    // From the list that has the keyboard; the key goes up to the viewer.
+    QTest::keyClick(Child<QListWidget>("helpContents"), Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isVisible());
+    // The next call finds it again.
+    ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_CONTENTS, 0));
+    EXPECT_EQ(kwt::HelpViewerWindow(), viewer);
+    EXPECT_TRUE(viewer->isVisible());
+}
+
+TEST_F(HelpViewerTest, TheIndexTabPutsTheKeyboardInTheSearchField)
+{
+    ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_CONTENTS, 0));
+    QWidget* viewer = kwt::HelpViewerWindow();
+    viewer->activateWindow();
+    QApplication::setActiveWindow(viewer);
+    QLineEdit* search = Child<QLineEdit>("helpSearch");
+    EXPECT_NE(QApplication::focusWidget(), search);
+    Child<QTabWidget>("helpTabs")->setCurrentIndex(1);
+    EXPECT_EQ(QApplication::focusWidget(), search);
+}
+
+TEST_F(HelpViewerTest, TheContentsListMarksThePageShown)
+{
+    ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_CONTENTS, 0));
+    QListWidget* contents = Child<QListWidget>("helpContents");
+    EXPECT_EQ(contents->currentRow(), 0);
+    // By keyword, by a link in the text, back and forward: row 0 is the
+    // contents page, row n the n-th topic.
+    ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_KEY, (ULONG_PTR) "moves & mistakes"));
+    EXPECT_EQ(contents->currentRow(), 2);
+    ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_KEY, (ULONG_PTR) "unlocking"));
+    EXPECT_EQ(contents->currentRow(), 3);
+    Child<QPushButton>("helpBack")->click();
+    EXPECT_EQ(contents->currentRow(), 2);
+    Child<QPushButton>("helpContentsButton")->click();
+    EXPECT_EQ(contents->currentRow(), 0);
+    emit Child<QTextBrowser>("helpText")->anchorClicked(QUrl(QStringLiteral("#moves")));
+    EXPECT_EQ(contents->currentRow(), 4);
+}
+
+TEST_F(HelpViewerTest, ASearchNoKeywordAnswersFindsTheTopicsText)
+{
+    // "card" is no keyword; the moving topic's text has it.
+    ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_PARTIALKEY, (ULONG_PTR) "card"));
+    EXPECT_EQ(IndexEntries(), QStringList{"Moving cards"});
+    EXPECT_TRUE(ShownText().contains(QStringLiteral("Drag a card.")));
+    // In two topics' text, in their order.
+    ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_PARTIALKEY, (ULONG_PTR) "the"));
+    EXPECT_EQ(IndexEntries(), (QStringList{"The table", "Taking moves back", "Unlocking the stock"}));
+    // A keyword that answers keeps the text out of it.
+    ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_PARTIALKEY, (ULONG_PTR) "tab"));
+    EXPECT_EQ(IndexEntries(), QStringList{"table"});
+}
+
+TEST_F(HelpViewerTest, TheViewerCarriesTheIconOfTheWindowThatAsks)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hIcon = LoadIconA(NULL, IDI_APPLICATION);
+    windowClass.lpszClassName = "HelpAsker";
+    ASSERT_TRUE(windowClass.hIcon);
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    HWND asker = CreateWindowExA(0, "HelpAsker", "Asker", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL, NULL, NULL);
+    ASSERT_TRUE(asker);
+    ASSERT_TRUE(WinHelpA(asker, "TESTGAME.HLP", HELP_CONTENTS, 0));
+    QWidget* viewer = kwt::HelpViewerWindow();
+    ASSERT_TRUE(viewer);
+    EXPECT_FALSE(viewer->windowIcon().isNull());
+    EXPECT_EQ(viewer->windowIcon().pixmap(32).toImage(), kwt::IconAsQIcon(windowClass.hIcon).pixmap(32).toImage());
+    DestroyWindow(asker);
+    UnregisterClassA("HelpAsker", NULL);
 }
 
 TEST_F(HelpViewerTest, MissingDocumentShowsAMessageNamingIt)

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QApplication>
 #include <QMenuBar>
 #include <QWidget>
 
@@ -187,6 +188,47 @@ TEST_F(Menus, ChoosingAnItemPostsWmCommand)
     ActionOf(ActionOf(gameMenu, "&Speed")->menu(), "&Fast")->trigger();
     Pump();
     EXPECT_EQ(Entries(frame, WM_COMMAND).back().wParam, MAKEWPARAM(110, 0));
+}
+
+// A press on a menu's title opens it; the button going up on the title
+// leaves it open, going up over the window's client area closes it as on
+// Win32, and that release reaches no window; the frame stays active.
+TEST_F(Menus, APressOnATitleReleasedOffTheMenuClosesIt)
+{
+    HWND frame = FrameWithBar();
+    SetActiveWindow(frame);
+    Pump();
+    QMenuBar* menuBar = BarOf(frame);
+    ASSERT_TRUE(menuBar);
+    const QPoint title = menuBar->mapToGlobal(menuBar->actionGeometry(menuBar->actions()[1]).center());
+    POINT at = {title.x(), title.y()};
+    ScreenToClient(frame, &at);
+    ASSERT_LT(at.y, 0);   // above the client area, on the bar
+
+    kwt::testing::MousePress(frame, at.x, at.y);
+    Pump();
+    ASSERT_TRUE(QApplication::activePopupWidget()) << "the press opened no menu";
+    kwt::testing::MouseRelease(frame, at.x, at.y);
+    Pump();
+    EXPECT_TRUE(QApplication::activePopupWidget()) << "going up on the title closed the menu";
+    if (QWidget* open = QApplication::activePopupWidget()) open->close();
+    Pump();
+
+    ClearLog();
+    kwt::testing::MousePress(frame, at.x, at.y);
+    Pump();
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    kwt::testing::MouseRelease(frame, 300, 200);
+    Pump();
+    EXPECT_FALSE(QApplication::activePopupWidget()) << "the menu stayed open";
+    EXPECT_TRUE(Entries(frame, WM_LBUTTONUP).empty());
+    EXPECT_TRUE(Entries(frame, WM_COMMAND).empty());
+    EXPECT_EQ(GetActiveWindow(), frame);
+    kwt::testing::MousePress(frame, 300, 200, kwt::testing::MouseButton::Right);
+    Pump();
+    EXPECT_EQ(Entries(frame, WM_RBUTTONDOWN).size(), 1u) << "the next press went to the menu";
+    kwt::testing::MouseRelease(frame, 300, 200, kwt::testing::MouseButton::Right);
+    Pump();
 }
 
 TEST_F(Menus, QueriesAndFailures)

@@ -405,6 +405,51 @@ TEST_F(WindowMessages, DefaultHandlingClosesMinimizesMaximizesAndValidates)
     EXPECT_FALSE(IsWindow(frame));
 }
 
+// Default handling turns F10, and Alt pressed and let go with no key
+// between, into WM_SYSCOMMAND SC_KEYMENU when the key is let go; an
+// auto-repeated press keeps it, another key between takes it away.
+TEST_F(WindowMessages, MenuKeysAloneBecomeSysCommandKeyMenu)
+{
+    constexpr LPARAM kAlt = 1 << 29, kRepeat = 1 << 30, kUp = (LPARAM)(0xC0000001u);
+    struct Key {
+        UINT message;
+        WPARAM key;
+        LPARAM lParam;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        bool keyMenu;
+    };
+    const std::vector<Case> cases = {
+        {"F10", {{WM_SYSKEYDOWN, VK_F10, 1}, {WM_SYSKEYUP, VK_F10, kUp}}, true},
+        {"Alt", {{WM_SYSKEYDOWN, VK_MENU, 1 | kAlt}, {WM_SYSKEYUP, VK_MENU, kUp}}, true},
+        {"Alt held down",
+         {{WM_SYSKEYDOWN, VK_MENU, 1 | kAlt}, {WM_SYSKEYDOWN, VK_MENU, 1 | kAlt | kRepeat}, {WM_SYSKEYUP, VK_MENU, kUp}},
+         true},
+        {"Alt+Z", {{WM_SYSKEYDOWN, VK_MENU, 1 | kAlt}, {WM_SYSKEYDOWN, 'Z', 1 | kAlt}, {WM_SYSKEYUP, 'Z', kUp | kAlt},
+                   {WM_SYSKEYUP, VK_MENU, kUp}},
+         false},
+        {"F10 with Z between", {{WM_SYSKEYDOWN, VK_F10, 1}, {WM_KEYDOWN, 'Z', 1}, {WM_SYSKEYUP, VK_F10, kUp}}, false},
+        {"Z let go", {{WM_KEYDOWN, 'Z', 1}, {WM_KEYUP, 'Z', kUp}}, false},
+        {"F10 let go after Alt went down", {{WM_SYSKEYDOWN, VK_F10, 1}, {WM_SYSKEYDOWN, VK_MENU, 1 | kAlt},
+                                            {WM_SYSKEYUP, VK_F10, kUp}}, false},
+    };
+    HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    Pump();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ClearLog();
+        for (const Key& key : test.keys) SendMessageA(frame, key.message, key.key, key.lParam);
+        std::vector<Logged> commands = Entries(frame, WM_SYSCOMMAND);
+        ASSERT_EQ(commands.size(), test.keyMenu ? 1u : 0u);
+        if (test.keyMenu) {
+            EXPECT_EQ(commands[0].wParam & 0xFFF0, (WPARAM)SC_KEYMENU);
+            EXPECT_EQ(commands[0].lParam, 0);
+        }
+    }
+}
+
 TEST_F(WindowMessages, DefaultHitTestFindsTheClientArea)
 {
     HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW, 10, 20, 300, 200);
