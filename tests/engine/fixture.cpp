@@ -47,12 +47,7 @@ Pile* EngineTest::AddPile(int left, int top, int right, int bottom, DWORD cardFl
 {
     EXPECT_LT(table.pileCount, MaxPiles);
     Pile* pile = &piles[table.pileCount++];
-    pile->left = left;
-    pile->top = top;
-    pile->right = right;
-    pile->bottom = bottom;
-    pile->cardFlags = cardFlags;
-    pile->flags = flags;
+    SetPile(pile, left, top, right, bottom, flags, cardFlags);
     return pile;
 }
 

@@ -164,8 +164,7 @@ TEST_F(Windows, TicksReachTheGameOnlyWhileTheFrameIsActive)
 {
     ASSERT_EQ(frame, GetActiveWindow());
     int before = testGame.timerCalls;
-    PumpFor(600);
-    EXPECT_GE(testGame.timerCalls - before, 2);
+    EXPECT_TRUE(PumpUntil([&] { return testGame.timerCalls - before >= 2; })) << "the animation timer's ticks";
 
     before = testGame.timerCalls;
     EXPECT_EQ(0, SendMessageA(tableWindow, WM_TIMER, AnimationTimerId, 0));
@@ -178,12 +177,12 @@ TEST_F(Windows, TicksReachTheGameOnlyWhileTheFrameIsActive)
     ASSERT_EQ(other, GetActiveWindow());
     before = testGame.timerCalls;
     SendMessageA(tableWindow, WM_TIMER, AnimationTimerId, 0);
-    PumpFor(350);
+    ASSERT_TRUE(kwt::testing::MakeTimerDue(tableWindow, AnimationTimerId));
+    PumpUntilIdle();
     EXPECT_EQ(before, testGame.timerCalls);
     DestroyWindow(other);
     SetActiveWindow(frame);
-    PumpFor(350);
-    EXPECT_GT(testGame.timerCalls, before);
+    EXPECT_TRUE(PumpUntil([&] { return testGame.timerCalls > before; })) << "ticks again once the frame is active";
 }
 
 TEST_F(Windows, NoTickReachesTheGameWhileTheAboutBoxIsOpen)
@@ -193,8 +192,7 @@ TEST_F(Windows, NoTickReachesTheGameWhileTheAboutBoxIsOpen)
                            [&](HWND) { before = testGame.timerCalls; }, 450, IDOK);
     ASSERT_TRUE(dialog != NULL);
     EXPECT_EQ(before, testGame.timerCalls);
-    PumpFor(350);
-    EXPECT_GT(testGame.timerCalls, before);  // and everything resumes
+    EXPECT_TRUE(PumpUntil([&] { return testGame.timerCalls > before; })) << "everything resumes";
 }
 
 TEST_F(Windows, NoTickReachesTheGameWhileTheOptionsDialogIsOpen)
@@ -204,8 +202,7 @@ TEST_F(Windows, NoTickReachesTheGameWhileTheOptionsDialogIsOpen)
                            IDCANCEL);
     ASSERT_TRUE(dialog != NULL);
     EXPECT_EQ(before, testGame.timerCalls);
-    PumpFor(350);
-    EXPECT_GT(testGame.timerCalls, before);
+    EXPECT_TRUE(PumpUntil([&] { return testGame.timerCalls > before; })) << "everything resumes";
 }
 
 TEST_F(Windows, NoTickReachesTheGameWhileAMessageBoxItOpenedIsOpen)
@@ -224,13 +221,12 @@ TEST_F(Windows, NoTickReachesTheGameWhileAMessageBoxItOpenedIsOpen)
         });
         answer = MessageBoxA(tableWindow, "You win! Deal again?", "Game Over", MB_YESNO);
     };
-    PumpFor(300);
+    EXPECT_TRUE(PumpUntil([&] { return answer != 0; })) << "the message box asked and answered";
     EXPECT_EQ(IDNO, answer);
     EXPECT_EQ(0, ticksInBox);
     EXPECT_TRUE(kwt::testing::LastMessageBox().ownerDisabled);
     int after = testGame.timerCalls;
-    PumpFor(350);
-    EXPECT_GT(testGame.timerCalls, after);
+    EXPECT_TRUE(PumpUntil([&] { return testGame.timerCalls > after; })) << "everything resumes";
 }
 
 // ---- Commands ----

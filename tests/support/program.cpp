@@ -157,6 +157,16 @@ void PumpFor(int milliseconds)
     } while ((int)(GetTickCount() - start) < milliseconds);
 }
 
+bool PumpUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if ((int)(GetTickCount() - start) >= milliseconds) return false;
+        if (!DispatchPending()) usleep(1000);
+    }
+}
+
 void PumpUntilIdle()
 {
     kwt::testing::PumpUntilIdle();

@@ -43,6 +43,9 @@ HWND CreateOtherWindow();
 
 // Dispatches messages for the given time (timers fire as they fall due).
 void PumpFor(int milliseconds);
+// Dispatches messages until the condition holds or a generous deadline has
+// passed; whether it held.
+bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 60000);
 // Dispatches until nothing is left to do.
 void PumpUntilIdle();
 

@@ -1,4 +1,4 @@
-// A Win32 program of one message box without an owner, for frames-in-x: it
+// A Win32 program of one message box without an owner, for frames_e2e: it
 // asks "Deal again?" and ends with exit code 0 when the answer is No.
 #include <windows.h>
 

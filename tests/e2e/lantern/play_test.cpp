@@ -151,7 +151,7 @@ protected:
     bool FindTable()
     {
         // The splash picture stands in the middle of the screen for a while.
-        if (!VisibleWindowsOfClass("KWTSplash").empty()) return false;
+        if (!Maximized(frame_) || !VisibleWindowsOfClass("KWTSplash").empty()) return false;
         Grab();
         if (shot_.At(shot_.width / 2, shot_.height / 2) != TableGreen) return false;
         for (int y = 0; y < 150; ++y)
@@ -222,6 +222,25 @@ protected:
         ClickOn(to);
     }
 
+    // Carries the action out and waits for its result. The program ignores
+    // presses while cards move, up to a step of its timer after the last one
+    // has landed, which the screen does not show: while the screen stays
+    // just as it was before the action, the action is taken again now and
+    // then.
+    ::testing::AssertionResult Act(const std::string& what, const std::function<void()>& action,
+                                   const std::function<bool()>& result)
+    {
+        Grab();
+        const Image before = shot_;
+        action();
+        int looks = 0;
+        return Await(what, [&] {
+            if (result()) return true;
+            if (++looks % 10 == 0 && shot_ == before) action();
+            return false;
+        });
+    }
+
     bool EndMessageShows() const { return !program_.FindWindow("Game Over").empty(); }
 
     bool Fits(int card, int n) const
@@ -286,41 +305,52 @@ protected:
             if (target >= 0) {
                 int card = wasteTop;
                 bool pointing = moves % 3 == 0;
-                if (pointing) PointTo(geometry_.waste, geometry_.foundations[target]);
-                else DragTo(geometry_.waste, geometry_.foundations[target]);
                 waste.pop_back();
                 int below = waste.empty() ? Empty : waste.back();
-                EXPECT_TRUE(Await("the card on its new pile", [&] { return Top(geometry_.foundations[target]) == card &&
-                                               Top(geometry_.waste) == below; }))
+                EXPECT_TRUE(Act(
+                    "the card on its new pile",
+                    [&] {
+                        if (pointing) PointTo(geometry_.waste, geometry_.foundations[target]);
+                        else DragTo(geometry_.waste, geometry_.foundations[target]);
+                    },
+                    [&] { return Top(geometry_.foundations[target]) == card && Top(geometry_.waste) == below; }))
                     << CardName(card) << " did not go from the waste to foundation " << target
                     << (pointing ? " by pointing" : " by a drag");
             } else if (stockTarget >= 0) {
                 int card = stockTop_;
                 target = stockTarget;
                 bool pointing = moves % 2 == 0;
-                if (pointing) PointTo(geometry_.stock, geometry_.foundations[target]);
-                else DragTo(geometry_.stock, geometry_.foundations[target]);
-                EXPECT_TRUE(Await("the card on its new pile", [&] { return Top(geometry_.foundations[target]) == card &&
-                                               Top(geometry_.stock) != card; }))
+                EXPECT_TRUE(Act(
+                    "the card on its new pile",
+                    [&] {
+                        if (pointing) PointTo(geometry_.stock, geometry_.foundations[target]);
+                        else DragTo(geometry_.stock, geometry_.foundations[target]);
+                    },
+                    [&] { return Top(geometry_.foundations[target]) == card && Top(geometry_.stock) != card; }))
                     << CardName(card) << " did not go from the stock to foundation " << target
                     << (pointing ? " by pointing" : " by a drag");
             } else if (stockTop_ >= 0) {
                 int card = stockTop_;
                 bool pointing = moves % 4 == 1;
-                if (pointing) PointTo(geometry_.stock, geometry_.waste);
-                else DragTo(geometry_.stock, geometry_.waste);
                 waste.push_back(card);
-                EXPECT_TRUE(Await("the card on its new pile", [&] { return Top(geometry_.waste) == card && Top(geometry_.stock) != card; }))
+                EXPECT_TRUE(Act(
+                    "the card on its new pile",
+                    [&] {
+                        if (pointing) PointTo(geometry_.stock, geometry_.waste);
+                        else DragTo(geometry_.stock, geometry_.waste);
+                    },
+                    [&] { return Top(geometry_.waste) == card && Top(geometry_.stock) != card; }))
                     << CardName(card) << " did not go from the stock to the waste" << (pointing ? " by pointing" : " by a drag");
             } else if (stockTop_ == Empty && !turned && !waste.empty()) {
                 // The empty stock shows a green "O" while the waste can be turned over.
                 EXPECT_GT(Inside(geometry_.stock, OutlineGreen), 20);
                 EXPECT_EQ(0, Inside(geometry_.stock, LabelRed));
                 Shot("before-the-turn-over");
-                ClickOn(geometry_.stock);
                 turned = true;
                 int first = waste.front();  // the card that went to the waste first comes back on top
-                EXPECT_TRUE(Await("the waste turned over onto the stock", [&] { return Top(geometry_.stock) == first && Top(geometry_.waste) == Empty; }))
+                EXPECT_TRUE(Act(
+                    "the waste turned over onto the stock", [&] { ClickOn(geometry_.stock); },
+                    [&] { return Top(geometry_.stock) == first && Top(geometry_.waste) == Empty; }))
                     << "a press on the empty stock did not turn the waste over";
                 waste.clear();
                 Shot("after-the-turn-over");

@@ -45,7 +45,7 @@ protected:
         std::optional<Point> found;
         ASSERT_TRUE(WaitUntil("the table's green in the frame", [&] {
             Rect client;
-            if (WindowRect(frame, &client)) found = FindTableOrigin(GrabScreen(), client.x, client.y, TableGreen);
+            if (Maximized(frame) && WindowRect(frame, &client)) found = FindTableOrigin(GrabScreen(), client.x, client.y, TableGreen);
             return found.has_value();
         }));
         origin = *found;
@@ -77,11 +77,11 @@ protected:
             [&] { return Describe(seen); });
     }
 
-    // A covered card of a column, the one a press raises for a look.
-    std::optional<Point> CoveredCard(const Position& p) const
+    // A column with a covered card, the kind a press raises for a look.
+    static std::optional<int> ColumnWithCoveredCard(const Position& p)
     {
         for (int c = 0; c < 9; ++c)
-            if (p.columns[c].size() >= 2) return geometry.ColumnCard(c, 0);
+            if (p.columns[c].size() >= 2) return c;
         return std::nullopt;
     }
 
@@ -92,12 +92,13 @@ protected:
     // that. A table without a covered card is not waited for.
     ::testing::AssertionResult WaitUntilReady(const Position& p)
     {
-        std::optional<Point> covered = CoveredCard(p);
-        if (!covered) return ::testing::AssertionSuccess();
-        const Point grip = Grip(*covered);
-        const int card = reader.CardAt(GrabScreen(), origin.x + covered->x, origin.y + covered->y);
+        const std::optional<int> column = ColumnWithCoveredCard(p);
+        if (!column) return ::testing::AssertionSuccess();
+        const Point covered = geometry.ColumnCard(*column, 0);
+        const Point grip = Grip(covered);
+        const int card = p.columns[*column][0];
         auto raised = [&] {
-            return reader.CardAt(GrabScreen(), origin.x + covered->x, origin.y + covered->y - PeekLift) == card;
+            return reader.CardAt(GrabScreen(), origin.x + covered.x, origin.y + covered.y - PeekLift) == card;
         };
         // A press that came while the program was busy left the card down:
         // press again. (A second press on a raised card lowers it, and the

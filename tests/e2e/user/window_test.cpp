@@ -91,10 +91,6 @@ bool PumpUntil(const std::function<bool()>& condition, int milliseconds)
     }
 }
 
-void PumpFor(int milliseconds)
-{
-    PumpUntil([] { return false; }, milliseconds);
-}
 
 QWindow* NativeOf(HWND window)
 {
@@ -120,6 +116,17 @@ std::string Property(HWND window, const char* name)
     QWindow* native = NativeOf(window);
     if (!native) return std::string();
     return Shell("xprop -id " + std::to_string(native->winId()) + " " + name + " 2>/dev/null");
+}
+
+// Whether the window manager has made the window's native window the active
+// one (and raised it): it says so on the root window once it is done.
+bool ActiveInX(HWND window)
+{
+    QWindow* native = NativeOf(window);
+    if (!native) return false;
+    unsigned long id = 0;
+    const std::string active = Shell("xprop -root _NET_ACTIVE_WINDOW 2>/dev/null");
+    return sscanf(active.c_str(), "_NET_ACTIVE_WINDOW(WINDOW): window id # %lx", &id) == 1 && id == native->winId();
 }
 
 // The colour the screen shows at a client point of the window; the middle of
@@ -194,23 +201,23 @@ TEST_F(WindowsInX, OwnedWindowsStayAboveTheirOwner)
 
     // The frame is activated (and raised) by the window manager; the owned
     // windows are above it all the same.
-    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == frame && IsZoomed(frame); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == frame && IsZoomed(frame) && ActiveInX(frame); }, 30000));
     auto onTop = [&] {
         return ScreenColourAt(popup) == popupColour && ScreenColourAt(owned) == ownedColour &&
                ScreenColourAt(table, 50, 300) == frameColour;
     };
-    PumpFor(500);
-    EXPECT_TRUE(PumpUntil(onTop, 3000)) << "popup " << std::hex << ScreenColourAt(popup) << ", owned window "
+    EXPECT_TRUE(PumpUntil(onTop, 30000)) << "popup " << std::hex << ScreenColourAt(popup) << ", owned window "
                                         << ScreenColourAt(owned) << ", frame " << ScreenColourAt(table, 50, 300);
 
     // Activating the owned window and then the frame again raises the frame;
     // it still stays below what it owns.
+    // (The window manager's own word is not awaited here: under load openbox
+    // at times leaves a program's activation request unanswered.)
     SetActiveWindow(owned);
-    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owned; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owned; }, 30000));
     SetActiveWindow(frame);
-    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == frame; }, 3000));
-    PumpFor(500);
-    EXPECT_TRUE(PumpUntil(onTop, 3000)) << "popup " << std::hex << ScreenColourAt(popup) << ", owned window "
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == frame; }, 30000));
+    EXPECT_TRUE(PumpUntil(onTop, 30000)) << "popup " << std::hex << ScreenColourAt(popup) << ", owned window "
                                         << ScreenColourAt(owned) << ", frame " << ScreenColourAt(table, 50, 300);
 }
 

@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -576,13 +578,19 @@ TEST(ResourceCompilerProgram, WritesTableAndDependencies)
     EXPECT_NE(dependencies.find(KWT_SOURCE_DIR "/platform/include/windows.h"), std::string::npos);
     EXPECT_NE(dependencies.find(dir.path + "/x.bmp"), std::string::npos);
 
-    // An unchanged table is left alone, so the build does not compile it again.
-    struct stat before, after;
-    ASSERT_EQ(stat(output.c_str(), &before), 0);
-    sleep(1);
+    // An unchanged table is left alone, so the build does not compile it
+    // again: the time it was written (set an hour back, so that a rewrite
+    // shows whatever the file system's clock granularity) stays.
+    struct timespec anHourAgo[2];
+    ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &anHourAgo[0]), 0);
+    anHourAgo[0].tv_sec -= 3600;
+    anHourAgo[0].tv_nsec = 0;
+    anHourAgo[1] = anHourAgo[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, output.c_str(), anHourAgo, 0), 0);
     ASSERT_EQ(RunCompiler(arguments).status, 0);
+    struct stat after;
     ASSERT_EQ(stat(output.c_str(), &after), 0);
-    EXPECT_EQ(before.st_mtime, after.st_mtime);
+    EXPECT_EQ(anHourAgo[1].tv_sec, after.st_mtime);
 }
 
 TEST(ResourceCompilerProgram, UsageErrors)

@@ -55,13 +55,17 @@ std::string Quoted(const std::string& text)
 
 }   // namespace
 
+bool PointerAt(int* x, int* y)
+{
+    return sscanf(Run("xdotool getmouselocation").c_str(), "x:%d y:%d", x, y) == 2;
+}
+
 void MovePointer(int x, int y)
 {
     // A synchronous move to where the pointer already is waits for a motion
     // that never comes.
     int nowX = -1, nowY = -1;
-    const std::string at = Run("xdotool getmouselocation");
-    if (sscanf(at.c_str(), "x:%d y:%d", &nowX, &nowY) == 2 && nowX == x && nowY == y) return;
+    if (PointerAt(&nowX, &nowY) && nowX == x && nowY == y) return;
     Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
 }
 
@@ -85,6 +89,11 @@ void ClickAt(int x, int y)
 void DoubleClickAt(int x, int y)
 {
     MovePointer(x, y);
+    DoubleClick();
+}
+
+void DoubleClick()
+{
     // Two clicks well within the double-click time.
     Run("xdotool click --repeat 2 --delay 60 1");
 }
@@ -131,6 +140,13 @@ std::string Property(const std::string& window, const std::string& name)
     return value.find("not found") == std::string::npos && value.find('=') != std::string::npos ? value : std::string();
 }
 
+bool Maximized(const std::string& window)
+{
+    const std::string state = Property(window, "_NET_WM_STATE");
+    return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+           state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
 std::string ActiveWindow()
 {
     return Run("xdotool getactivewindow 2>/dev/null");
@@ -151,8 +167,12 @@ Program::~Program()
     if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
 }
 
-::testing::AssertionResult Program::Start(const std::string& path, const std::vector<std::string>& arguments)
+::testing::AssertionResult Program::Start(const std::string& given, const std::vector<std::string>& arguments)
 {
+    // The program starts in its directory: a relative path would be taken
+    // from there.
+    std::error_code ignored;
+    const std::string path = std::filesystem::absolute(given, ignored).string();
     name_ = std::filesystem::path(path).filename().string();
     std::string pattern = (std::filesystem::temp_directory_path() / ("kwt-e2e-" + name_ + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) return ::testing::AssertionFailure() << "no scratch directory for " << path;

@@ -23,6 +23,9 @@ void Press();
 void Release();
 void ClickAt(int x, int y);
 void DoubleClickAt(int x, int y);
+// Where the pointer is now, wherever it is, and a double-click there.
+bool PointerAt(int* x, int* y);
+void DoubleClick();
 // Press at from, move to to in steps, release there.
 void DragFromTo(int fromX, int fromY, int toX, int toY, int steps = 4);
 // Keys in xdotool's names, sent to the window that has the focus: "alt+g",
@@ -41,6 +44,8 @@ struct Rect {
 bool WindowRect(const std::string& window, Rect* rect);
 // A property of an X window as xprop prints it; empty without it.
 std::string Property(const std::string& window, const std::string& name);
+// Whether the window manager shows the window maximized, both ways.
+bool Maximized(const std::string& window);
 // The window that has the focus, "" without one.
 std::string ActiveWindow();
 // The visible windows whose WM_CLASS instance is exactly name: the window

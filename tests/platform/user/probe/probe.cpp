@@ -4,8 +4,9 @@
 // Without arguments it checks itself: after ten ticks of the child's timer,
 // with the frame active, the child painted and one SetCursorPos over the
 // child seen as exactly one move, it closes its frame and ends with exit
-// code 0. With "--wait-click" it runs until the player (or the
-// end-to-end test's pointer) double-clicks the child, then ends the same way.
+// code 0. With "--wait-click" it leaves the pointer alone and runs until the
+// player (or the end-to-end test's pointer) double-clicks the child, then
+// ends the same way.
 // Any failed check ends it with a nonzero code and a line on stderr; so does
 // waiting longer than twenty seconds.
 #include <windows.h>
@@ -68,6 +69,9 @@ void Tick(HWND window)
     FillRect(dc, &mark, brush);
     DeleteObject(brush);
     ReleaseDC(window, dc);
+    // With "--wait-click" the pointer is the player's: the check of
+    // SetCursorPos is left to the run without it.
+    if (waitForClick) return;
     if (ticks == WarpTick) {
         POINT target = {WarpX, WarpY};
         ClientToScreen(window, &target);
@@ -81,7 +85,7 @@ void Tick(HWND window)
         if (warpMoves != 1) return Fail("SetCursorPos did not bring exactly one WM_MOUSEMOVE", 9);
         if (warpCursors < 1) return Fail("SetCursorPos brought no WM_SETCURSOR", 9);
     }
-    if (!waitForClick && ticks >= TicksNeeded) Finish();
+    if (ticks >= TicksNeeded) Finish();
 }
 
 void PaintChild(HWND window)

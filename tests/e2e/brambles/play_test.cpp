@@ -1,0 +1,248 @@
+// Brambles in a real X server with a window manager: the program is started
+// as a player starts it (in a directory of its own, where it keeps
+// BRAMBLES.INI) and played with the real pointer and keyboard, the table
+// read off the screen:
+//  - the table is empty at first; a double-click on it deals a game: cards
+//    lie on the stock, the reserve, the four tableau piles and foundation 1;
+//  - a press on the stock deals three cards into the waste's fan;
+//  - the waste's top card follows the pointer while it is dragged, and a
+//    drop where no pile takes it sends it back;
+//  - Game > Quit asks first; Yes leaves the table empty;
+//  - closing the window ends the program with exit code 0 and saves the
+//    settings file.
+//
+// Usage: brambles_e2e BRAMBLES, under run-under-xvfb with its default
+// 1024 x 768 screen, or with SCALE=2 on a 2048 x 1536 screen with
+// QT_SCALE_FACTOR=2: the program then sees the same 1024 x 768 screen and
+// plays alike, every table point at twice its place on the screen, and its
+// cards show their pictures for 2x. With KWT_E2E_SHOTS set to a folder,
+// screenshots of the main moments are written there.
+#include "e2e/desk.h"
+#include "e2e/screen.h"
+#include "e2e/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace kwt::e2e;
+
+std::string programPath;
+
+constexpr uint32_t TableGreen = 0x008000;
+constexpr uint32_t White = 0xFFFFFF;
+constexpr uint32_t Shaded = 0xC0C0C0;   // a selected card's face
+constexpr int CardWidth = 72;
+
+class BramblesInX : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* scaleText = std::getenv("SCALE");
+        scale = scaleText && *scaleText ? std::atoi(scaleText) : 1;
+        ASSERT_GE(scale, 1) << "SCALE=" << scaleText;
+        ASSERT_TRUE(program.Start(programPath));
+        ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
+        // The table window fills the maximized frame below the caption and
+        // the menu bar: its first row is the first table-green row in the
+        // middle of the screen.
+        ASSERT_TRUE(WaitUntil("the table in the maximized frame", [&] { return FindTable(); }));
+        ASSERT_TRUE(WaitUntil("the splash to go", [] { return VisibleWindowsOfClass("KWTSplash").empty(); }));
+        // The table's layout for the screen's width as the program sees it:
+        // the gap between piles.
+        gap = (screen.width / scale - 6 * CardWidth - 60) / 7;
+        stockX = gap + 2;
+        wasteX = gap + 76 + gap + 2;
+        foundationX = wasteX - 2 + 112 + gap + 2;
+        step = 76 + gap;
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) printf("the screen at the end is in %s\n", SaveScreen("end").c_str());
+    }
+
+    bool FindTable()
+    {
+        Rect client;
+        if (!Maximized(frame) || !WindowRect(frame, &client)) return false;
+        shot = GrabScreen();
+        if (shot.Empty()) return false;
+        screen = {shot.width, shot.height};
+        const int middle = client.x + client.width / 2;
+        for (int y = client.y; y < client.y + 120 * scale; ++y)
+            if (shot.At(middle, y) == TableGreen) {
+                originY = y;
+                return shot.At(middle, client.y + client.height - 30) == TableGreen;
+            }
+        return false;
+    }
+
+    // A table point's place on the screen.
+    int ScreenX(int x) const { return x * scale; }
+    int ScreenY(int y) const { return originY + y * scale; }
+    // The colour at a table point in the last screenshot.
+    uint32_t At(int x, int y) const { return shot.At(ScreenX(x), ScreenY(y)); }
+    bool IsTable(int x, int y) const { return At(x, y) == TableGreen; }
+    // A card shows its face with its top left corner at table point x, y:
+    // the face is white a little inside its right edge (no index or pip
+    // reaches there).
+    bool Face(int x, int y) const { return At(x + 66, y + 40) == White; }
+    // Waits until the screen shows what the condition looks for.
+    ::testing::AssertionResult Await(const std::string& what, const std::function<bool()>& condition)
+    {
+        return WaitUntil(what, [&] {
+            shot = GrabScreen();
+            return condition();
+        });
+    }
+    void MoveTo(int x, int y) { MovePointer(ScreenX(x), ScreenY(y)); }
+    void ClickOn(int x, int y) { ClickAt(ScreenX(x), ScreenY(y)); }
+    // A card's place at table point x, y in the last screenshot.
+    Image Crop(int x, int y) const
+    {
+        Image card;
+        card.width = CardWidth;
+        card.height = 100;
+        for (int row = 0; row < card.height; ++row)
+            for (int column = 0; column < card.width; ++column) card.pixels.push_back(At(x + column, y + row));
+        return card;
+    }
+
+    Program program;
+    std::string frame;
+    Image shot;
+    Size screen;
+    int scale = 1;    // screen pixels to a table point
+    int originY = 0;   // the table's top on the screen
+    int gap = 0, stockX = 0, wasteX = 0, foundationX = 0, step = 0;
+    static constexpr int ReserveY = 146, TableauY = 146;
+};
+
+TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)
+{
+    // ---- The empty table, then a deal ----
+    shot = GrabScreen();
+    EXPECT_TRUE(IsTable(stockX + 36, 72)) << "the stock place is not empty at start";
+    EXPECT_TRUE(IsTable(foundationX + 36, 72)) << "foundation 1 is not empty at start";
+    ShotIfAsked("start");
+
+    DoubleClickAt(ScreenX(500), ScreenY(600));
+    ASSERT_TRUE(Await("a double-click to deal a game", [&] {
+        return !IsTable(stockX + 36, 72) && Face(stockX, ReserveY) && Face(foundationX, 22) &&
+               Face(foundationX, TableauY) && Face(foundationX + step, TableauY) &&
+               Face(foundationX + 2 * step, TableauY) && Face(foundationX + 3 * step, TableauY);
+    }));
+    ShotIfAsked("dealt");
+
+    // At a scale the cards show the pictures drawn for it: the top card of
+    // foundation 1 has detail finer than its 1x picture enlarged (its corner
+    // index, antialiased at the device resolution). The crop starts on a
+    // table point's corner, so an enlarged 1x picture shows blocks of one
+    // colour.
+    if (scale > 1) {
+        bool finer = false;
+        for (int y = 0; y < 30 * scale && !finer; ++y)
+            for (int x = 0; x < 20 * scale && !finer; ++x)
+                finer = shot.At(ScreenX(foundationX) + x, ScreenY(22) + y) !=
+                        shot.At(ScreenX(foundationX) + x - x % scale, ScreenY(22) + y - y % scale);
+        EXPECT_TRUE(finer) << "the cards show their 1x pictures enlarged";
+    }
+
+    // ---- Three cards from the stock into the waste's fan ----
+    EXPECT_TRUE(IsTable(wasteX + 36, 72)) << "the waste is not empty after the deal";
+    // The deal's automatic play ignores presses until it has finished, at a
+    // step that shows nothing: while the waste stays empty, press the stock
+    // again now and then. (A press too many deals three more, which the
+    // fan shows the same way.)
+    int looks = 0;
+    Image secondFoundation;   // as it was at the press that drew
+    ASSERT_TRUE(Await("a press on the stock to deal cards into the waste", [&] {
+        if (!IsTable(wasteX + 6, 72)) return true;
+        if (looks++ % 10 == 0) {
+            secondFoundation = Crop(foundationX + step, 22);
+            ClickOn(stockX + 36, 72);
+        }
+        return false;
+    }));
+    // The third card lands at +36, unless it has the base rank: then
+    // automatic play sends it on to foundation 2 and the second card, at
+    // +18, is on top. Either card is looked for at its place to the pixel:
+    // the card on its way there passes through other places.
+    // The top row must also show the same in two looks in a row: no card on
+    // its way.
+    auto atRest = [&](int x) { return Face(x, 22) && !IsTable(x + 70, 72) && IsTable(x + 74, 72); };
+    Image topRow;
+    ASSERT_TRUE(Await("three cards in the waste's fan", [&] {
+        Image before = topRow;
+        topRow = shot;
+        topRow.height = std::min(shot.height, ScreenY(130));
+        topRow.pixels.resize((size_t)shot.width * topRow.height);
+        return topRow == before && !IsTable(wasteX + 6, 72) &&
+               (atRest(wasteX + 36) || (atRest(wasteX + 18) && Crop(foundationX + step, 22) != secondFoundation));
+    }));
+    ShotIfAsked("drawn");
+
+    // ---- A drag that no pile takes ----
+    const int topX = atRest(wasteX + 36) ? wasteX + 36 : wasteX + 18;
+    // The card is under the pointer, far below the piles, shaded: the press
+    // selected it. A press while automatic play still runs is ignored, and
+    // the card stays: the drag is tried again. Each try looks a few times
+    // for the card under the pointer before it lets go.
+    auto follows = [&] { return At(topX + 66, 22 + 480 + 40) == Shaded; };
+    ASSERT_TRUE(WaitUntil("the dragged card under the pointer", [&] {
+        MoveTo(topX + 36, 72);
+        Press();
+        for (int down = 60; down <= 480; down += 60) MoveTo(topX + 36, 72 + down);
+        for (int look = 0; look < 10; ++look) {
+            shot = GrabScreen();
+            if (follows()) return true;
+        }
+        Release();
+        return false;
+    }));
+    ShotIfAsked("dragged");
+    Release();
+    // ... and back in the fan after the drop, no longer selected.
+    EXPECT_TRUE(Await("the refused card back in the waste", [&] { return IsTable(topX + 36, 72 + 480) && atRest(topX); }));
+
+    // ---- Game > Quit, answered Yes ----
+    ASSERT_TRUE(program.ChooseFromMenu("alt+g", "q"));
+    std::string box;
+    ASSERT_TRUE(program.WaitForWindow("Brambles Solitaire", &box, frame)) << "Quit asks \"Quit this game?\"";
+    ASSERT_TRUE(WaitUntil("the question to be the active window", [&] { return ActiveWindow() == box; }));
+    Keys("Return");
+    EXPECT_TRUE(Await("an empty table after Quit", [&] {
+        return IsTable(wasteX + 36, 72) && IsTable(foundationX + 36, 72) && IsTable(foundationX + 36, TableauY + 50);
+    }));
+
+    // ---- Closing ends the program and saves its settings ----
+    Keys("alt+F4");   // the window manager's close
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(0, program.ExitCode());
+    std::ifstream settings(program.Directory() + "/BRAMBLES.INI");
+    std::stringstream text;
+    text << settings.rdbuf();
+    EXPECT_NE(std::string::npos, text.str().find("\nVersion=218169600")) << "BRAMBLES.INI:\n" << text.str();
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc != 2) {
+        fprintf(stderr, "usage: %s BRAMBLES\n", argv[0]);
+        return 2;
+    }
+    programPath = argv[1];
+    return RUN_ALL_TESTS();
+}
