@@ -1,6 +1,10 @@
 // Window timers. Each timer runs a Qt timer whose events only mark it due;
 // the queue makes the WM_TIMER message when nothing else is waiting, and a
-// due timer stays due (one tick) however many periods pass meanwhile.
+// due timer stays due (one tick) however many periods pass meanwhile. A Qt
+// timer event is delivered by the pump's own processEvents, which returns
+// once it has delivered something, so marking the timer due needs no wake-up
+// of the pump: one would cost an idle program a write, a poll and a read on
+// every tick.
 #include "window_core.h"
 
 #include <QObject>
@@ -37,7 +41,6 @@ protected:
         for (Timer& timer : timers) {
             if (timer.qtTimer == event->timerId()) {
                 timer.due = true;
-                WakePump();
                 return;
             }
         }

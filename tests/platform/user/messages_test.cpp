@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -286,6 +287,27 @@ TEST_F(WindowMessages, ATimerNeverHasMoreThanOneTickWaiting)
     DestroyWindow(frame);
     EXPECT_FALSE(kwt::testing::MakeTimerDue(frame, 6));
     EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+}
+
+TEST_F(WindowMessages, RealTicksEndAWaitingGetMessage)
+{
+    // GetMessage waits in Qt with the queue empty; each tick of a running
+    // timer must end the wait by itself. Should a tick go unseen, the quit
+    // posted seconds later comes out first instead.
+    HWND frame = MakeFrame();
+    Pump();
+    ASSERT_EQ(SetTimer(frame, 4, 20, nullptr), 4u);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { PostQuitMessage(7); });
+    watchdog.start(5000);
+    MSG message;
+    for (int tick = 0; tick < 3; ++tick) {
+        ASSERT_TRUE(GetMessageA(&message, nullptr, 0, 0)) << "no tick " << tick << " before the quit";
+        EXPECT_EQ(message.message, (UINT)WM_TIMER);
+        EXPECT_EQ(message.wParam, 4u);
+    }
+    KillTimer(frame, 4);
 }
 
 TEST_F(WindowMessages, TimerProcedureRunsFromDispatch)
