@@ -167,6 +167,72 @@ TEST_F(Paint, WindowDCReachesTheScreenWhenReleased)
     EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
 }
 
+TEST_F(Paint, EveryGetDCStartsAtTheDefaultsWhateverTheLastOneWasLeftWith)
+{
+    HDC dc = GetDC(child);
+    ASSERT_TRUE(dc);
+    HBRUSH brush = CreateSolidBrush(RGB(200, 0, 0));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 200, 0));
+    SelectObject(dc, brush);
+    SelectObject(dc, pen);
+    SetTextColor(dc, RGB(1, 2, 3));
+    SetBkColor(dc, RGB(4, 5, 6));
+    SetBkMode(dc, TRANSPARENT);
+    HRGN corner = CreateRectRgn(0, 0, 5, 5);
+    SelectClipRgn(dc, corner);
+    DeleteObject(corner);
+    MoveToEx(dc, 7, 8, nullptr);
+    ASSERT_EQ(ReleaseDC(child, dc), 1);
+    // Released, the DC holds on to nothing the program made.
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_TRUE(DeleteObject(pen));
+
+    auto expectDefaults = [&](HDC fresh, int width, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(GetCurrentObject(fresh, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+        EXPECT_EQ(GetCurrentObject(fresh, OBJ_PEN), GetStockObject(BLACK_PEN));
+        EXPECT_EQ(GetCurrentObject(fresh, OBJ_FONT), GetStockObject(SYSTEM_FONT));
+        EXPECT_EQ(GetTextColor(fresh), RGB(0, 0, 0));
+        EXPECT_EQ(GetBkColor(fresh), RGB(255, 255, 255));
+        EXPECT_EQ(GetBkMode(fresh), OPAQUE);
+        RECT box;
+        GetClipBox(fresh, &box);
+        EXPECT_EQ(box.left, 0);
+        EXPECT_EQ(box.top, 0);
+        EXPECT_EQ(box.right, width);
+        EXPECT_EQ(box.bottom, 90);
+        POINT position{-1, -1};
+        MoveToEx(fresh, 0, 0, &position);
+        EXPECT_EQ(position.x, 0);
+        EXPECT_EQ(position.y, 0);
+        EXPECT_EQ(WindowFromDC(fresh), child);
+    };
+    dc = GetDC(child);
+    expectDefaults(dc, 120, "after a release");
+    SetTextColor(dc, RGB(9, 9, 9));
+    ReleaseDC(child, dc);
+
+    // A wider window: the next DC covers all of it and draws where it grew.
+    MoveWindow(child, 10, 10, 150, 90, FALSE);
+    dc = GetDC(child);
+    expectDefaults(dc, 150, "after a resize");
+    RECT strip{120, 0, 150, 90};
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 200));
+    FillRect(dc, &strip, blue);
+    DeleteObject(blue);
+    ReleaseDC(child, dc);
+    Pump();
+    EXPECT_EQ(Shown(140, 45), 0x0000c8u);
+
+    // A released handle the program deleted is not handed out again.
+    DeleteDC(dc);
+    HDC next = GetDC(child);
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, dc);
+    expectDefaults(next, 150, "after the released handle was deleted");
+    ReleaseDC(child, next);
+}
+
 TEST_F(Paint, ExposeIsServedFromTheSurfaceWithoutTheProcedure)
 {
     FillChild(RECT{0, 0, 120, 90}, RGB(200, 100, 0));
