@@ -178,20 +178,6 @@ BOOL SetSurfaceDCTarget(HDC handle, const Surface& surface, POINT origin, HRGN b
     return TRUE;
 }
 
-BOOL ResetSurfaceDC(HDC handle, const Surface& surface, POINT origin, HRGN baseClip)
-{
-    DeviceContext* dc = FindSurfaceDC(handle);
-    if (!dc) return FALSE;
-    ReleaseSelections(*dc, handle);
-    *dc = DeviceContext{};
-    SetDeviceSurface(*dc, surface);
-    dc->origin = origin;
-    SetSystemClip(*dc, baseClip);
-    InitialiseDC(*dc);
-    UpdateClip(*dc);
-    return TRUE;
-}
-
 BOOL DeleteSurfaceDC(HDC handle)
 {
     if (!FindSurfaceDC(handle)) return FALSE;

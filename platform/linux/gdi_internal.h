@@ -126,10 +126,6 @@ inline COLORREF ColourFromPixel(uint32_t p)
 HDC CreateSurfaceDC(const Surface& surface, POINT origin, HRGN baseClip);
 BOOL SetSurfaceDCTarget(HDC dc, const Surface& surface, POINT origin, HRGN baseClip);
 BOOL DeleteSurfaceDC(HDC dc);
-// Puts a surface DC back as CreateSurfaceDC makes one (stock objects selected,
-// whatever it had selected free again, default colours, modes, position and
-// clip) on a surface, without making a new DC.
-BOOL ResetSurfaceDC(HDC dc, const Surface& surface, POINT origin, HRGN baseClip);
 // The changed rectangle since the last call, in surface coordinates; FALSE
 // (and an empty rectangle) when nothing was drawn.
 BOOL TakeSurfaceDCChanges(HDC dc, RECT* changed);

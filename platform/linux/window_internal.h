@@ -139,9 +139,6 @@ struct Window {
         QRegion clip;
     };
     std::vector<SurfaceDC> dcs;
-    // The last released GetDC DC, kept at its defaults on the surface so that
-    // the next GetDC needs no new DC: a table's timer takes one every tick.
-    HDC spareDC = nullptr;
 
     bool created = false;        // WM_CREATE has returned
     bool destroying = false;

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <new>
 #include <set>
-#include <utility>
 
 namespace kwt::user {
 
@@ -110,7 +109,6 @@ bool RebuildSurface(Window* window, int width, int height, int scale)
     window->surfaceScale = scale;
     window->deviceWidth = deviceWidth;
     window->deviceHeight = deviceHeight;
-    if (window->spareDC) gdi::SetSurfaceDCTarget(window->spareDC, SurfaceOf(window), POINT{0, 0}, nullptr);
     for (auto& entry : window->dcs) {
         HRGN base = entry.paint ? RegionHandle(entry.clip) : nullptr;
         gdi::SetSurfaceDCTarget(entry.dc, SurfaceOf(window), POINT{0, 0}, base);
@@ -150,14 +148,6 @@ void ShowChanges(Window* window, HDC dc)
 
 HDC MakeSurfaceDC(Window* window, bool paint, const QRegion& clip)
 {
-    if (!paint && window->spareDC) {
-        // Gone if the program deleted the handle after releasing it.
-        HDC dc = std::exchange(window->spareDC, nullptr);
-        if (gdi::SetSurfaceDCTarget(dc, SurfaceOf(window), POINT{0, 0}, nullptr)) {
-            window->dcs.push_back(Window::SurfaceDC{dc, false, QRegion()});
-            return dc;
-        }
-    }
     HRGN base = paint ? RegionHandle(clip) : nullptr;
     HDC dc = gdi::CreateSurfaceDC(SurfaceOf(window), POINT{0, 0}, base);
     if (base) DeleteObject(base);
@@ -171,12 +161,7 @@ bool ReleaseSurfaceDC(Window* window, HDC dc)
                               [&](const Window::SurfaceDC& entry) { return entry.dc == dc; });
     if (found == window->dcs.end()) return false;
     ShowChanges(window, dc);
-    bool paint = found->paint;
     window->dcs.erase(found);
-    if (!paint && !window->spareDC && gdi::ResetSurfaceDC(dc, SurfaceOf(window), POINT{0, 0}, nullptr)) {
-        window->spareDC = dc;
-        return true;
-    }
     gdi::DeleteSurfaceDC(dc);
     return true;
 }
@@ -257,8 +242,6 @@ void ReleaseWindowDCs(Window* window)
 {
     for (const auto& entry : window->dcs) gdi::DeleteSurfaceDC(entry.dc);
     window->dcs.clear();
-    if (window->spareDC) gdi::DeleteSurfaceDC(window->spareDC);
-    window->spareDC = nullptr;
 }
 
 // ---- The client widget ----
