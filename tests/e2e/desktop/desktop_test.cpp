@@ -127,8 +127,11 @@ NativeGeometry OnTheScreen(HWND window)
 
 std::string Text(const RECT& rect)
 {
-    return "(" + std::to_string(rect.left) + "," + std::to_string(rect.top) + ")-(" + std::to_string(rect.right) +
-           "," + std::to_string(rect.bottom) + ")";
+    // Appended: GCC 12 at -O3 misreads "literal" + a temporary string (-Wrestrict).
+    std::string text("(");
+    text.append(std::to_string(rect.left)).append(",").append(std::to_string(rect.top));
+    text.append(")-(").append(std::to_string(rect.right)).append(",").append(std::to_string(rect.bottom));
+    return text.append(")");
 }
 
 void SaveWindow(const char* value)
