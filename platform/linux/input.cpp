@@ -9,11 +9,12 @@
 //    WM_xBUTTONDBLCLK (down, up, double-click, up);
 //  - WM_SETCURSOR is sent as each mouse message is taken from the queue,
 //    unless the mouse is captured.
-// The pointer position is the layer's own: the last position input reported
-// or SetCursorPos set. SetCursorPos asks the display to move the pointer and
-// itself queues the move for the window under the new position, so that the
-// messages come also where the display does not let a program move the
-// pointer; the display's echo of such a move is dropped.
+// The pointer position is the X server's where there is one; elsewhere it is
+// the layer's own: the last position input reported or SetCursorPos set.
+// SetCursorPos asks the display to move the pointer and itself queues the
+// move for the window under the new position, so that the messages come also
+// where the display does not let a program move the pointer; the display's
+// echo of such a move is dropped.
 #include "window_core.h"
 
 #include <QCursor>
@@ -444,7 +445,11 @@ BOOL WINAPI GetCursorPos(LPPOINT point)
 {
     if (!point) return FALSE;
     InputState& input = Input();
-    if (!input.havePointer) {
+    // An X server knows where the pointer is now, also when its moves are
+    // still on their way to the queue: a position taken from the last input
+    // would bring the pointer back there when a caller moves it relative to
+    // this answer.
+    if (!input.havePointer || QGuiApplication::platformName() == QLatin1String("xcb")) {
         input.pointer = QCursor::pos();
         input.havePointer = true;
     }

@@ -184,6 +184,17 @@ protected:
                                                          : geometry.ColumnCard(m.from, (int)p.columns[m.from].size() - 1);
         Point grip = Grip(top);
         ClickAt(grip.x, grip.y);
+        // As a player does, look for the selection before moving on: the
+        // press nudges the pointer a pixel and back, and a move of ours that
+        // came in between would be undone by it.
+        const int card = m.kind == MoveKind::ReserveToColumn ? p.reserve[m.from] : p.columns[m.from].back();
+        auto selected = WaitUntil(
+            "the selection of " + CardName(card), [&] { return (seen = Now()).selected == card; },
+            [&] { return Describe(seen); });
+        if (!selected) {
+            ADD_FAILURE() << selected.message() << "\nfor " << Describe(m);
+            return;
+        }
         Point target = Grip(CardPlace(p, m, false));
         ClickAt(target.x + 20, target.y + 30);
         ++pointed;

@@ -1,5 +1,6 @@
 #include "reader.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace oldharbor_e2e {
@@ -44,21 +45,30 @@ bool TableReader::LoadFaces(const std::string& picturesDir)
     return true;
 }
 
-int TableReader::CardAt(const Image& screen, int x, int y) const
+int TableReader::CardAt(const Image& screen, int x, int y, bool* shaded) const
 {
     // The corner that every fanned card shows: 20 pixels down, 23 across,
-    // less the rounded edge.
+    // less the rounded edge. A selected card is drawn ANDed with light grey.
+    constexpr uint32_t Shade = 0xC0C0C0;
     int best = -1, bestMatches = 0;
+    bool bestShaded = false;
     for (int id = 0; id < (int)faces_.size(); ++id) {
-        int matches = 0;
+        int plain = 0, dimmed = 0;
         for (int dy = 3; dy < 19; ++dy)
-            for (int dx = 3; dx < 22; ++dx) matches += faces_[id].At(dx, dy) == screen.At(x + dx, y + dy);
-        if (matches > bestMatches) {
-            bestMatches = matches;
+            for (int dx = 3; dx < 22; ++dx) {
+                const uint32_t face = faces_[id].At(dx, dy), shown = screen.At(x + dx, y + dy);
+                plain += face == shown;
+                dimmed += (face & Shade) == shown;
+            }
+        if (std::max(plain, dimmed) > bestMatches) {
+            bestMatches = std::max(plain, dimmed);
             best = id;
+            bestShaded = dimmed > plain;
         }
     }
-    return bestMatches >= 16 * 19 * 97 / 100 ? best : -1;
+    if (bestMatches < 16 * 19 * 97 / 100) return -1;
+    if (shaded) *shaded = bestShaded;
+    return best;
 }
 
 Position TableReader::Read(const Image& screen, Point origin, const Geometry& g) const
@@ -66,9 +76,11 @@ Position TableReader::Read(const Image& screen, Point origin, const Geometry& g)
     Position p;
     for (int i = 0; i < 7; ++i) {
         Point at = g.ReserveCard(i);
-        int id = CardAt(screen, origin.x + at.x, origin.y + at.y);
+        bool shaded = false;
+        int id = CardAt(screen, origin.x + at.x, origin.y + at.y, &shaded);
         if (id < 0) break;
         p.reserve.push_back(id);
+        if (shaded) p.selected = id;
     }
     for (int f = 0; f < 4; ++f) {
         int top = CardAt(screen, origin.x + g.foundations[f].x, origin.y + g.foundations[f].y);
@@ -82,9 +94,11 @@ Position TableReader::Read(const Image& screen, Point origin, const Geometry& g)
         for (int k = 0;; ++k) {
             Point at = g.ColumnCard(c, k);
             if (at.y + Geometry::CardHeight > screen.height) break;
-            int id = CardAt(screen, origin.x + at.x, origin.y + at.y);
+            bool shaded = false;
+            int id = CardAt(screen, origin.x + at.x, origin.y + at.y, &shaded);
             if (id < 0) break;
             p.columns[c].push_back(id);
+            if (shaded) p.selected = id;
         }
     }
     return p;

@@ -39,8 +39,10 @@ class TableReader {
 public:
     // Loads card_00.bmp ... card_51.bmp from the pictures folder.
     bool LoadFaces(const std::string& picturesDir);
-    // The card whose corner lies at (x, y) of the screen, or -1.
-    int CardAt(const Image& screen, int x, int y) const;
+    // The card whose corner lies at (x, y) of the screen, or -1; shown
+    // shaded, as a selected card is, it is still that card, and `shaded`
+    // says so.
+    int CardAt(const Image& screen, int x, int y, bool* shaded = nullptr) const;
     // The whole position; the foundations show only their top cards, so
     // they read as that card's suit from the Ace up to it.
     Position Read(const Image& screen, Point origin, const Geometry& geometry) const;

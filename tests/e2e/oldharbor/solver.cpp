@@ -35,6 +35,7 @@ std::string Describe(const Position& p)
     std::string text = "reserve: " + Names(p.reserve) + "\n";
     for (int f = 0; f < 4; ++f) text += "foundation " + std::to_string(f + 1) + ": " + Names(p.foundations[f]) + "\n";
     for (int c = 0; c < 9; ++c) text += "column " + std::to_string(c + 1) + ": " + Names(p.columns[c]) + "\n";
+    if (p.selected >= 0) text += "selected: " + CardName(p.selected) + "\n";
     return text;
 }
 

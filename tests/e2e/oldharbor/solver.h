@@ -19,6 +19,7 @@ struct Position {
     std::vector<int> reserve;                      // left to right
     std::array<std::vector<int>, 4> foundations;   // bottom to top
     std::array<std::vector<int>, 9> columns;       // bottom to top
+    int selected = -1;                             // the card shown shaded, none between moves
     bool operator==(const Position&) const = default;
 };
 

@@ -7,6 +7,8 @@
 //    the screen above the frame after the frame was activated and raised.
 //    Their native windows are transient for the frame's; the popup is a
 //    dialog to the window manager, the overlapped window a normal window.
+//  - GetCursorPos answers where the X server has the pointer, also before
+//    the move that took it there is taken from the queue.
 //  - The caption, menu and frame metrics have one value for the whole run:
 //    asked before any window exists they answer what they answer once the
 //    window manager has framed a window, normal or maximized, and that is
@@ -166,6 +168,36 @@ protected:
         return window;
     }
 };
+
+// The X server's pointer, as `xdotool getmouselocation` reports it.
+POINT PointerInX()
+{
+    int x = -1, y = -1;
+    sscanf(Shell("xdotool getmouselocation").c_str(), "x:%d y:%d", &x, &y);
+    return POINT{x, y};
+}
+
+// A press nudges the pointer a pixel up and back from GetCursorPos's answer.
+// On a loaded machine the player's next move is often with the X server and
+// not yet in the queue when that happens: the answer must be where the
+// pointer is, or the nudge carries it back to the press.
+TEST_F(WindowsInX, GetCursorPosIsWhereThePointerIsBeforeItsMoveIsTaken)
+{
+    ASSERT_TRUE(SetCursorPos(100, 120));
+    ASSERT_TRUE(PumpUntil([] { return PointerInX().x == 100 && PointerInX().y == 120; }, 5000));
+    // The player moves on; the queue is not run.
+    Shell("xdotool mousemove --sync 400 300");
+    POINT now;
+    ASSERT_TRUE(GetCursorPos(&now));
+    EXPECT_EQ(now.x, 400);
+    EXPECT_EQ(now.y, 300);
+    SetCursorPos(now.x, now.y - 1);
+    GetCursorPos(&now);
+    SetCursorPos(now.x, now.y + 1);
+    const POINT after = PointerInX();
+    EXPECT_EQ(after.x, 400);
+    EXPECT_EQ(after.y, 300) << "the nudge moved the pointer away from where the player put it";
+}
 
 TEST_F(WindowsInX, OwnedWindowsStayAboveTheirOwner)
 {
