@@ -376,6 +376,16 @@ bool ClientWidget::focusNextPrevChild(bool)
     return false;   // Tab is a key like any other
 }
 
+POINT KnownPointerPosition()
+{
+    InputState& input = Input();
+    if (!input.havePointer) {
+        input.pointer = QCursor::pos();
+        input.havePointer = true;
+    }
+    return POINT{input.pointer.x(), input.pointer.y()};
+}
+
 }   // namespace kwt::user
 
 using namespace kwt::user;

@@ -69,11 +69,11 @@ bool ForWindow(HWND target, HWND filter)
     return target == filter || IsChild(filter, target);
 }
 
+// Timer, paint and posted messages carry the pointer position the layer
+// knows: asking the X server for each one would cost a round trip a tick.
 POINT CursorPoint()
 {
-    POINT point = {};
-    GetCursorPos(&point);
-    return point;
+    return KnownPointerPosition();
 }
 
 // Lets Qt process what it has (input, timers, display changes) without waiting.

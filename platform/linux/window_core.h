@@ -137,6 +137,9 @@ void BeforeMouseMessage(const MSG& message);
 // TranslateMessage's characters for a key message, if it has any.
 QString TakeKeyText(const MSG& message);
 void ForgetInputOf(HWND window);
+// The pointer position the layer last knew (input or SetCursorPos), without
+// asking the display: what the messages the layer makes itself are stamped with.
+POINT KnownPointerPosition();
 // The widget whose pointer shape SetCursor changes.
 void NoteCursorWindow(HWND window);
 
