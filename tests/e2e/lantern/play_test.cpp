@@ -216,9 +216,21 @@ protected:
     }
     // A press and release on the card selects it; over a pile where it may
     // go the pointer turns into the up-arrow, and a press there sends it.
+    // A press nudges the pointer and puts it back where the press was: a
+    // second press sent before the program has taken the first would be
+    // pulled back onto the first card and make a double-click of the two. So
+    // the target is pressed once the selection shows, or, when the program
+    // ignored the first press, after a short wait (Act then takes the whole
+    // action again).
     void PointTo(const Box& from, const Box& to)
     {
+        Grab();
+        const Image before = shot_;
         ClickOn(from);
+        (void)WaitUntil("the first press of a move by pointing to show", [&] {
+            Grab();
+            return !(shot_ == before);
+        }, {}, std::chrono::milliseconds(3000));
         ClickOn(to);
     }
 
