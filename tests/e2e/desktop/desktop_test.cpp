@@ -19,6 +19,7 @@
 // Every start is repeated, so that a race with the window manager shows.
 // Usage: desktop_e2e, under run-under-xvfb (which gives each test an X
 // server of its own).
+#include "e2e/desk.h"
 #include "e2e/wait.h"
 #include "support/program.h"
 #include "support/scratch.h"
@@ -53,17 +54,6 @@ using namespace kwt::support;
 
 constexpr int kStarts = 4;
 
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-    return out;
-}
-
 // Runs the program's queue and lets the display work until the condition holds.
 ::testing::AssertionResult WaitFor(const std::function<bool()>& condition, const std::string& what)
 {
@@ -83,7 +73,7 @@ std::string Property(HWND window, const char* name)
 {
     QWindow* native = NativeOf(window);
     if (!native) return std::string();
-    return Shell("xprop -id " + std::to_string(native->winId()) + " " + name + " 2>/dev/null");
+    return kwt::e2e::Run("xprop -id " + std::to_string(native->winId()) + " " + name + " 2>/dev/null");
 }
 
 bool IconicOnTheDisplay(HWND window)
@@ -337,7 +327,7 @@ TEST_F(Desktop, TheOptionsDialogShowsWhichControlHasTheKeyboard)
                      ASSERT_TRUE(bar && list);
                      ASSERT_TRUE(WaitFor([&] { return bar->hasFocus(); }, "the speed bar with the keyboard"));
                      const QImage barFocused = bar->grab().toImage(), listPlain = list->grab().toImage();
-                     Shell("xdotool key Tab");
+                     kwt::e2e::Run("xdotool key Tab");
                      ASSERT_TRUE(WaitFor([&] { return list->hasFocus(); }, "the colour list with the keyboard after Tab"));
                      EXPECT_NE(bar->grab().toImage(), barFocused) << "the speed bar did not show its focus";
                      EXPECT_NE(list->grab().toImage(), listPlain) << "the colour list does not show its focus";
@@ -370,20 +360,20 @@ TEST_F(Desktop, F10AndALoneAltHighlightTheFirstMenu)
         ASSERT_GE(bar->actions().size(), 2);
         for (const char* key : {"alt", "F10"}) {
             SCOPED_TRACE(key);
-            Shell(std::string("xdotool key ") + key);
+            kwt::e2e::Run(std::string("xdotool key ") + key);
             ASSERT_TRUE(WaitFor([&] { return Highlighted(bar) == 0; }, std::string("the first menu highlighted after ") + key));
             EXPECT_FALSE(QApplication::activePopupWidget()) << "a menu opened; the bar is only highlighted";
-            Shell("xdotool key Right");
+            kwt::e2e::Run("xdotool key Right");
             EXPECT_TRUE(WaitFor([&] { return Highlighted(bar) == 1; }, "the second menu highlighted after Right"));
-            Shell("xdotool key Left");
+            kwt::e2e::Run("xdotool key Left");
             EXPECT_TRUE(WaitFor([&] { return Highlighted(bar) == 0; }, "the first menu highlighted after Left"));
-            Shell("xdotool key Down");
+            kwt::e2e::Run("xdotool key Down");
             EXPECT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, "the first menu open after Down"));
-            Shell("xdotool key Escape");
+            kwt::e2e::Run("xdotool key Escape");
             EXPECT_TRUE(WaitFor([&] { return !QApplication::activePopupWidget() && Highlighted(bar) == 0; },
                                 "the menu closed and the first one still highlighted after Esc"))
                 << "highlighted " << Highlighted(bar) << ", open menu " << QApplication::activePopupWidget();
-            Shell("xdotool key Escape");
+            kwt::e2e::Run("xdotool key Escape");
             EXPECT_TRUE(WaitFor([&] { return Highlighted(bar) == -1; }, "no menu highlighted after Esc"));
             // The keyboard is back with the window that had the focus.
             EXPECT_EQ(QApplication::focusWidget(), kwt::testing::WidgetOf(GetFocus()));
@@ -392,7 +382,7 @@ TEST_F(Desktop, F10AndALoneAltHighlightTheFirstMenu)
         // shortcut, not the way into the bar: once the window manager has
         // seen the keys and the program has handled them, nothing is
         // highlighted.
-        Shell("xdotool key alt+z");
+        kwt::e2e::Run("xdotool key alt+z");
         ASSERT_TRUE(WindowManagerCaughtUp());
         kwt::testing::PumpUntilIdle();
         EXPECT_EQ(-1, Highlighted(bar));
