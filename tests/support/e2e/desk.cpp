@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -152,9 +155,19 @@ std::string ActiveWindow()
     return Run("xdotool getactivewindow 2>/dev/null");
 }
 
+std::string KeyboardFocus()
+{
+    return Run("xdotool getwindowfocus 2>/dev/null");
+}
+
 std::vector<std::string> VisibleWindowsOfClass(const std::string& name)
 {
     return Lines(Run("xdotool search --onlyvisible --classname " + Quoted("^" + name + "$") + " 2>/dev/null"));
+}
+
+std::vector<std::string> WindowsOfClass(const std::string& name)
+{
+    return Lines(Run("xdotool search --classname " + Quoted("^" + name + "$") + " 2>/dev/null"));
 }
 
 Program::~Program()
@@ -164,32 +177,59 @@ Program::~Program()
         waitpid(pid_, nullptr, 0);
     }
     std::error_code ignored;
-    if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+    if (!directory_.empty()) {
+        std::filesystem::remove_all(directory_, ignored);
+        std::filesystem::remove(directory_ + ".stderr", ignored);
+    }
 }
 
-::testing::AssertionResult Program::Start(const std::string& given, const std::vector<std::string>& arguments)
+::testing::AssertionResult Program::Start(const std::string& given, const std::vector<std::string>& arguments,
+                                          const std::function<void(const std::string& directory)>& prepare)
 {
     // The program starts in its directory: a relative path would be taken
     // from there.
     std::error_code ignored;
-    const std::string path = std::filesystem::absolute(given, ignored).string();
-    name_ = std::filesystem::path(path).filename().string();
+    path_ = std::filesystem::absolute(given, ignored).string();
+    arguments_ = arguments;
+    name_ = std::filesystem::path(path_).filename().string();
     std::string pattern = (std::filesystem::temp_directory_path() / ("kwt-e2e-" + name_ + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) return ::testing::AssertionFailure() << "no scratch directory for " << path;
+    if (!mkdtemp(pattern.data())) return ::testing::AssertionFailure() << "no scratch directory for " << path_;
     directory_ = pattern;
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    if (prepare) prepare(directory_);
+    return Spawn();
+}
+
+::testing::AssertionResult Program::Restart()
+{
+    if (path_.empty()) return ::testing::AssertionFailure() << "the program was never started";
+    if (Running()) return ::testing::AssertionFailure() << "the program is still running";
+    return Spawn();
+}
+
+::testing::AssertionResult Program::Spawn()
+{
+    std::vector<char*> argv{const_cast<char*>(path_.c_str())};
+    for (const std::string& argument : arguments_) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, directory_.c_str());
-    const int failed = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ);
+    const std::string errorFile = directory_ + ".stderr";
+    if (captureError_)
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const int failed = posix_spawn(&pid_, path_.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed) {
         pid_ = -1;
-        return ::testing::AssertionFailure() << "cannot start " << path << ": " << strerror(failed);
+        return ::testing::AssertionFailure() << "cannot start " << path_ << ": " << strerror(failed);
     }
     return ::testing::AssertionSuccess();
+}
+
+std::string Program::StandardError() const
+{
+    std::ifstream in(directory_ + ".stderr");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 ::testing::AssertionResult Program::WaitForWindowOfClass(std::string* window, const std::string& windowClass)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,15 @@ std::string Property(const std::string& window, const std::string& name);
 bool Maximized(const std::string& window);
 // The window that has the focus, "" without one.
 std::string ActiveWindow();
+// The window that has the X server's keyboard focus (with or without a
+// window manager), "" without one.
+std::string KeyboardFocus();
 // The visible windows whose WM_CLASS instance is exactly name: the window
 // class name for the layer's windows ("KWTFrame"), the program's name for
 // the windows Qt makes itself (menus).
 std::vector<std::string> VisibleWindowsOfClass(const std::string& name);
+// The same, shown or not (a minimized or not yet mapped window too).
+std::vector<std::string> WindowsOfClass(const std::string& name);
 
 class Program {
 public:
@@ -62,8 +68,19 @@ public:
     ~Program();
 
     // Starts the program with the arguments in a fresh directory under the
-    // system's temporary folder, its current directory.
-    ::testing::AssertionResult Start(const std::string& path, const std::vector<std::string>& arguments = {});
+    // system's temporary folder, its current directory; prepare, when given,
+    // is called with the directory before the start (to lay a settings file
+    // there, say).
+    ::testing::AssertionResult Start(const std::string& path, const std::vector<std::string>& arguments = {},
+                                     const std::function<void(const std::string& directory)>& prepare = {});
+    // Starts it again, as last started and in the same directory, once it
+    // has ended: a player's next start.
+    ::testing::AssertionResult Restart();
+    // From the next start on, what the program writes to its standard error
+    // goes to a file beside its directory instead of the test's own.
+    void CaptureStandardError() { captureError_ = true; }
+    // What it has written there so far.
+    std::string StandardError() const;
     // Waits for a visible window of the class (the frame's by default).
     ::testing::AssertionResult WaitForWindowOfClass(std::string* window, const std::string& windowClass = "KWTFrame");
     // The id of a visible window whose title is exactly title and that is not
@@ -89,10 +106,15 @@ public:
     const std::string& Directory() const { return directory_; }
 
 private:
+    ::testing::AssertionResult Spawn();
+
     pid_t pid_ = -1;
     int exitCode_ = -1;
+    std::string path_;
+    std::vector<std::string> arguments_;
     std::string name_;        // the program's file name: the class of its menus' windows
     std::string directory_;
+    bool captureError_ = false;
 };
 
 }   // namespace kwt::e2e

@@ -1,0 +1,359 @@
+// Brambles on each desktop a player may have (the window manager the harness
+// started, named in KWT_E2E_WM, or none), started as a player starts it and
+// worked with the real pointer and keyboard:
+//
+//  - A saved minimized state opens the frame minimized on every desktop:
+//    iconic in its hints before it is mapped, so that a window manager that
+//    minimizes only what asks so at its map honours it, and never mapped
+//    where no window manager is. Brought back as a player does (the
+//    taskbar's activation, a map without a window manager) it has the saved
+//    rectangle, its table painted and taking the pointer, and its exit saves
+//    it as normal.
+//  - No window waits long for a window manager that never answers a frame
+//    question: the first frame, the options dialog and the quit question
+//    show in a moment, however many windows came before.
+//  - The keyboard returns to the frame after the splash, the about box, the
+//    options dialog, the quit question and the help viewer.
+//  - Twenty starts in a row in one folder, each closed by Alt+F4, on one X
+//    server: window ids are used again, root properties name windows that
+//    are gone, and every start shows its frame, managed, and ends with 0.
+//
+// Usage: desktops_e2e BRAMBLES, under run-under-xvfb --wm NAME.
+#include "e2e/desk.h"
+#include "e2e/screen.h"
+#include "e2e/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kwt::e2e;
+using Clock = std::chrono::steady_clock;
+
+std::string programPath;
+
+constexpr uint32_t TableGreen = 0x008000;
+constexpr uint32_t White = 0xFFFFFF;
+
+std::string Desktop()
+{
+    const char* name = std::getenv("KWT_E2E_WM");
+    return name && *name ? name : "openbox";
+}
+
+bool HasWindowManager()
+{
+    return Desktop() != "none";
+}
+
+void WriteSettings(const std::string& directory, const std::string& text)
+{
+    std::ofstream(directory + "/BRAMBLES.INI") << text;
+}
+
+std::string SavedWindow(const std::string& directory)
+{
+    std::ifstream in(directory + "/BRAMBLES.INI");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Window=", 0) == 0) return line.substr(7);
+    return std::string();
+}
+
+// The window's frame extents as the window manager set them: left, right,
+// top, bottom; all 0 without them.
+std::vector<int> FrameExtents(const std::string& window)
+{
+    std::vector<int> sides(4, 0);
+    const std::string text = Property(window, "_NET_FRAME_EXTENTS");
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos) return sides;
+    std::istringstream in(text.substr(equals + 1));
+    for (int& side : sides) {
+        in >> side;
+        in.ignore(1);
+    }
+    return sides;
+}
+
+bool Iconic(const std::string& window)
+{
+    // A window manager says so in WM_STATE; without one, an iconic window is
+    // one that is not mapped.
+    if (HasWindowManager())
+        return kwt::e2e::Run("xprop -id " + window + " WM_STATE 2>/dev/null").find("Iconic") != std::string::npos;
+    return kwt::e2e::Run("xwininfo -id " + window + " 2>/dev/null").find("IsUnMapped") != std::string::npos;
+}
+
+bool Viewable(const std::string& window)
+{
+    return kwt::e2e::Run("xwininfo -id " + window + " 2>/dev/null").find("IsViewable") != std::string::npos;
+}
+
+// Whether the window manager lists the window among those it manages.
+bool Managed(const std::string& window)
+{
+    char hex[32];
+    snprintf(hex, sizeof hex, "0x%lx", std::stoul(window));
+    const std::string list = kwt::e2e::Run("xprop -root _NET_CLIENT_LIST") + ",";
+    return list.find(std::string(" ") + hex + ",") != std::string::npos;
+}
+
+class Desktops : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            printf("the screen at the end is in %s\n", SaveScreen("end").c_str());
+            printf("the program's standard error:\n%s\n", program().StandardError().c_str());
+        }
+    }
+
+    // Starts the program with the settings, if any, in its folder.
+    ::testing::AssertionResult StartWith(const std::string& settings)
+    {
+        program().CaptureStandardError();
+        return program().Start(programPath, {}, [&](const std::string& directory) {
+            if (!settings.empty()) WriteSettings(directory, settings);
+        });
+    }
+
+    // The program's frame, shown or not.
+    ::testing::AssertionResult AwaitFrame()
+    {
+        return WaitUntil("the frame window", [&] {
+            const std::vector<std::string> frames = WindowsOfClass("KWTFrame");
+            frame = frames.empty() ? std::string() : frames.front();
+            return !frame.empty() || !program().Running();
+        });
+    }
+
+    // The frame shown, the splash gone, the keyboard on the frame.
+    ::testing::AssertionResult AwaitFrameWithTheKeyboard()
+    {
+        if (auto shown = program().WaitForWindowOfClass(&frame); !shown) return shown;
+        if (auto gone = WaitUntil("the splash to go", [] { return VisibleWindowsOfClass("KWTSplash").empty(); }); !gone)
+            return gone;
+        return KeyboardBack();
+    }
+
+    // The keyboard is on the frame, and a key reaches it: Alt+G opens the
+    // Game menu (Escape closes it again).
+    ::testing::AssertionResult KeyboardBack()
+    {
+        auto focused = WaitUntil(
+            "the keyboard focus on the frame", [&] { return KeyboardFocus() == frame; },
+            [] { return "focus on " + KeyboardFocus(); });
+        if (!focused) return focused;
+        Keys("alt+g");
+        auto open = WaitUntil("the Game menu to open from the keyboard", [&] { return program().MenuOpen(); });
+        if (!open) return open;
+        Keys("Escape Escape");
+        return WaitUntil("the Game menu to close", [&] { return !program().MenuOpen(); });
+    }
+
+    // The table's share of the frame's client area that shows table green.
+    double GreenShare()
+    {
+        Rect client;
+        if (!WindowRect(frame, &client)) return 0;
+        const Image shot = GrabRegion(client.x, client.y, client.width, client.height);
+        if (shot.Empty()) return 0;
+        return double(CountColour(shot, 0, 0, shot.width, shot.height, TableGreen)) / (shot.width * shot.height);
+    }
+
+    ::testing::AssertionResult CloseAndExit()
+    {
+        if (auto ended = program().WaitForExit(); !ended) return ended;
+        if (program().ExitCode() != 0) return ::testing::AssertionFailure() << "exit code " << program().ExitCode();
+        return ::testing::AssertionSuccess();
+    }
+
+    Program& program() { return *current; }
+
+    std::unique_ptr<Program> current = std::make_unique<Program>();
+    std::string frame;
+};
+
+TEST_F(Desktops, MinimizedStartIsHonouredAndComesBackWhole)
+{
+    constexpr int kStarts = 3;
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1) + " on " + Desktop());
+        current = std::make_unique<Program>();
+        ASSERT_TRUE(StartWith("[Configuration]\nWindow=0 2 -1 -1 -1 -1 120 90 760 570\n"));
+        ASSERT_TRUE(AwaitFrame());
+        ASSERT_TRUE(WaitUntil(
+            "the frame minimized on the screen", [&] { return Iconic(frame); },
+            [&] {
+                return kwt::e2e::Run("xprop -id " + frame + " WM_STATE; xwininfo -id " + frame + " | grep 'Map State'");
+            }));
+        const std::string hints = kwt::e2e::Run("xprop -id " + frame + " WM_HINTS");
+        EXPECT_NE(hints.find("Initial state is Iconic State"), std::string::npos) << hints;
+        // The splash comes and goes meanwhile; the frame stays minimized.
+        ASSERT_TRUE(WaitUntil("the splash to go", [] { return VisibleWindowsOfClass("KWTSplash").empty(); }));
+        EXPECT_TRUE(Iconic(frame));
+
+        // Brought back as a taskbar does (a window manager's activation), or
+        // mapped where there is no window manager.
+        kwt::e2e::Run(std::string("xdotool ") + (HasWindowManager() ? "windowactivate " : "windowmap ") + frame +
+            " >/dev/null 2>&1");
+        ASSERT_TRUE(WaitUntil("the frame back on the screen", [&] { return Viewable(frame) && !Iconic(frame); }));
+        Rect client;
+        ASSERT_TRUE(WaitUntil(
+            "the frame at the saved rectangle",
+            [&] {
+                if (!WindowRect(frame, &client)) return false;
+                const std::vector<int> now = FrameExtents(frame);
+                return client.x - now[0] == 120 && client.y - now[2] == 90 &&
+                       client.width + now[0] + now[1] == 640 && client.height + now[2] + now[3] == 480;
+            },
+            [&] {
+                const std::vector<int> now = FrameExtents(frame);
+                return "client " + std::to_string(client.x) + "," + std::to_string(client.y) + " " +
+                       std::to_string(client.width) + "x" + std::to_string(client.height) + ", frame " +
+                       std::to_string(now[0]) + " " + std::to_string(now[1]) + " " + std::to_string(now[2]) + " " +
+                       std::to_string(now[3]);
+            }));
+        ASSERT_TRUE(WaitUntil("the table painted", [&] { return GreenShare() > 0.5; },
+                              [&] { return "green share " + std::to_string(GreenShare()); }));
+
+        // It takes the pointer: a double-click deals, and cards show.
+        ASSERT_TRUE(WindowRect(frame, &client));
+        DoubleClickAt(client.x + client.width / 2, client.y + client.height * 3 / 4);
+        ASSERT_TRUE(WaitUntil("the deal to show cards", [&] {
+            const Image shot = GrabRegion(client.x, client.y, client.width, client.height);
+            return !shot.Empty() && CountColour(shot, 0, 0, shot.width, shot.height, White) > 72 * 100;
+        }));
+
+        // Closed, it saves the frame as normal, at the saved rectangle.
+        ASSERT_TRUE(KeyboardBack());
+        Keys("alt+F4");
+        std::string question;
+        ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire", &question, frame)) << "closing did not ask";
+        Keys("Return");
+        ASSERT_TRUE(CloseAndExit());
+        const std::string saved = SavedWindow(program().Directory());
+        std::istringstream fields(saved);
+        int flags = -1, shown = -1;
+        fields >> flags >> shown;
+        EXPECT_EQ(shown, 1) << saved;
+        EXPECT_NE(saved.find(" 120 90 760 570"), std::string::npos) << saved;
+    }
+}
+
+TEST_F(Desktops, NoWindowWaitsForTheWindowManager)
+{
+    // Each of these would wait for the frame answer that a window manager
+    // such as fluxbox never gives; the bound here is far below such a wait
+    // (seconds for each window) and far above a start on a loaded machine.
+    constexpr auto kMoment = std::chrono::seconds(5);
+    auto since = Clock::now();
+    ASSERT_TRUE(StartWith(""));
+    ASSERT_TRUE(program().WaitForWindowOfClass(&frame));
+    EXPECT_LT(Clock::now() - since, kMoment) << "the first frame";
+    ASSERT_TRUE(AwaitFrameWithTheKeyboard());
+
+    since = Clock::now();
+    ASSERT_TRUE(program().ChooseFromMenu("alt+g", "o"));
+    std::string dialog;
+    ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire Options", &dialog));
+    EXPECT_LT(Clock::now() - since, kMoment) << "the options dialog";
+    Keys("Escape");
+    ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire Options"));
+    ASSERT_TRUE(KeyboardBack());
+
+    Rect client;
+    ASSERT_TRUE(WindowRect(frame, &client));
+    DoubleClickAt(client.x + client.width / 2, client.y + client.height * 3 / 4);
+    ASSERT_TRUE(KeyboardBack());
+    since = Clock::now();
+    ASSERT_TRUE(program().ChooseFromMenu("alt+g", "q"));
+    ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire", nullptr, frame));
+    EXPECT_LT(Clock::now() - since, kMoment) << "the quit question";
+    Keys("n");
+    ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire", frame));
+    ASSERT_TRUE(KeyboardBack());
+    program().Signal(SIGTERM);
+    ASSERT_TRUE(CloseAndExit());
+}
+
+TEST_F(Desktops, TheKeyboardComesBackToTheFrame)
+{
+    ASSERT_TRUE(StartWith(""));
+    ASSERT_TRUE(AwaitFrameWithTheKeyboard()) << "after the splash";
+
+    ASSERT_TRUE(program().ChooseFromMenu("alt+h", "a"));
+    ASSERT_TRUE(program().WaitForWindow("About Kestrel's Brambles Solitaire"));
+    Keys("Return");
+    ASSERT_TRUE(program().WaitForNoWindow("About Kestrel's Brambles Solitaire"));
+    ASSERT_TRUE(KeyboardBack()) << "after the about box";
+
+    ASSERT_TRUE(program().ChooseFromMenu("alt+g", "o"));
+    ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire Options"));
+    Keys("Escape");
+    ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire Options"));
+    ASSERT_TRUE(KeyboardBack()) << "after the options dialog";
+
+    Rect client;
+    ASSERT_TRUE(WindowRect(frame, &client));
+    DoubleClickAt(client.x + client.width / 2, client.y + client.height * 3 / 4);
+    ASSERT_TRUE(KeyboardBack());
+    ASSERT_TRUE(program().ChooseFromMenu("alt+g", "q"));
+    ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire", nullptr, frame));
+    Keys("n");
+    ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire", frame));
+    ASSERT_TRUE(KeyboardBack()) << "after the quit question";
+
+    ASSERT_TRUE(program().ChooseFromMenu("alt+h", "c"));
+    std::string help;
+    ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire Help", &help));
+    ASSERT_TRUE(WaitUntil("the keyboard on the help viewer", [&] { return KeyboardFocus() == help; },
+                          [] { return "focus on " + KeyboardFocus(); }));
+    Keys("Escape");
+    ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire Help"));
+    ASSERT_TRUE(KeyboardBack()) << "after the help viewer";
+    program().Signal(SIGTERM);
+    ASSERT_TRUE(CloseAndExit());
+}
+
+TEST_F(Desktops, TwentyStartsInARowEachClosedByAltF4)
+{
+    ASSERT_TRUE(StartWith(""));
+    for (int start = 0; start < 20; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1) + " on " + Desktop());
+        if (start > 0) {
+            ASSERT_TRUE(program().Restart());
+        }
+        ASSERT_TRUE(AwaitFrameWithTheKeyboard());
+        if (HasWindowManager()) {
+            EXPECT_TRUE(Managed(frame)) << "the frame " << frame << " is missing from the window manager's list: "
+                                        << kwt::e2e::Run("xprop -root _NET_CLIENT_LIST");
+        }
+        Keys("alt+F4");
+        ASSERT_TRUE(CloseAndExit());
+        const std::string errors = program().StandardError();
+        ASSERT_EQ(errors.find("X Error"), std::string::npos) << errors;
+    }
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc != 2) {
+        fprintf(stderr, "usage: %s BRAMBLES\n", argv[0]);
+        return 2;
+    }
+    programPath = argv[1];
+    return RUN_ALL_TESTS();
+}
