@@ -62,7 +62,8 @@ function(kwt_add_resources target script)
     VERBATIM)
 
   add_library(${name} OBJECT "${output}")
-  target_include_directories(${name} PRIVATE "${root}/platform/linux" "${root}/platform/include")
+  # The table's records (resources/resources.h) and the Win32 types they use.
+  target_link_libraries(${name} PRIVATE kwt_platform_internal_headers kwt_platform_types)
   if(arg_DEPENDS)
     add_dependencies(${name} ${arg_DEPENDS})
   endif()

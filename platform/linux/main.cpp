@@ -1,7 +1,7 @@
 // The process entry point of every program: starts Qt and hands over to WinMain.
 #include <windows.h>
 
-#include "session.h"
+#include "user/session.h"
 
 #include <QApplication>
 

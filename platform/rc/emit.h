@@ -1,5 +1,5 @@
 // Writing a parsed script out as C++: the records of
-// platform/linux/resources.h, linked into the program that carries them.
+// platform/linux/resources/resources.h, linked into the program that carries them.
 #pragma once
 
 #include "model.h"

@@ -1,6 +1,6 @@
 // The help document reader on any text: it splits it into topics and makes
 // the contents page, and every topic is a part of the document's body.
-#include "help.h"
+#include "help/help.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,5 @@
 // The ICO decoder on any bytes: it answers false or pictures that are whole.
-#include "resources_icon.h"
+#include "user/icon.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "shell/main.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 
 void StopTestProgram()
 {

@@ -7,7 +7,7 @@
 #include "pe_image.h"
 #include "resource_templates.h"
 
-#include "resources.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 

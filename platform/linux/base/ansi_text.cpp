@@ -1,5 +1,5 @@
 // Windows-1252 and Unicode.
-#include "ansi_text.h"
+#include "base/ansi_text.h"
 
 #include <algorithm>
 #include <cstring>

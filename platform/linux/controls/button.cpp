@@ -3,9 +3,9 @@
 // buttons (BS_RADIOBUTTON, BS_AUTORADIOBUTTON) and group boxes. A click sends
 // WM_COMMAND with BN_CLICKED to the parent; only the automatic kinds change
 // their own check state, the others wait for BM_SETCHECK (CheckDlgButton).
-#include "controls.h"
+#include "controls/controls.h"
 
-#include "window_internal.h"
+#include "user/user.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

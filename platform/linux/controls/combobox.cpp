@@ -5,9 +5,9 @@
 // selection and answers CB_ERR, and only the player's choices notify the
 // parent (CBN_SELCHANGE; CBN_DROPDOWN and CBN_CLOSEUP around the list,
 // CBN_SETFOCUS and CBN_KILLFOCUS, CBN_EDITCHANGE for typing).
-#include "controls.h"
+#include "controls/controls.h"
 
-#include "window_internal.h"
+#include "user/user.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // What the four control classes share: their registration, telling them
 // apart, and copying texts into the callers' buffers.
-#include "controls.h"
+#include "controls/controls.h"
 
-#include "window_internal.h"
+#include "user/user.h"
 
 #include <algorithm>
 #include <cctype>

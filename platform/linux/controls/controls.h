@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "ansi_text.h"
+#include "base/ansi_text.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // The scroll bar control's widget (control_scrollbar.h).
 #include <windows.h>
 
-#include "control_scrollbar.h"
+#include "controls/scrollbar.h"
 
-#include "controls.h"
-#include "window_internal.h"
+#include "controls/controls.h"
+#include "user/user.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

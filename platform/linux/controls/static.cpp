@@ -2,10 +2,10 @@
 // line forms, with &-mnemonics unless SS_NOPREFIX), black, gray and white
 // rectangles and frames, etched lines and frames, and icons (SS_ICON, the
 // icon named by the text or set with STM_SETICON).
-#include "controls.h"
+#include "controls/controls.h"
 
-#include "resources_icon.h"
-#include "window_internal.h"
+#include "user/icon.h"
+#include "user/user.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -13,10 +13,10 @@
 // caught on their way to the widgets and become messages to the dialog.
 #include <windows.h>
 
-#include "controls.h"
-#include "fonts.h"
-#include "resources.h"
-#include "window_internal.h"
+#include "controls/controls.h"
+#include "gdi/fonts.h"
+#include "resources/resources.h"
+#include "user/user.h"
 
 #include <QApplication>
 #include <QFontMetrics>

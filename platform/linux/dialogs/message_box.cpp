@@ -11,11 +11,11 @@
 // As on Win32, the box is as wide as its text and buttons need and as its
 // caption needs to show whole in the title bar, as far as the screen allows;
 // it has a fixed size, so the window manager gives it no sizing border.
-#include "testing_dialogs.h"
+#include "testing/message_boxes.h"
 
-#include "ansi_text.h"
-#include "resources_icon.h"
-#include "window_internal.h"
+#include "base/ansi_text.h"
+#include "user/icon.h"
+#include "user/user.h"
 
 #include <windows.h>
 

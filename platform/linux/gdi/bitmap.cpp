@@ -1,6 +1,6 @@
 // Bitmaps: creation in Win32's row layouts, compatible bitmaps, and decoding
 // of device-independent bitmaps (.bmp files and packed DIBs).
-#include "gdi_objects.h"
+#include "gdi/objects.h"
 
 #include <algorithm>
 #include <cmath>

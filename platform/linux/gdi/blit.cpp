@@ -6,7 +6,7 @@
 // from the table once per call. With a solid brush whose colour is all ones or
 // all zeros (always so on monochrome surfaces) one kernel does the whole job;
 // other brush colours run both kernels and pick per bit.
-#include "gdi_objects.h"
+#include "gdi/objects.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "gdi_objects.h"
+#include "gdi/objects.h"
 
 #include <algorithm>
 #include <cmath>

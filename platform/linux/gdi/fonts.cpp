@@ -1,5 +1,5 @@
 // Win32 face names to the families asked of fontconfig.
-#include "fonts.h"
+#include "gdi/fonts.h"
 
 #include <QFontDatabase>
 

@@ -5,7 +5,7 @@
 // its centre lies within half the pen's width of the path. An odd-width path
 // runs through pixel centres, an even-width one along pixel corners, so a pen
 // of width w covers exactly w rows or columns of a straight edge.
-#include "gdi_objects.h"
+#include "gdi/objects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // GDI objects: the handle table, stock objects, selection and deletion with
 // Win32's ownership rules, and the object queries.
-#include "gdi_objects.h"
+#include "gdi/objects.h"
 
 #include <cstring>
 #include <unordered_map>

@@ -10,8 +10,8 @@
 
 #include <windows.h>
 
-#include "gdi_internal.h"
-#include "gdi_region.h"
+#include "gdi/gdi.h"
+#include "gdi/region.h"
 
 #include <algorithm>
 #include <memory>

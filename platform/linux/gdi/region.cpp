@@ -1,5 +1,5 @@
 // Regions: canonical sorted rectangle lists and the Win32 region functions.
-#include "gdi_objects.h"
+#include "gdi/objects.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 #include <QPainter>
 #include <QRegion>
 
-#include "ansi_text.h"
-#include "fonts.h"
-#include "gdi_objects.h"
+#include "base/ansi_text.h"
+#include "gdi/fonts.h"
+#include "gdi/objects.h"
 
 #include <algorithm>
 #include <cstring>

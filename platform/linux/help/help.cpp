@@ -2,8 +2,8 @@
 // help documents (help.h describes the format).
 #include <windows.h>
 
-#include "help.h"
-#include "window_internal.h"
+#include "help/help.h"
+#include "user/user.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

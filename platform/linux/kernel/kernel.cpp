@@ -1,6 +1,6 @@
 // KERNEL services other than profile files and modules: the thread's last
 // error, the current directory, the memory status and the clocks.
-#include "kernel.h"
+#include "kernel/memory_figures.h"
 
 #include <windows.h>
 

@@ -9,9 +9,9 @@
 // Lines end at CR LF, LF or a lone CR; a file that starts with a UTF-16 mark
 // is read and written as UTF-16, one with a UTF-8 mark keeps it. A write that
 // could not read back as written (a line break in a value, say) is refused.
-#include "profile.h"
+#include "kernel/profile.h"
 
-#include "ansi_text.h"
+#include "base/ansi_text.h"
 
 #include <windows.h>
 

@@ -1,15 +1,11 @@
-// Finding resources in a module's table; LoadStringA and LoadBitmapA.
-#include "resources.h"
+// Finding resources in a module's table by their Win32 names.
+#include "resources/resources.h"
 
-#include "gdi_internal.h"
-#include "module.h"
+#include "resources/module.h"
 
 #include <windows.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <map>
-#include <vector>
 
 #include <strings.h>
 
@@ -95,47 +91,3 @@ const StringResource* FindStringResource(HINSTANCE instance, UINT id)
 }
 
 }  // namespace kwt
-
-int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size)
-{
-    if (!buffer || size <= 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const kwt::StringResource* entry = kwt::FindStringResource(instance, id);
-    if (!entry) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    size_t count = entry->length < size_t(size - 1) ? entry->length : size_t(size - 1);
-    memcpy(buffer, entry->text, count);
-    buffer[count] = '\0';
-    return int(count);
-}
-
-HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name)
-{
-    // A NULL instance asks for the system's own bitmaps, which programs here
-    // do not use: there are none.
-    if (!instance) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return NULL;
-    }
-    const kwt::BinaryResource* bitmap = kwt::FindBitmapResource(instance, name);
-    if (!bitmap) return NULL;
-    // The bitmap is logically the 1x picture's size and physically the
-    // picture drawn for the program's scale; it keeps the list of pictures to
-    // be drawn again when the scale changes, so the list lives as long as
-    // the resources do.
-    static std::map<const kwt::BinaryResource*, std::vector<kwt::gdi::ScaledPicture>> lists;
-    std::vector<kwt::gdi::ScaledPicture>& pictures = lists[bitmap];
-    if (pictures.empty()) {
-        pictures.push_back({kwt::gdi::kScaleOne, bitmap->data, bitmap->size});
-        for (int i = 0; i < bitmap->scaledCount; ++i)
-            pictures.push_back({bitmap->scaled[i].factor * kwt::gdi::kScaleOne, bitmap->scaled[i].data,
-                                bitmap->scaled[i].size});
-    }
-    HBITMAP result = kwt::gdi::CreateBitmapFromPictures(pictures.data(), pictures.size(), kwt::gdi::ProgramScale());
-    if (!result) SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-    return result;
-}

@@ -1,5 +1,5 @@
 // Modules and the program's instance; GetModuleHandleA and GetModuleFileNameA.
-#include "module.h"
+#include "resources/module.h"
 
 #include <windows.h>
 

@@ -11,7 +11,7 @@
 
 #include <windows.h>
 
-#include "resources.h"
+#include "resources/resources.h"
 
 namespace kwt {
 

@@ -1,11 +1,9 @@
-// Test support for controls and the help windows (testing_dialogs.h).
-#include "testing_dialogs.h"
+// Test support for controls (testing/controls.h).
+#include "testing/controls.h"
 
-#include "control_scrollbar.h"
-#include "help.h"
-#include "window_internal.h"
+#include "controls/scrollbar.h"
+#include "user/user.h"
 
-#include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -24,11 +22,6 @@ QStyle::SubControl SubControlOf(ScrollBarPart part)
     case ScrollBarPart::Trough:   return QStyle::SC_ScrollBarGroove;
     }
     return QStyle::SC_None;
-}
-
-QWidget* HelpWidget(HelpWindow which)
-{
-    return which == HelpWindow::Message ? HelpMessageWindow() : HelpViewerWindow();
 }
 
 }   // namespace
@@ -50,28 +43,6 @@ RECT ScrollBarPartRect(HWND bar, ScrollBarPart part)
     option.state |= QStyle::State_Horizontal;
     QRect rect = widget->style()->subControlRect(QStyle::CC_ScrollBar, &option, SubControlOf(part), widget);
     return RECT{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
-}
-
-bool HelpWindowExists(HelpWindow which)
-{
-    return HelpWidget(which) != nullptr;
-}
-
-bool HelpWindowShown(HelpWindow which)
-{
-    QWidget* widget = HelpWidget(which);
-    return widget && widget->isVisible();
-}
-
-void HideHelpWindow(HelpWindow which)
-{
-    if (QWidget* widget = HelpWidget(which)) widget->hide();
-}
-
-std::string HelpMessageText()
-{
-    auto* message = qobject_cast<QMessageBox*>(HelpMessageWindow());
-    return message ? message->text().toStdString() : std::string();
 }
 
 }  // namespace kwt::testing

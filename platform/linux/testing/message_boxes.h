@@ -49,19 +49,4 @@ int MessageBoxFocusedButton(HWND box);
 const MessageBoxInfo& LastMessageBox();
 int MessageBoxCount();
 
-// The parts of a scroll bar control, for pressing on them.
-enum class ScrollBarPart { LineBack, LineOn, PageBack, PageOn, Thumb, Trough };
-// Where the part lies, in the bar's client coordinates, as the bar's style
-// places it now; empty when bar is no scroll bar control.
-RECT ScrollBarPartRect(HWND bar, ScrollBarPart part);
-
-// The help windows: the message that names a help file it cannot find, and
-// the viewer.
-enum class HelpWindow { Message, Viewer };
-bool HelpWindowExists(HelpWindow which);
-bool HelpWindowShown(HelpWindow which);
-void HideHelpWindow(HelpWindow which);
-// The text of the help message, "" when there is none.
-std::string HelpMessageText();
-
 }  // namespace kwt::testing

@@ -1,9 +1,9 @@
 // Test support (testing.h).
-#include "testing.h"
+#include "testing/testing.h"
 
-#include "gdi_internal.h"
-#include "module.h"
-#include "window_core.h"
+#include "gdi/gdi.h"
+#include "resources/module.h"
+#include "user/window_private.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 // clicks another window, another program becomes active) comes back through
 // Qt's focus window and is applied at the pump's next turn. A disabled window
 // is never active: activating one activates its enabled popup, if it has one.
-#include "window_core.h"
+#include "user/window_private.h"
 
 #include <QGuiApplication>
 #include <QPointer>

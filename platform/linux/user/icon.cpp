@@ -1,8 +1,8 @@
 // Icons: ICO decoding, LoadIconA (resource and stock icons), DestroyIcon.
-#include "resources_icon.h"
+#include "user/icon.h"
 
-#include "module.h"
-#include "resources.h"
+#include "resources/module.h"
+#include "resources/resources.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -15,7 +15,7 @@
 // move for the window under the new position, so that the messages come also
 // where the display does not let a program move the pointer; the display's
 // echo of such a move is dropped.
-#include "window_core.h"
+#include "user/window_private.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -4,9 +4,9 @@
 // WM_INITMENUPOPUP (the popup, its position in the parent menu, 0 for a popup
 // of the menu bar), so the window can grey or check items first; choosing an
 // item posts WM_COMMAND with the item's id, as Win32 does when the menu closes.
-#include "window_core.h"
+#include "user/window_private.h"
 
-#include "ansi_text.h"
+#include "base/ansi_text.h"
 
 #include <QAction>
 #include <QApplication>

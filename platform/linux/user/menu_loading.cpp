@@ -1,5 +1,5 @@
 // LoadMenuA: a menu resource built into an HMENU with the menu calls.
-#include "resources.h"
+#include "resources/resources.h"
 
 #include <windows.h>
 

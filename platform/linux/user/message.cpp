@@ -9,9 +9,9 @@
 // due or note what the display changed, and the pump turns the latter into
 // sent messages before it looks at the queue. Window procedures therefore run
 // only from here, never inside a Qt handler.
-#include "window_core.h"
+#include "user/window_private.h"
 
-#include "ansi_text.h"
+#include "base/ansi_text.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // caption's real heights, the pointer's double-click limits, the style's
 // scroll bar and icon sizes. The sizes of the menu bar, the caption and the
 // frame are measured once and keep their values for the whole run.
-#include "window_core.h"
+#include "user/window_private.h"
 
 #include <QApplication>
 #include <QGuiApplication>

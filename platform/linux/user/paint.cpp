@@ -4,9 +4,9 @@
 // released (and at every turn of the pump for DCs kept longer). Qt's expose
 // and paint events copy from the surface and never reach the window
 // procedure; WM_PAINT comes only from the update region.
-#include "window_core.h"
+#include "user/window_private.h"
 
-#include "gdi_internal.h"
+#include "gdi/gdi.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -8,7 +8,7 @@
 // its border, the window manager maximizes it or decorates it with a frame
 // of a size only known after it is shown), the pump reads the widgets back
 // into the record and sends the messages then.
-#include "window_core.h"
+#include "user/window_private.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>

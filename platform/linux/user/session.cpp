@@ -9,9 +9,9 @@
 // process at once with exit() from inside its event handling: no message
 // loop turns again. An exit handler then destroys the program's windows
 // there and then, so that their destruction still saves the settings.
-#include "session.h"
+#include "user/session.h"
 
-#include "window_core.h"
+#include "user/window_private.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -5,7 +5,7 @@
 // once it has delivered something, so marking the timer due needs no wake-up
 // of the pump: one would cost an idle program a write, a poll and a read on
 // every tick.
-#include "window_core.h"
+#include "user/window_private.h"
 
 #include <QObject>
 #include <QTimerEvent>

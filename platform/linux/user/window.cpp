@@ -1,9 +1,9 @@
 // Window classes and windows: the records behind HWNDs, their creation and
 // destruction in Win32's order, relations, texts and window data.
-#include "window_core.h"
+#include "user/window_private.h"
 
-#include "ansi_text.h"
-#include "resources_icon.h"
+#include "base/ansi_text.h"
+#include "user/icon.h"
 
 #include <QCoreApplication>
 #include <QEvent>

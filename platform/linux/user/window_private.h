@@ -5,7 +5,7 @@
 // menu* and placement* files only.
 #pragma once
 
-#include "window_internal.h"
+#include "user/user.h"
 
 #include <QWidget>
 

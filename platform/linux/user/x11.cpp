@@ -37,7 +37,7 @@
 // libxcb is the one Qt's platform plugin already loaded; its functions are
 // looked up at run time, so the layer needs no X11 library of its own and does
 // nothing on other display servers.
-#include "window_core.h"
+#include "user/window_private.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

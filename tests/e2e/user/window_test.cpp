@@ -22,8 +22,8 @@
 
 #include <windows.h>
 
-#include "testing.h"
-#include "window_internal.h"
+#include "testing/testing.h"
+#include "user/user.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,8 +7,8 @@
 #include "engine/undo.h"
 #include "shell/main.h"
 
-#include "testing.h"
-#include "testing_dialogs.h"
+#include "testing/testing.h"
+#include "testing/message_boxes.h"
 
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "support/program.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 
 namespace support = kwt::support;
 

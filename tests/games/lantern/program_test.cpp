@@ -9,7 +9,7 @@
 #include "shell/game.h"
 #include "shell/main.h"
 
-#include "testing_dialogs.h"
+#include "testing/message_boxes.h"
 
 #include <string.h>
 

@@ -10,9 +10,9 @@
 #include <windows.h>
 
 #include "dialog_test_ids.h"
-#include "module.h"
-#include "resources.h"
-#include "window_internal.h"
+#include "resources/module.h"
+#include "resources/resources.h"
+#include "user/user.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,10 +1,9 @@
-// Message boxes on the layer's window system, answered through real Qt input;
-// and menus built from menu resources.
+// Message boxes on the layer's window system, answered through real Qt input.
 #include <windows.h>
 
-#include "testing.h"
-#include "testing_dialogs.h"
-#include "window_internal.h"
+#include "testing/testing.h"
+#include "testing/message_boxes.h"
+#include "user/user.h"
 
 #include <gtest/gtest.h>
 
@@ -302,39 +301,6 @@ TEST_F(MessageBoxTest, TextAndCaptionAreWindows1252)
     EXPECT_EQ(MessageBoxA(table, "\x93Quit\x94 this game? \x80" "5 \xE9t\xE9", "Caf\xE9 \x92" "a\x92", MB_YESNO), IDYES);
     EXPECT_EQ(shown, QString::fromUtf8("“Quit” this game? €5 été"));
     EXPECT_EQ(title, QString::fromUtf8("Café ’a’"));
-}
-
-// ---- Menus from resources ----
-
-TEST(LoadMenuResource, BuildsTheMenuOfTheTemplate)
-{
-    HMENU menu = LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(1000));
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(GetMenuItemCount(menu), 2);
-    char text[64];
-    GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
-    EXPECT_STREQ(text, "&Game");
-    HMENU game = GetSubMenu(menu, 0);
-    ASSERT_NE(game, nullptr);
-    ASSERT_EQ(GetMenuItemCount(game), 5);
-    EXPECT_EQ(GetMenuItemID(game, 0), 104u);
-    GetMenuStringA(game, 104, text, sizeof text, MF_BYCOMMAND);
-    EXPECT_STREQ(text, "&New\tF2");
-    EXPECT_TRUE(GetMenuState(game, 105, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_FALSE(GetMenuState(game, 104, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_TRUE(GetMenuState(game, 2, MF_BYPOSITION) & MF_SEPARATOR);
-    HMENU sub = GetSubMenu(game, 3);
-    ASSERT_NE(sub, nullptr);
-    EXPECT_TRUE(GetMenuState(sub, 200, MF_BYCOMMAND) & MF_CHECKED);
-    EXPECT_EQ(GetMenuItemID(game, 4), 100u);
-    EXPECT_TRUE(DestroyMenu(menu));
-}
-
-TEST(LoadMenuResource, MissingMenuFails)
-{
-    EXPECT_EQ(LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(1001)), nullptr);
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
-    EXPECT_EQ(LoadMenuA(GetModuleHandleA(NULL), "NOMENU"), nullptr);
 }
 
 }  // namespace

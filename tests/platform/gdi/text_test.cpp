@@ -2,7 +2,7 @@
 // fonts from LOGFONTA (heights, weights, faces through fontconfig).
 #include "canvas.h"
 
-#include "ansi_text.h"
+#include "base/ansi_text.h"
 
 #include <gtest/gtest.h>
 

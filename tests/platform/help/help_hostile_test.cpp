@@ -4,7 +4,7 @@
 // opens, nothing is read that should not be, and the viewer goes on.
 #include <windows.h>
 
-#include "help.h"
+#include "help/help.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -3,8 +3,8 @@
 // for a missing document, and the shipped documents themselves.
 #include <windows.h>
 
-#include "help.h"
-#include "resources_icon.h"
+#include "help/help.h"
+#include "user/icon.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The current directory, memory status, clocks and the program's module.
 #include <windows.h>
 
-#include "kernel.h"
-#include "module.h"
+#include "kernel/memory_figures.h"
+#include "resources/module.h"
 
 #include "support/scratch.h"
 

@@ -2,7 +2,7 @@
 // write can meet. Every case works on a file in a directory of its own.
 #include <windows.h>
 
-#include "profile.h"
+#include "kernel/profile.h"
 
 #include "support/scratch.h"
 

@@ -1,12 +1,13 @@
 // Loading resources from the program's table (resources_test.rc) and from a
 // table of another module (other_test.rc): bitmaps, icons, strings, dialog
-// templates, and missing resources failing as Win32 fails them.
+// templates, menus built from their templates, and missing resources failing
+// as Win32 fails them.
 #include <windows.h>
 
-#include "gdi_internal.h"
-#include "module.h"
-#include "resources.h"
-#include "resources_icon.h"
+#include "gdi/gdi.h"
+#include "resources/module.h"
+#include "resources/resources.h"
+#include "user/icon.h"
 #include "resources_test_ids.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,39 @@ TEST(Templates, MenuTemplateKeepsTextsFlagsAndNesting)
     EXPECT_EQ(game.items[3].items[0].flags, UINT(MF_CHECKED));
     EXPECT_EQ(game.items[3].items[0].id, 200u);
     EXPECT_EQ(kwt::FindMenuTemplate(Program(), MAKEINTRESOURCEA(1001)), nullptr);
+}
+
+// ---- Menus from resources ----
+
+TEST(LoadMenuResource, BuildsTheMenuOfTheTemplate)
+{
+    HMENU menu = LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(1000));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 2);
+    char text[64];
+    GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&Game");
+    HMENU game = GetSubMenu(menu, 0);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(GetMenuItemCount(game), 5);
+    EXPECT_EQ(GetMenuItemID(game, 0), 104u);
+    GetMenuStringA(game, 104, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&New\tF2");
+    EXPECT_TRUE(GetMenuState(game, 105, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(game, 104, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(game, 2, MF_BYPOSITION) & MF_SEPARATOR);
+    HMENU sub = GetSubMenu(game, 3);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(GetMenuState(sub, 200, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(GetMenuItemID(game, 4), 100u);
+    EXPECT_TRUE(DestroyMenu(menu));
+}
+
+TEST(LoadMenuResource, MissingMenuFails)
+{
+    EXPECT_EQ(LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(1001)), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
+    EXPECT_EQ(LoadMenuA(GetModuleHandleA(NULL), "NOMENU"), nullptr);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "user_fixture.h"
 
-#include "session.h"
-#include "window_core.h"
+#include "user/session.h"
+#include "user/window_private.h"
 
 #include <QCoreApplication>
 #include <QEvent>
