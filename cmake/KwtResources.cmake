@@ -10,7 +10,7 @@
 #
 # Without TABLE the table is the program's own, the one its HINSTANCE names:
 # one script per program. With TABLE it is the global constant <name> of type
-# kwt::ResourceTable, for tests that load from several scripts.
+# kwt::resources::ResourceTable, for tests that load from several scripts.
 #
 # On Windows (cmake/mingw-i686.cmake) the script goes to windres instead and
 # its resources into the program's file; there TABLE is refused.

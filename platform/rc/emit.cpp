@@ -56,15 +56,15 @@ std::string Hex(uint32_t value)
 const char* KindName(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::Button: return "kwt::ControlButton";
-    case ControlKind::Edit: return "kwt::ControlEdit";
-    case ControlKind::Static: return "kwt::ControlStatic";
-    case ControlKind::ListBox: return "kwt::ControlListBox";
-    case ControlKind::ScrollBar: return "kwt::ControlScrollBar";
-    case ControlKind::ComboBox: return "kwt::ControlComboBox";
-    case ControlKind::Custom: return "kwt::ControlCustom";
+    case ControlKind::Button: return "kwt::resources::ControlButton";
+    case ControlKind::Edit: return "kwt::resources::ControlEdit";
+    case ControlKind::Static: return "kwt::resources::ControlStatic";
+    case ControlKind::ListBox: return "kwt::resources::ControlListBox";
+    case ControlKind::ScrollBar: return "kwt::resources::ControlScrollBar";
+    case ControlKind::ComboBox: return "kwt::resources::ControlComboBox";
+    case ControlKind::Custom: return "kwt::resources::ControlCustom";
     }
-    return "kwt::ControlCustom";
+    return "kwt::resources::ControlCustom";
 }
 
 std::string ArrayOrNull(const std::string& name, size_t count)
@@ -84,14 +84,14 @@ void EmitFiles(std::ostream& out, const std::vector<FileResource>& files, const 
                 << ";\n\n";
         }
         if (files[i].scaled.empty()) continue;
-        out << "const kwt::ScaledResource " << name << "Scaled[] = {\n";
+        out << "const kwt::resources::ScaledResource " << name << "Scaled[] = {\n";
         for (const ScaledFile& scaled : files[i].scaled)
             out << "    {" << scaled.factor << ", " << name << "_" << scaled.factor << "x, sizeof " << name << "_"
                 << scaled.factor << "x - 1},\n";
         out << "};\n\n";
     }
     if (files.empty()) return;
-    out << "const kwt::BinaryResource " << arrayName << "[] = {\n";
+    out << "const kwt::resources::BinaryResource " << arrayName << "[] = {\n";
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string name = prefix + std::to_string(i);
         out << "    {" << NameRecord(files[i].id) << ", " << name << ", sizeof " << name << " - 1, "
@@ -108,7 +108,7 @@ std::string EmitMenuItems(std::ostream& out, const std::vector<MenuItem>& items,
     std::vector<std::string> children(items.size());
     for (size_t i = 0; i < items.size(); ++i)
         if (!items[i].items.empty()) children[i] = EmitMenuItems(out, items[i].items, name + "_" + std::to_string(i));
-    out << "const kwt::MenuItemTemplate " << name << "[] = {\n";
+    out << "const kwt::resources::MenuItemTemplate " << name << "[] = {\n";
     for (size_t i = 0; i < items.size(); ++i) {
         const MenuItem& item = items[i];
         out << "    {" << (item.separator ? std::string("nullptr") : Literal(item.text)) << ", " << item.id << ", "
@@ -136,7 +136,7 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
                                 ? std::string()
                                 : EmitMenuItems(out, script.menus[i].items, "kMenu" + std::to_string(i)));
     if (!script.menus.empty()) {
-        out << "const kwt::MenuTemplate kMenus[] = {\n";
+        out << "const kwt::resources::MenuTemplate kMenus[] = {\n";
         for (size_t i = 0; i < script.menus.size(); ++i)
             out << "    {" << NameRecord(script.menus[i].id) << ", "
                 << ArrayOrNull(menuItems[i], script.menus[i].items.size()) << "},\n";
@@ -146,7 +146,7 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
     for (size_t i = 0; i < script.dialogs.size(); ++i) {
         const Dialog& dialog = script.dialogs[i];
         if (dialog.controls.empty()) continue;
-        out << "const kwt::DialogControl kDialog" << i << "Controls[] = {\n";
+        out << "const kwt::resources::DialogControl kDialog" << i << "Controls[] = {\n";
         for (const Control& control : dialog.controls) {
             out << "    {" << KindName(control.kind) << ", " << Literal(control.className) << ", "
                 << (control.hasOrdinalText ? NameRecord(control.textOrdinal) : "{0, " + Literal(control.text) + "}") << ", "
@@ -156,7 +156,7 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
         out << "};\n\n";
     }
     if (!script.dialogs.empty()) {
-        out << "const kwt::DialogTemplate kDialogs[] = {\n";
+        out << "const kwt::resources::DialogTemplate kDialogs[] = {\n";
         for (size_t i = 0; i < script.dialogs.size(); ++i) {
             const Dialog& d = script.dialogs[i];
             out << "    {" << NameRecord(d.id) << ", " << (d.extended ? "true" : "false") << ", " << Hex(d.style)
@@ -170,7 +170,7 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
     }
 
     if (!script.strings.empty()) {
-        out << "const kwt::StringResource kStrings[] = {\n";
+        out << "const kwt::resources::StringResource kStrings[] = {\n";
         for (const StringEntry& entry : script.strings)
             out << "    {" << entry.id << ", " << Literal(entry.text) << ", " << entry.text.size() << "},\n";
         out << "};\n\n";
@@ -182,13 +182,13 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
                          ArrayOrNull("kDialogs", script.dialogs.size()) + ", " +
                          ArrayOrNull("kStrings", script.strings.size());
     if (tableName.empty()) {
-        out << "const kwt::ResourceTable kTable = {" << fields << "};\n\n"
+        out << "const kwt::resources::ResourceTable kTable = {" << fields << "};\n\n"
             << "}  // namespace\n\n"
-            << "const kwt::ResourceTable* kwt::ProgramResources()\n{\n    return &kTable;\n}\n";
+            << "const kwt::resources::ResourceTable* kwt::resources::ProgramResources()\n{\n    return &kTable;\n}\n";
     } else {
         out << "}  // namespace\n\n"
-            << "extern const kwt::ResourceTable " << tableName << ";\n"
-            << "const kwt::ResourceTable " << tableName << " = {" << fields << "};\n";
+            << "extern const kwt::resources::ResourceTable " << tableName << ";\n"
+            << "const kwt::resources::ResourceTable " << tableName << " = {" << fields << "};\n";
     }
     return out.str();
 }

@@ -10,8 +10,8 @@
 namespace rc {
 
 // The source of one ResourceTable. With an empty tableName the table is the
-// program's own (it defines kwt::ProgramResources()); otherwise it is the
-// global constant tableName, of type kwt::ResourceTable.
+// program's own (it defines kwt::resources::ProgramResources()); otherwise it is the
+// global constant tableName, of type kwt::resources::ResourceTable.
 std::string EmitTable(const Script& script, const std::string& scriptPath, const std::string& tableName);
 
 // A make-style dependency file: output depends on every file given.

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<QImage> images;
-    if (kwt::DecodeIconFile(data, size, images)) {
+    if (kwt::user::DecodeIconFile(data, size, images)) {
         for (const QImage& image : images)
             if (image.isNull() || image.format() != QImage::Format_ARGB32) abort();
     }

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-extern const kwt::ResourceTable missingBackResources;
+extern const kwt::resources::ResourceTable missingBackResources;
 
 namespace {
 

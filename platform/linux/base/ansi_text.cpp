@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-namespace kwt {
+namespace kwt::base {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string AnsiFromText(const QString& text)
     return out;
 }
 
-} // namespace kwt
+} // namespace kwt::base

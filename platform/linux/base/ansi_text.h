@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace kwt {
+namespace kwt::base {
 
 // Windows-1252 to Unicode, as Win32's MultiByteToWideChar converts it: the
 // bytes 0x80 to 0x9F are the code page's letters and signs (0x80 the euro
@@ -23,4 +23,4 @@ QString TextFromAnsi(const char* text, qsizetype count);
 // byte, every other one a question mark.
 std::string AnsiFromText(const QString& text);
 
-} // namespace kwt
+} // namespace kwt::base

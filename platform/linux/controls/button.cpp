@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace kwt {
+namespace kwt::controls {
 
 namespace {
 
@@ -188,8 +188,8 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     switch (message) {
     case WM_SETTEXT:
-        if (button) SetButtonText(button, TextFromAnsi(reinterpret_cast<const char*>(lParam)));
-        else group->setTitle(TextFromAnsi(reinterpret_cast<const char*>(lParam)));
+        if (button) SetButtonText(button, base::TextFromAnsi(reinterpret_cast<const char*>(lParam)));
+        else group->setTitle(base::TextFromAnsi(reinterpret_cast<const char*>(lParam)));
         break;
     case BM_GETCHECK: return button ? CheckStateOf(button) : BST_UNCHECKED;
     case BM_SETCHECK:
@@ -227,7 +227,7 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 QWidget* MakeButton(HWND window, const CREATESTRUCTA& create, QWidget* parent)
 {
     const DWORD style = DWORD(create.style);
-    const QString text = TextFromAnsi(create.lpszName);
+    const QString text = base::TextFromAnsi(create.lpszName);
     QAbstractButton* button = nullptr;
     switch (ButtonType(style)) {
     case BS_GROUPBOX: {
@@ -274,4 +274,4 @@ void RegisterButtonClass()
     user::RegisterWidgetClass(windowClass, MakeButton);
 }
 
-} // namespace kwt
+} // namespace kwt::controls

@@ -18,7 +18,7 @@
 
 #include <cstring>
 
-namespace kwt {
+namespace kwt::controls {
 
 namespace {
 
@@ -136,7 +136,7 @@ int FindItem(const ComboWidget* combo, WPARAM start, const char* text, bool exac
 {
     const int count = combo->count();
     if (count == 0 || !text) return CB_ERR;
-    const QString wanted = TextFromAnsi(text);
+    const QString wanted = base::TextFromAnsi(text);
     int from = int(INT_PTR(start));
     if (from < -1 || from >= count) from = -1;
     for (int step = 1; step <= count; ++step) {
@@ -179,13 +179,13 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     }
     case CB_ADDSTRING: {
-        const QString item = TextFromAnsi(text);
+        const QString item = base::TextFromAnsi(text);
         return combo->insert(combo->sorted() ? SortedPlace(combo, item) : combo->count(), item);
     }
     case CB_INSERTSTRING:
-        if (index == -1) return combo->insert(combo->count(), TextFromAnsi(text));
+        if (index == -1) return combo->insert(combo->count(), base::TextFromAnsi(text));
         if (index < 0 || index > combo->count()) return CB_ERR;
-        return combo->insert(index, TextFromAnsi(text));
+        return combo->insert(index, base::TextFromAnsi(text));
     case CB_DELETESTRING:
         if (!ValidIndex(combo, wParam)) return CB_ERR;
         combo->removeItem(index);
@@ -204,11 +204,11 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         combo->select(index);
         return index;
     case CB_GETLBTEXTLEN:
-        return ValidIndex(combo, wParam) ? LRESULT(AnsiFromText(combo->itemText(index)).size()) : CB_ERR;
+        return ValidIndex(combo, wParam) ? LRESULT(base::AnsiFromText(combo->itemText(index)).size()) : CB_ERR;
     case CB_GETLBTEXT: {
         // Win32 gives no size: the buffer holds CB_GETLBTEXTLEN + 1 bytes.
         if (!ValidIndex(combo, wParam) || !lParam) return CB_ERR;
-        const std::string item = AnsiFromText(combo->itemText(index));
+        const std::string item = base::AnsiFromText(combo->itemText(index));
         std::memcpy(reinterpret_cast<char*>(lParam), item.c_str(), item.size() + 1);
         return LRESULT(item.size());
     }
@@ -232,7 +232,7 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case CB_GETDROPPEDSTATE: return combo->view()->isVisible();
     case WM_SETTEXT:
         if (QLineEdit* edit = combo->lineEdit()) {
-            edit->setText(TextFromAnsi(text));
+            edit->setText(base::TextFromAnsi(text));
             return TRUE;
         } else {
             const int found = FindItem(combo, WPARAM(-1), text, true);
@@ -240,8 +240,8 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             combo->select(found);
             return TRUE;
         }
-    case WM_GETTEXT: return CopyAnsiText(AnsiFromText(combo->shownText()), reinterpret_cast<char*>(lParam), index);
-    case WM_GETTEXTLENGTH: return LRESULT(AnsiFromText(combo->shownText()).size());
+    case WM_GETTEXT: return CopyAnsiText(base::AnsiFromText(combo->shownText()), reinterpret_cast<char*>(lParam), index);
+    case WM_GETTEXTLENGTH: return LRESULT(base::AnsiFromText(combo->shownText()).size());
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_ERASEBKGND: return 1;
     }
@@ -261,4 +261,4 @@ void RegisterComboBoxClass()
     });
 }
 
-} // namespace kwt
+} // namespace kwt::controls

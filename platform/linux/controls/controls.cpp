@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace kwt {
+namespace kwt::controls {
 
 void RegisterControlClasses()
 {
@@ -47,4 +47,4 @@ int CopyAnsiText(const std::string& text, char* buffer, int size)
     return count;
 }
 
-} // namespace kwt
+} // namespace kwt::controls

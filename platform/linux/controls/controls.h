@@ -18,7 +18,7 @@
 
 class QWidget;
 
-namespace kwt {
+namespace kwt::controls {
 
 // Registers the four classes once; later calls do nothing.
 void RegisterControlClasses();
@@ -42,4 +42,4 @@ void RegisterButtonClass();
 void RegisterScrollBarClass();
 void RegisterComboBoxClass();
 
-} // namespace kwt
+} // namespace kwt::controls

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace kwt {
+namespace kwt::controls {
 
 namespace {
 
@@ -325,23 +325,23 @@ void RegisterScrollBarClass()
     user::RegisterWidgetClass(windowClass, MakeScrollBar);
 }
 
-} // namespace kwt
+} // namespace kwt::controls
 
 int WINAPI SetScrollPos(HWND window, int bar, int position, BOOL redraw)
 {
-    if (!kwt::IsBarControl(window, bar)) return 0;
+    if (!kwt::controls::IsBarControl(window, bar)) return 0;
     return int(SendMessageA(window, SBM_SETPOS, WPARAM(position), redraw));
 }
 
 int WINAPI GetScrollPos(HWND window, int bar)
 {
-    if (!kwt::IsBarControl(window, bar)) return 0;
+    if (!kwt::controls::IsBarControl(window, bar)) return 0;
     return int(SendMessageA(window, SBM_GETPOS, 0, 0));
 }
 
 BOOL WINAPI SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw)
 {
-    if (!kwt::IsBarControl(window, bar)) return FALSE;
+    if (!kwt::controls::IsBarControl(window, bar)) return FALSE;
     SendMessageA(window, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, WPARAM(minimum), LPARAM(maximum));
     return TRUE;
 }
@@ -350,7 +350,7 @@ BOOL WINAPI GetScrollRange(HWND window, int bar, LPINT minimum, LPINT maximum)
 {
     if (!minimum || !maximum) return FALSE;
     *minimum = *maximum = 0;
-    if (!kwt::IsBarControl(window, bar)) return FALSE;
+    if (!kwt::controls::IsBarControl(window, bar)) return FALSE;
     SendMessageA(window, SBM_GETRANGE, WPARAM(minimum), LPARAM(maximum));
     return TRUE;
 }

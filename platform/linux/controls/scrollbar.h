@@ -16,7 +16,7 @@
 
 class QStyleOptionSlider;
 
-namespace kwt {
+namespace kwt::controls {
 
 class ScrollBarWidget : public QWidget {
 public:
@@ -68,4 +68,4 @@ private:
     QBasicTimer repeat_;
 };
 
-} // namespace kwt
+} // namespace kwt::controls

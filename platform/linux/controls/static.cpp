@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QWidget>
 
-namespace kwt {
+namespace kwt::controls {
 
 namespace {
 
@@ -57,7 +57,7 @@ protected:
         case SS_ETCHEDVERT: etch(painter, QRect(0, 0, 2, height())); break;
         case SS_ETCHEDFRAME: etch(painter, box); break;
         case SS_ICON:
-            if (const IconRecord* icon = IconFromHandle(icon_)) {
+            if (const user::IconRecord* icon = user::IconFromHandle(icon_)) {
                 const QImage& image = icon->image;
                 QPoint at(0, 0);
                 if (style_ & SS_CENTERIMAGE)
@@ -126,7 +126,7 @@ StaticWidget* StaticOf(HWND window)
 void SetStaticIcon(HWND window, StaticWidget* widget, HICON icon)
 {
     widget->setIcon(icon);
-    const IconRecord* record = IconFromHandle(icon);
+    const user::IconRecord* record = user::IconFromHandle(icon);
     const user::Window* windowRecord = user::FindWindowRecord(window);
     if (record && windowRecord && !(windowRecord->style & SS_CENTERIMAGE))
         SetWindowPos(window, nullptr, 0, 0, record->image.width(), record->image.height(),
@@ -147,7 +147,7 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         return 0;
     case WM_SETTEXT:
-        if (widget->kind() != SS_ICON) widget->setText(TextFromAnsi(reinterpret_cast<const char*>(lParam)));
+        if (widget->kind() != SS_ICON) widget->setText(base::TextFromAnsi(reinterpret_cast<const char*>(lParam)));
         break;
     case STM_SETICON: {
         HICON old = widget->icon();
@@ -171,9 +171,9 @@ void RegisterStaticClass()
     windowClass.lpszClassName = "Static";
     user::RegisterWidgetClass(windowClass, [](HWND, const CREATESTRUCTA& create, QWidget* parent) -> QWidget* {
         auto* widget = new StaticWidget(DWORD(create.style), parent);
-        if ((DWORD(create.style) & SS_TYPEMASK) != SS_ICON) widget->setText(TextFromAnsi(create.lpszName));
+        if ((DWORD(create.style) & SS_TYPEMASK) != SS_ICON) widget->setText(base::TextFromAnsi(create.lpszName));
         return widget;
     });
 }
 
-} // namespace kwt
+} // namespace kwt::controls

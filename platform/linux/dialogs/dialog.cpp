@@ -32,7 +32,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-namespace kwt {
+namespace kwt::dialogs {
 
 namespace {
 
@@ -92,11 +92,11 @@ int LogicalDpi()
 // The template's FONT at its point size, the face resolved by fontconfig to
 // the nearest one installed (the classic dialog faces to one of their metrics,
 // FamilyForFace); without a FONT, the system's dialog font.
-DialogFont FontOf(const DialogTemplate& dialog)
+DialogFont FontOf(const resources::DialogTemplate& dialog)
 {
     DialogFont font{QApplication::font(), 0, 0};
     if ((dialog.style & DS_SETFONT) && dialog.faceName && dialog.faceName[0]) {
-        font.font = QFont(FamilyForFace(TextFromAnsi(dialog.faceName)));
+        font.font = QFont(gdi::FamilyForFace(base::TextFromAnsi(dialog.faceName)));
         font.font.setStyleHint(QFont::SansSerif);
         font.font.setPixelSize(std::max(1, MulDiv(dialog.pointSize, LogicalDpi(), 72)));
         if (dialog.weight) font.font.setWeight(QFont::Weight(std::clamp<int>(dialog.weight, 100, 900)));
@@ -129,14 +129,14 @@ bool IsStaticLike(HWND control)
 {
     const user::Window* record = RecordOf(control);
     if (!record) return false;
-    if (ControlKindOf(control) == ControlKind::Static) return true;
-    return ControlKindOf(control) == ControlKind::Button && (record->style & BS_TYPEMASK) == BS_GROUPBOX;
+    if (controls::ControlKindOf(control) == controls::ControlKind::Static) return true;
+    return controls::ControlKindOf(control) == controls::ControlKind::Button && (record->style & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
 bool IsPushButton(HWND control)
 {
     const user::Window* record = RecordOf(control);
-    if (!record || ControlKindOf(control) != ControlKind::Button) return false;
+    if (!record || controls::ControlKindOf(control) != controls::ControlKind::Button) return false;
     const DWORD type = record->style & BS_TYPEMASK;
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
@@ -171,7 +171,7 @@ void ShowDefaultFor(HWND dialog, HWND focus)
     if (!state || !record) return;
     const HWND chosen = IsPushButton(focus) ? focus : DefaultButton(dialog, *state);
     for (HWND child : record->children)
-        if (IsPushButton(child)) SetDefaultButtonLook(child, child == chosen);
+        if (IsPushButton(child)) controls::SetDefaultButtonLook(child, child == chosen);
 }
 
 // The control whose &-mnemonic is the character, searched from the one after
@@ -188,12 +188,12 @@ HWND FindMnemonic(HWND dialog, HWND from, QChar key)
         const HWND child = children[(start + step) % children.size()];
         const user::Window* control = RecordOf(child);
         if (!control || !IsUsable(child)) continue;
-        const ControlKind kind = ControlKindOf(child);
-        if (kind != ControlKind::Static && kind != ControlKind::Button) continue;
-        if (kind == ControlKind::Static &&
+        const controls::ControlKind kind = controls::ControlKindOf(child);
+        if (kind != controls::ControlKind::Static && kind != controls::ControlKind::Button) continue;
+        if (kind == controls::ControlKind::Static &&
             ((control->style & SS_NOPREFIX) || (control->style & SS_TYPEMASK) > SS_RIGHT))
             continue;
-        const QString text = TextFromAnsi(control->text.c_str());
+        const QString text = base::TextFromAnsi(control->text.c_str());
         for (qsizetype i = 0; i + 1 < text.size(); ++i) {
             if (text[i] != QLatin1Char('&')) continue;
             if (text[i + 1] == QLatin1Char('&')) {
@@ -210,16 +210,16 @@ HWND FindMnemonic(HWND dialog, HWND from, QChar key)
 // What the dialog's keyboard handling leaves to each kind of control.
 UINT DialogCodeOf(HWND control)
 {
-    switch (ControlKindOf(control)) {
-    case ControlKind::Static:    return DLGC_STATIC;
-    case ControlKind::ScrollBar: return DLGC_WANTARROWS;
-    case ControlKind::ComboBox:  return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case ControlKind::Button: {
+    switch (controls::ControlKindOf(control)) {
+    case controls::ControlKind::Static:    return DLGC_STATIC;
+    case controls::ControlKind::ScrollBar: return DLGC_WANTARROWS;
+    case controls::ControlKind::ComboBox:  return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case controls::ControlKind::Button: {
         const DWORD type = RecordOf(control)->style & BS_TYPEMASK;
         if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
         return DLGC_BUTTON;
     }
-    case ControlKind::None:      return 0;
+    case controls::ControlKind::None:      return 0;
     }
     return 0;
 }
@@ -308,7 +308,7 @@ public:
         if (!FindDialogOf(user::WindowFromWidget(widget), &dialog, &control)) return false;
         // The layer's own windows inside a dialog get their keys as messages;
         // IsDialogMessageA deals with them in the modal loop.
-        if (control && ControlKindOf(control) == ControlKind::None) return false;
+        if (control && controls::ControlKindOf(control) == controls::ControlKind::None) return false;
         return HandleKey(dialog, control, static_cast<QKeyEvent*>(event));
     }
 
@@ -403,7 +403,7 @@ void RegisterDialogClass()
 // Where the dialog's client area goes: at the template's place in the
 // owner's client area (on the screen with DS_ABSALIGN, centred with
 // DS_CENTER). FitClientArea keeps its frame on the work area.
-QRect PlaceDialog(const DialogTemplate& dialog, const DialogState& state, HWND owner)
+QRect PlaceDialog(const resources::DialogTemplate& dialog, const DialogState& state, HWND owner)
 {
     QRect place = PixelsOf(state, dialog.x, dialog.y, dialog.cx, dialog.cy);
     const RECT work = user::WorkArea();
@@ -444,7 +444,7 @@ void FitClientArea(HWND window, QRect place)
                      frame.bottom - frame.top + dh, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-std::string ControlText(const ResourceId& text)
+std::string ControlText(const resources::ResourceId& text)
 {
     if (text.name) return text.name;
     if (text.number == 0) return std::string();
@@ -458,7 +458,7 @@ std::string ControlText(const ResourceId& text)
 // Builds the dialog and its controls; null when a control cannot be made
 // (an unknown class) and the template does not say DS_NOFAILCREATE. A
 // template's MENU and CLASS are not used: the programs' dialogs have neither.
-HWND CreateFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, HWND owner, DLGPROC procedure,
+HWND CreateFromTemplate(const resources::DialogTemplate& dialog, HINSTANCE instance, HWND owner, DLGPROC procedure,
                         DialogState& state)
 {
     const DialogFont font = FontOf(dialog);
@@ -472,7 +472,7 @@ HWND CreateFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, HWND o
     HWND window = user::CreateWindowAround(widget, dialog.exStyle, kDialogClass, dialog.caption, style, place.x(),
                                            place.y(), place.width(), place.height(), owner, 0, instance, nullptr);
     if (!window) return nullptr;
-    widget->setWindowTitle(TextFromAnsi(dialog.caption));
+    widget->setWindowTitle(base::TextFromAnsi(dialog.caption));
     // A fixed size is part of what decides the window manager's frame.
     if (!(style & WS_THICKFRAME)) widget->setFixedSize(place.size());
     if (user::Window* record = user::FindWindowRecord(window)) user::LearnNormalFrame(record);
@@ -481,7 +481,7 @@ HWND CreateFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, HWND o
     SetWindowLongPtrA(window, DWLP_DLGPROC, LONG_PTR(procedure));
 
     for (int i = 0; i < dialog.controlCount; ++i) {
-        const DialogControl& control = dialog.controls[i];
+        const resources::DialogControl& control = dialog.controls[i];
         const QRect rect = PixelsOf(state, control.x, control.y, control.cx, control.cy);
         // DIALOG templates hold 16-bit ids, DIALOGEX templates 32-bit ones.
         const UINT id = dialog.extended ? UINT(control.id) : UINT(WORD(control.id));
@@ -493,7 +493,7 @@ HWND CreateFromTemplate(const DialogTemplate& dialog, HINSTANCE instance, HWND o
             DestroyWindow(window);
             return nullptr;
         }
-        if (made && !state.defaultId && ControlKindOf(made) == ControlKind::Button &&
+        if (made && !state.defaultId && controls::ControlKindOf(made) == controls::ControlKind::Button &&
             (control.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             state.defaultId = int(id);
     }
@@ -520,7 +520,7 @@ bool IsSpecialResult(UINT message)
 QChar CharOf(WPARAM character)
 {
     const char text[2] = {char(character & 0xFF), '\0'};
-    const QString converted = TextFromAnsi(text);
+    const QString converted = base::TextFromAnsi(text);
     return converted.isEmpty() ? QChar() : converted[0];
 }
 
@@ -569,19 +569,19 @@ HWND NextControl(HWND dialog, HWND from, bool previous, bool inGroup)
 
 } // namespace
 
-} // namespace kwt
+} // namespace kwt::dialogs
 
-using namespace kwt;
+using namespace kwt::dialogs;
 
 // ---- Dialog boxes ----
 
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                                LPARAM initParam)
 {
-    const DialogTemplate* dialog = FindDialogTemplate(instance, templateName);
+    const kwt::resources::DialogTemplate* dialog = kwt::resources::FindDialogTemplate(instance, templateName);
     if (!dialog) return -1;
     if (owner && !IsWindow(owner)) return 0;
-    RegisterControlClasses();
+    kwt::controls::RegisterControlClasses();
     RegisterDialogClass();
     WatchDialogKeys();
 
@@ -601,7 +601,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
         if (state.focus && IsWindow(state.focus) && GetFocus() != state.focus && focusDefault) SetFocus(state.focus);
         // A message taken after the end (what a sent message's EndDialog
         // left in the queue) is dropped, as Win32's dialog loop drops it.
-        user::RunModalLoop(window, state.ended, [window, &state](MSG& message) {
+        kwt::user::RunModalLoop(window, state.ended, [window, &state](MSG& message) {
             return state.ended || IsDialogMessageA(window, &message) != 0;
         });
     }
@@ -728,10 +728,10 @@ BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect)
 {
     const DialogState* state = StateOf(dialog);
     if (!state || !rect) return FALSE;
-    rect->left = kwt::MulDiv(rect->left, state->baseX, 4);
-    rect->right = kwt::MulDiv(rect->right, state->baseX, 4);
-    rect->top = kwt::MulDiv(rect->top, state->baseY, 8);
-    rect->bottom = kwt::MulDiv(rect->bottom, state->baseY, 8);
+    rect->left = kwt::dialogs::MulDiv(rect->left, state->baseX, 4);
+    rect->right = kwt::dialogs::MulDiv(rect->right, state->baseX, 4);
+    rect->top = kwt::dialogs::MulDiv(rect->top, state->baseY, 8);
+    rect->bottom = kwt::dialogs::MulDiv(rect->bottom, state->baseY, 8);
     return TRUE;
 }
 
@@ -746,10 +746,10 @@ LONG WINAPI GetDialogBaseUnits(void)
 
 HWND WINAPI GetDlgItem(HWND dialog, int id)
 {
-    const user::Window* record = user::FindWindowRecord(dialog);
+    const kwt::user::Window* record = kwt::user::FindWindowRecord(dialog);
     if (!record) return nullptr;
     for (HWND child : record->children) {
-        const user::Window* control = user::FindWindowRecord(child);
+        const kwt::user::Window* control = kwt::user::FindWindowRecord(child);
         if (control && UINT(control->id) == UINT(id)) return child;
     }
     return nullptr;
@@ -757,7 +757,7 @@ HWND WINAPI GetDlgItem(HWND dialog, int id)
 
 int WINAPI GetDlgCtrlID(HWND control)
 {
-    const user::Window* record = user::FindWindowRecord(control);
+    const kwt::user::Window* record = kwt::user::FindWindowRecord(control);
     return record && record->parent ? int(record->id) : 0;
 }
 
@@ -836,10 +836,10 @@ BOOL WINAPI CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId)
 
 HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {
-    return kwt::NextControl(dialog, control, previous, false);
+    return kwt::dialogs::NextControl(dialog, control, previous, false);
 }
 
 HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
 {
-    return kwt::NextControl(dialog, control, previous, true);
+    return kwt::dialogs::NextControl(dialog, control, previous, true);
 }

@@ -179,7 +179,7 @@ int CaptionClientWidth(const char* caption)
 {
     QFont font = QApplication::font();
     font.setBold(true);
-    const int text = QFontMetrics(font).horizontalAdvance(kwt::TextFromAnsi(caption));
+    const int text = QFontMetrics(font).horizontalAdvance(kwt::base::TextFromAnsi(caption));
     const int button = GetSystemMetrics(SM_CYCAPTION);
     return text + 3 * button - 2 * GetSystemMetrics(SM_CXDLGFRAME);
 }
@@ -207,14 +207,14 @@ BoxWidget* BuildWidget(OpenBox& open, const char* text, const char* caption, UIN
     auto* layout = new QVBoxLayout(widget);
     auto* row = new QHBoxLayout;
     if (LPCSTR stock = StockIconFor(type)) {
-        if (const kwt::IconRecord* icon = kwt::IconFromHandle(LoadIconA(NULL, stock))) {
+        if (const kwt::user::IconRecord* icon = kwt::user::IconFromHandle(LoadIconA(NULL, stock))) {
             auto* picture = new QLabel;
             picture->setPixmap(QPixmap::fromImage(icon->image));
             picture->setAlignment(Qt::AlignTop);
             row->addWidget(picture);
         }
     }
-    auto* label = new QLabel(kwt::TextFromAnsi(text));
+    auto* label = new QLabel(kwt::base::TextFromAnsi(text));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -228,7 +228,7 @@ BoxWidget* BuildWidget(OpenBox& open, const char* text, const char* caption, UIN
     if (defaultIndex >= open.kind->buttons.size()) defaultIndex = 0;
     for (size_t i = 0; i < open.kind->buttons.size(); ++i) {
         const BoxButton& entry = open.kind->buttons[i];
-        auto* button = new QPushButton(kwt::TextFromAnsi(entry.text));
+        auto* button = new QPushButton(kwt::base::TextFromAnsi(entry.text));
         button->setAutoDefault(true);
         button->setMinimumWidth(75);
         int result = entry.result;

@@ -3,7 +3,7 @@
 
 #include <QFontDatabase>
 
-namespace kwt {
+namespace kwt::gdi {
 
 namespace {
 
@@ -35,4 +35,4 @@ QString FamilyForFace(const QString& face)
     return installed.isEmpty() ? face : installed;
 }
 
-} // namespace kwt
+} // namespace kwt::gdi

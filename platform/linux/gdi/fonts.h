@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace kwt {
+namespace kwt::gdi {
 
 // The family to ask for a Win32 face name. The classic dialog faces ("MS Sans
 // Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif"), which
@@ -15,4 +15,4 @@ namespace kwt {
 // those faces is installed, is asked for as it is.
 QString FamilyForFace(const QString& face);
 
-} // namespace kwt
+} // namespace kwt::gdi

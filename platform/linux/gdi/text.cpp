@@ -52,7 +52,7 @@ const QFont& ResolvedFont(FontData& data)
     QFont font;
     char face[LF_FACESIZE + 1] = {};
     std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
-    if (face[0]) font.setFamily(FamilyForFace(TextFromAnsi(face)));
+    if (face[0]) font.setFamily(FamilyForFace(base::TextFromAnsi(face)));
     font.setStyleHint(StyleHintOf(lf.lfPitchAndFamily));
     if ((lf.lfPitchAndFamily & 0x3) == FIXED_PITCH) font.setFixedPitch(true);
     LONG weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<LONG>(lf.lfWeight, 100, 900);
@@ -170,7 +170,7 @@ int WINAPI DrawTextA(HDC handle, LPCSTR text, int count, LPRECT rect, UINT forma
     if (dc->monochrome) font.setStyleStrategy(QFont::NoAntialias);   // only black and white exist there
     QFontMetrics metrics(font);
     int lineHeight = metrics.height();
-    std::vector<TextLine> lines = SplitLines(kwt::TextFromAnsi(text, count), format);
+    std::vector<TextLine> lines = SplitLines(kwt::base::TextFromAnsi(text, count), format);
     int widest = 0;
     for (TextLine& line : lines) {
         line.width = metrics.horizontalAdvance(line.text);

@@ -38,7 +38,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace kwt {
+namespace kwt::help {
 
 namespace {
 
@@ -692,11 +692,11 @@ QWidget* HelpMessageWindow()
     return message.data();
 }
 
-} // namespace kwt
+} // namespace kwt::help
 
 BOOL WINAPI WinHelpA(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data)
 {
-    using namespace kwt;
+    using namespace kwt::help;
     if (command == HELP_QUIT) {
         delete viewer.data();
         if (message) message->hide();

@@ -18,7 +18,7 @@
 
 class QWidget;
 
-namespace kwt {
+namespace kwt::help {
 
 struct HelpTopic {
     QString id;
@@ -58,4 +58,4 @@ QString FindHelpFile(const QString& name);
 QWidget* HelpViewerWindow();
 QWidget* HelpMessageWindow();
 
-} // namespace kwt
+} // namespace kwt::help

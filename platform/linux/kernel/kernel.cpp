@@ -41,7 +41,7 @@ std::string ReadSmallFile(const std::string& path)
 
 }  // namespace
 
-namespace kwt {
+namespace kwt::kernel {
 
 bool ParseMeminfo(const std::string& text, const char* field, uint64_t& bytes)
 {
@@ -141,7 +141,7 @@ void FillMemoryStatus(const MemoryFigures& figures, LPMEMORYSTATUS status)
     status->dwAvailVirtual = SIZE_T(availableVirtual);
 }
 
-}  // namespace kwt
+}  // namespace kwt::kernel
 
 DWORD WINAPI GetLastError(void)
 {
@@ -174,7 +174,7 @@ DWORD WINAPI GetCurrentDirectoryA(DWORD size, LPSTR buffer)
 void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS status)
 {
     if (!status) return;
-    kwt::FillMemoryStatus(kwt::ReadMemoryFigures(), status);
+    kwt::kernel::FillMemoryStatus(kwt::kernel::ReadMemoryFigures(), status);
 }
 
 DWORD WINAPI GetTickCount(void)

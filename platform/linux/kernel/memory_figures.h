@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kwt {
+namespace kwt::kernel {
 
 struct MemoryFigures {
     uint64_t totalPhysical = 0;      // MemTotal
@@ -28,4 +28,4 @@ bool ParseMeminfo(const std::string& text, const char* field, uint64_t& bytes);
 MemoryFigures ReadMemoryFigures();
 void FillMemoryStatus(const MemoryFigures& figures, LPMEMORYSTATUS status);
 
-}  // namespace kwt
+}  // namespace kwt::kernel

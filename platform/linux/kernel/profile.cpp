@@ -33,7 +33,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace kwt {
+namespace kwt::kernel {
 
 namespace {
 
@@ -200,12 +200,12 @@ struct Profile {
     std::string FromCaller(std::string_view text) const
     {
         if (encoding != Encoding::Utf16) return std::string(text);
-        return TextFromAnsi(text.data(), qsizetype(text.size())).toUtf8().toStdString();
+        return base::TextFromAnsi(text.data(), qsizetype(text.size())).toUtf8().toStdString();
     }
     std::string ToCaller(std::string_view text) const
     {
         if (encoding != Encoding::Utf16) return std::string(text);
-        return AnsiFromText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        return base::AnsiFromText(QString::fromUtf8(text.data(), qsizetype(text.size())));
     }
 };
 
@@ -802,9 +802,9 @@ bool ReplaceFileContents(const std::string& path, const std::string& text)
     return true;
 }
 
-}  // namespace kwt
+}  // namespace kwt::kernel
 
-using namespace kwt;
+using namespace kwt::kernel;
 
 DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
                                       LPSTR buffer, DWORD size, LPCSTR fileName)

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace kwt {
+namespace kwt::kernel {
 
 // A Win32 file name as a Linux path: backslashes become slashes.
 std::string NativePath(const char* fileName);
@@ -40,4 +40,4 @@ bool ReadWholeFile(const std::string& path, std::string& text, bool& exists);
 // set on any failure.
 bool ReplaceFileContents(const std::string& path, const std::string& text);
 
-}  // namespace kwt
+}  // namespace kwt::kernel

@@ -9,7 +9,7 @@
 
 #include <strings.h>
 
-namespace kwt {
+namespace kwt::resources {
 
 namespace {
 
@@ -90,4 +90,4 @@ const StringResource* FindStringResource(HINSTANCE instance, UINT id)
     return nullptr;
 }
 
-}  // namespace kwt
+}  // namespace kwt::resources

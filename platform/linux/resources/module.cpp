@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-namespace kwt {
+namespace kwt::resources {
 
 namespace {
 
@@ -65,27 +65,27 @@ const Module* ModuleFromHandle(HINSTANCE instance)
     return nullptr;
 }
 
-}  // namespace kwt
+}  // namespace kwt::resources
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 {
-    if (!moduleName) return kwt::ProgramInstance();
+    if (!moduleName) return kwt::resources::ProgramInstance();
     // The program is the only module; it answers to its file name, with or
     // without a directory and with or without ".exe".
-    std::string path = kwt::ProgramPath();
+    std::string path = kwt::resources::ProgramPath();
     std::string base = path.substr(path.rfind('/') + 1);
     std::string name = moduleName;
     size_t separator = name.find_last_of("/\\");
     if (separator != std::string::npos) name = name.substr(separator + 1);
-    if (!base.empty() && (kwt::SameNameIgnoringCase(name, base) || kwt::SameNameIgnoringCase(name, base + ".exe")))
-        return kwt::ProgramInstance();
+    if (!base.empty() && (kwt::resources::SameNameIgnoringCase(name, base) || kwt::resources::SameNameIgnoringCase(name, base + ".exe")))
+        return kwt::resources::ProgramInstance();
     SetLastError(ERROR_MOD_NOT_FOUND);
     return NULL;
 }
 
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
 {
-    if (module && module != kwt::ProgramInstance()) {
+    if (module && module != kwt::resources::ProgramInstance()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
@@ -93,7 +93,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    std::string path = kwt::ProgramPath();
+    std::string path = kwt::resources::ProgramPath();
     // Win32 truncates to the buffer, terminates, and answers the size.
     if (path.size() >= size) {
         memcpy(fileName, path.data(), size - 1);

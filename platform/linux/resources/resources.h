@@ -17,7 +17,7 @@
 
 #include <cstddef>
 
-namespace kwt {
+namespace kwt::resources {
 
 // A resource's name or a reference to one: a number, or a string when name is
 // set. Names are kept as written; lookups compare them without regard to case.
@@ -150,4 +150,4 @@ inline bool IsNoResource(const ResourceId& id)
     return !id.name && id.number == 0;
 }
 
-}  // namespace kwt
+}  // namespace kwt::resources

@@ -29,7 +29,7 @@ QStyle::SubControl SubControlOf(ScrollBarPart part)
 RECT ScrollBarPartRect(HWND bar, ScrollBarPart part)
 {
     user::Window* record = user::FindWindowRecord(bar);
-    auto* widget = record ? dynamic_cast<ScrollBarWidget*>(record->client) : nullptr;
+    auto* widget = record ? dynamic_cast<controls::ScrollBarWidget*>(record->client) : nullptr;
     if (!widget) return RECT{};
     QStyleOptionSlider option;
     option.initFrom(widget);

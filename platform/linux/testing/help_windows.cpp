@@ -12,7 +12,7 @@ namespace {
 
 QWidget* HelpWidget(HelpWindow which)
 {
-    return which == HelpWindow::Message ? HelpMessageWindow() : HelpViewerWindow();
+    return which == HelpWindow::Message ? help::HelpMessageWindow() : help::HelpViewerWindow();
 }
 
 }   // namespace
@@ -35,7 +35,7 @@ void HideHelpWindow(HelpWindow which)
 
 std::string HelpMessageText()
 {
-    auto* message = qobject_cast<QMessageBox*>(HelpMessageWindow());
+    auto* message = qobject_cast<QMessageBox*>(help::HelpMessageWindow());
     return message ? message->text().toStdString() : std::string();
 }
 

@@ -220,9 +220,9 @@ UINT ClassStyle(HWND window)
     return record && record->windowClass ? record->windowClass->style : 0;
 }
 
-HINSTANCE ResourceInstance(const ResourceTable& table)
+HINSTANCE ResourceInstance(const resources::ResourceTable& table)
 {
-    return InstanceForResources(&table);
+    return resources::InstanceForResources(&table);
 }
 
 int GdiObjectsInUse()

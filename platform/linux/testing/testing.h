@@ -29,7 +29,7 @@
 
 class QWidget;
 
-namespace kwt {
+namespace kwt::resources {
 struct ResourceTable;
 }
 
@@ -76,7 +76,7 @@ std::vector<HWND> TopLevelWindows();
 UINT ClassStyle(HWND window);
 // A module for a table of resources (a test's own script); the same handle
 // for the same table.
-HINSTANCE ResourceInstance(const ResourceTable& table);
+HINSTANCE ResourceInstance(const resources::ResourceTable& table);
 // GDI objects (pens, brushes, bitmaps, regions, DCs ...) alive in the layer.
 int GdiObjectsInUse();
 // Lets the next `successes` creations of GDI objects succeed and makes the

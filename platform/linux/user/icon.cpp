@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-namespace kwt {
+namespace kwt::user {
 
 namespace {
 
@@ -199,7 +199,7 @@ QIcon IconAsQIcon(HICON icon)
     return result;
 }
 
-}  // namespace kwt
+}  // namespace kwt::user
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
 {
@@ -215,29 +215,29 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
     auto cached = loaded.find({instance, key});
     if (cached != loaded.end()) return cached->second;
 
-    auto record = std::make_unique<kwt::IconRecord>();
+    auto record = std::make_unique<kwt::user::IconRecord>();
     if (!instance) {
         // The system's stock icons.
         if (!IS_INTRESOURCE(name)) {
             SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
             return NULL;
         }
-        record->image = kwt::StockPicture(LOWORD(reinterpret_cast<ULONG_PTR>(name)));
+        record->image = kwt::user::StockPicture(LOWORD(reinterpret_cast<ULONG_PTR>(name)));
         if (record->image.isNull()) {
             SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
             return NULL;
         }
         record->images.push_back(record->image);
     } else {
-        const kwt::BinaryResource* resource = kwt::FindIconResource(instance, name);
+        const kwt::resources::BinaryResource* resource = kwt::resources::FindIconResource(instance, name);
         if (!resource) return NULL;
-        if (!kwt::DecodeIconFile(resource->data, resource->size, record->images)) {
+        if (!kwt::user::DecodeIconFile(resource->data, resource->size, record->images)) {
             SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
             return NULL;
         }
-        record->image = kwt::SystemSizePicture(record->images);
+        record->image = kwt::user::SystemSizePicture(record->images);
     }
-    HICON icon = kwt::Register(std::move(record));
+    HICON icon = kwt::user::Register(std::move(record));
     loaded[{instance, key}] = icon;
     return icon;
 }
@@ -245,7 +245,7 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
 BOOL WINAPI DestroyIcon(HICON icon)
 {
     // Every icon here is a shared one (LoadIconA), which stays for the run.
-    if (!kwt::IconFromHandle(icon)) {
+    if (!kwt::user::IconFromHandle(icon)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace kwt {
+namespace kwt::user {
 
 struct IconRecord {
     std::vector<QImage> images;  // every picture of the file, Format_ARGB32
@@ -35,4 +35,4 @@ QIcon IconAsQIcon(HICON icon);
 // pixel, and PNG pictures). False for a malformed file.
 bool DecodeIconFile(const uint8_t* data, size_t size, std::vector<QImage>& images);
 
-}  // namespace kwt
+}  // namespace kwt::user

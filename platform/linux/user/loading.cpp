@@ -14,7 +14,7 @@ int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const kwt::StringResource* entry = kwt::FindStringResource(instance, id);
+    const kwt::resources::StringResource* entry = kwt::resources::FindStringResource(instance, id);
     if (!entry) {
         buffer[0] = '\0';
         return 0;
@@ -33,13 +33,13 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name)
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return NULL;
     }
-    const kwt::BinaryResource* bitmap = kwt::FindBitmapResource(instance, name);
+    const kwt::resources::BinaryResource* bitmap = kwt::resources::FindBitmapResource(instance, name);
     if (!bitmap) return NULL;
     // The bitmap is logically the 1x picture's size and physically the
     // picture drawn for the program's scale; it keeps the list of pictures to
     // be drawn again when the scale changes, so the list lives as long as
     // the resources do.
-    static std::map<const kwt::BinaryResource*, std::vector<kwt::gdi::ScaledPicture>> lists;
+    static std::map<const kwt::resources::BinaryResource*, std::vector<kwt::gdi::ScaledPicture>> lists;
     std::vector<kwt::gdi::ScaledPicture>& pictures = lists[bitmap];
     if (pictures.empty()) {
         pictures.push_back({kwt::gdi::kScaleOne, bitmap->data, bitmap->size});

@@ -93,7 +93,7 @@ HWND WindowOfMenu(HMENU handle)
 
 QString QtText(const std::string& text)
 {
-    return TextFromAnsi(text.c_str());
+    return base::TextFromAnsi(text.c_str());
 }
 
 void ApplyState(const MenuItem& item)

@@ -7,10 +7,10 @@ namespace {
 
 // Appends the items (and, for popups, their own items) to menu; false when
 // any call fails. Popups made here are destroyed with the menu they joined.
-bool AppendItems(HMENU menu, const kwt::MenuItemTemplate* items, int count)
+bool AppendItems(HMENU menu, const kwt::resources::MenuItemTemplate* items, int count)
 {
     for (int i = 0; i < count; ++i) {
-        const kwt::MenuItemTemplate& item = items[i];
+        const kwt::resources::MenuItemTemplate& item = items[i];
         if (item.flags & MF_POPUP) {
             HMENU popup = CreatePopupMenu();
             if (!popup) return false;
@@ -32,7 +32,7 @@ bool AppendItems(HMENU menu, const kwt::MenuItemTemplate* items, int count)
 
 HMENU WINAPI LoadMenuA(HINSTANCE instance, LPCSTR name)
 {
-    const kwt::MenuTemplate* menuTemplate = kwt::FindMenuTemplate(instance, name);
+    const kwt::resources::MenuTemplate* menuTemplate = kwt::resources::FindMenuTemplate(instance, name);
     if (!menuTemplate) return NULL;
     HMENU menu = CreateMenu();
     if (!menu) return NULL;

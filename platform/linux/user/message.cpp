@@ -480,7 +480,7 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_SETTEXT:
         window->text = lParam ? (const char*)lParam : "";
-        if (IsTopLevel(window)) window->outer->setWindowTitle(kwt::TextFromAnsi(window->text.c_str()));
+        if (IsTopLevel(window)) window->outer->setWindowTitle(kwt::base::TextFromAnsi(window->text.c_str()));
         return TRUE;
     case WM_GETTEXT: return CopyText(window->text, wParam, lParam);
     case WM_GETTEXTLENGTH: return (LRESULT)window->text.size();

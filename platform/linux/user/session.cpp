@@ -28,7 +28,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-namespace kwt {
+namespace kwt::user {
 
 namespace {
 
@@ -118,4 +118,4 @@ void InstallSessionEnd()
     std::atexit(OnExit);
 }
 
-}   // namespace kwt
+}   // namespace kwt::user

@@ -1,7 +1,7 @@
 // The orderly end of a program that the system or the desktop asks to stop.
 #pragma once
 
-namespace kwt {
+namespace kwt::user {
 
 // From here on, SIGTERM, SIGHUP and SIGINT, and the desktop session ending
 // (the session manager's request to save, or Qt's quit request), end the
@@ -14,4 +14,4 @@ namespace kwt {
 // after the QApplication exists.
 void InstallSessionEnd();
 
-}   // namespace kwt
+}   // namespace kwt::user

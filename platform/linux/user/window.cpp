@@ -336,7 +336,7 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
             window->ownClient = true;
         }
         window->outer->hide();
-        if (!given || !window->text.empty()) window->outer->setWindowTitle(TextFromAnsi(window->text.c_str()));
+        if (!given || !window->text.empty()) window->outer->setWindowTitle(base::TextFromAnsi(window->text.c_str()));
         if (windowClass->icon && !given) window->outer->setWindowIcon(IconAsQIcon(windowClass->icon));
         window->outer->installEventFilter(&TheDisplayWatcher());
         window->outer->winId();

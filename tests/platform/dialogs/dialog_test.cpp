@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-extern const kwt::ResourceTable dialogTestResources;
+extern const kwt::resources::ResourceTable dialogTestResources;
 
 namespace {
 
@@ -41,7 +41,7 @@ constexpr INT_PTR kOk = 11, kCancel = 22, kDone = 33, kUnfinished = 99, kStuck =
 
 HINSTANCE Instance()
 {
-    return kwt::InstanceForResources(&dialogTestResources);
+    return kwt::resources::InstanceForResources(&dialogTestResources);
 }
 
 struct Scroll {

@@ -36,7 +36,7 @@ const char* const kSchemes[] = {"http", "https", "mailto", "file", "ftp", "smb",
 
 QTextBrowser* TopicText()
 {
-    QWidget* viewer = kwt::HelpViewerWindow();
+    QWidget* viewer = kwt::help::HelpViewerWindow();
     return viewer ? viewer->findChild<QTextBrowser*>(QStringLiteral("helpText")) : nullptr;
 }
 
@@ -58,7 +58,7 @@ protected:
     {
         for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         WinHelpA(NULL, "HOSTILE.HLP", HELP_QUIT, 0);
-        if (QWidget* message = kwt::HelpMessageWindow()) message->hide();
+        if (QWidget* message = kwt::help::HelpMessageWindow()) message->hide();
         QDir::setCurrent(oldDir_);
     }
 
@@ -136,7 +136,7 @@ TEST_F(HostileHelpTest, LinksOpenOnlyWebPagesAndOnlyOnAClick)
     // A topic link still leads to its topic.
     emit text->anchorClicked(QUrl(QStringLiteral("#two")));
     EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Second topic.")));
-    EXPECT_TRUE(kwt::HelpViewerWindow()->isVisible());
+    EXPECT_TRUE(kwt::help::HelpViewerWindow()->isVisible());
 }
 
 // Images and style sheets come only from the document's own folder, as
@@ -233,9 +233,9 @@ TEST_F(HostileHelpTest, DocumentsThatAreNoFileOrTooLargeAreNotRead)
     for (const char* name : {"FIFO.HLP", "ZERO.HLP", "LARGE.HLP"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(WinHelpA(NULL, name, HELP_CONTENTS, 0));
-        ASSERT_NE(kwt::HelpMessageWindow(), nullptr);
-        EXPECT_TRUE(kwt::HelpMessageWindow()->isVisible());
-        kwt::HelpMessageWindow()->hide();
+        ASSERT_NE(kwt::help::HelpMessageWindow(), nullptr);
+        EXPECT_TRUE(kwt::help::HelpMessageWindow()->isVisible());
+        kwt::help::HelpMessageWindow()->hide();
     }
     Write(InDoc("HOSTILE.HLP"), kLinks);
     EXPECT_TRUE(WinHelpA(NULL, "HOSTILE.HLP", HELP_CONTENTS, 0));   // and the next one opens
@@ -262,7 +262,7 @@ TEST(HostileHelpDocumentTest, UnclosedTagsSplitInOnePass)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const kwt::HelpDocument document = kwt::ParseHelpDocument(c.html);
+        const kwt::help::HelpDocument document = kwt::help::ParseHelpDocument(c.html);
         EXPECT_EQ(document.topics.size(), c.topics);
         EXPECT_TRUE(document.title.isEmpty());
     }

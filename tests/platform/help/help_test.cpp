@@ -47,7 +47,7 @@ const char kHarbourDocument[] = R"(<!DOCTYPE html>
 template <typename T>
 T* Child(const char* name)
 {
-    QWidget* viewer = kwt::HelpViewerWindow();
+    QWidget* viewer = kwt::help::HelpViewerWindow();
     return viewer ? viewer->findChild<T*>(QString::fromLatin1(name)) : nullptr;
 }
 
@@ -80,7 +80,7 @@ protected:
     void TearDown() override
     {
         WinHelpA(NULL, "TESTGAME.HLP", HELP_QUIT, 0);
-        if (QWidget* message = kwt::HelpMessageWindow()) message->hide();
+        if (QWidget* message = kwt::help::HelpMessageWindow()) message->hide();
         QDir::setCurrent(oldDir_);
     }
 
@@ -97,7 +97,7 @@ protected:
 
 TEST(HelpDocumentTest, SplitsTopicsAtHeadingsWithAnId)
 {
-    const kwt::HelpDocument document = kwt::ParseHelpDocument(QString::fromUtf8(kHarbourDocument));
+    const kwt::help::HelpDocument document = kwt::help::ParseHelpDocument(QString::fromUtf8(kHarbourDocument));
     EXPECT_EQ(document.title, QStringLiteral("Test Patience Help"));
     EXPECT_TRUE(document.styleSheet.contains(QStringLiteral("#204060")));
     EXPECT_TRUE(document.introHtml.contains(QStringLiteral("Welcome to the test game.")));
@@ -126,8 +126,8 @@ TEST(HelpDocumentTest, SplitsTopicsAtHeadingsWithAnId)
 
 TEST(HelpDocumentTest, DocumentWithoutTopicsIsAllIntroduction)
 {
-    const kwt::HelpDocument document =
-        kwt::ParseHelpDocument(QStringLiteral("<html><body><h1>Only a Title</h1><p>Text.</p></body></html>"));
+    const kwt::help::HelpDocument document =
+        kwt::help::ParseHelpDocument(QStringLiteral("<html><body><h1>Only a Title</h1><p>Text.</p></body></html>"));
     EXPECT_EQ(document.title, QStringLiteral("Only a Title"));
     EXPECT_TRUE(document.topics.empty());
     EXPECT_TRUE(document.introHtml.contains(QStringLiteral("Text.")));
@@ -135,9 +135,9 @@ TEST(HelpDocumentTest, DocumentWithoutTopicsIsAllIntroduction)
 
 TEST(HelpDocumentTest, ContentsPageLinksEveryTopic)
 {
-    const kwt::HelpDocument document = kwt::ParseHelpDocument(QString::fromUtf8(kHarbourDocument));
-    const QString contents = kwt::HelpContentsHtml(document);
-    for (const kwt::HelpTopic& topic : document.topics) {
+    const kwt::help::HelpDocument document = kwt::help::ParseHelpDocument(QString::fromUtf8(kHarbourDocument));
+    const QString contents = kwt::help::HelpContentsHtml(document);
+    for (const kwt::help::HelpTopic& topic : document.topics) {
         EXPECT_TRUE(contents.contains(QStringLiteral("href=\"#%1\"").arg(topic.id))) << topic.id.toStdString();
     }
 }
@@ -145,7 +145,7 @@ TEST(HelpDocumentTest, ContentsPageLinksEveryTopic)
 TEST_F(HelpViewerTest, ContentsOpensTheViewerAtTheDocumentsContents)
 {
     ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_INDEX, 0));
-    QWidget* viewer = kwt::HelpViewerWindow();
+    QWidget* viewer = kwt::help::HelpViewerWindow();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Test Patience Help"));
@@ -162,10 +162,10 @@ TEST_F(HelpViewerTest, ContentsOpensTheViewerAtTheDocumentsContents)
 TEST_F(HelpViewerTest, LaterCallsReuseTheOneViewer)
 {
     ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_CONTENTS, 0));
-    QWidget* first = kwt::HelpViewerWindow();
+    QWidget* first = kwt::help::HelpViewerWindow();
     first->close();
     ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_PARTIALKEY, (ULONG_PTR) ""));
-    EXPECT_EQ(kwt::HelpViewerWindow(), first);
+    EXPECT_EQ(kwt::help::HelpViewerWindow(), first);
     EXPECT_TRUE(first->isVisible());
 
     int viewers = 0;
@@ -177,15 +177,15 @@ TEST_F(HelpViewerTest, LaterCallsReuseTheOneViewer)
 TEST_F(HelpViewerTest, QuitClosesTheViewer)
 {
     ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_INDEX, 0));
-    ASSERT_NE(kwt::HelpViewerWindow(), nullptr);
+    ASSERT_NE(kwt::help::HelpViewerWindow(), nullptr);
     EXPECT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_QUIT, 0));
-    EXPECT_EQ(kwt::HelpViewerWindow(), nullptr);
+    EXPECT_EQ(kwt::help::HelpViewerWindow(), nullptr);
 }
 
 TEST_F(HelpViewerTest, EmptyPartialKeyLeavesTheSearchFieldReadyForTyping)
 {
     ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_PARTIALKEY, (ULONG_PTR) ""));
-    QWidget* viewer = kwt::HelpViewerWindow();
+    QWidget* viewer = kwt::help::HelpViewerWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
     QLineEdit* search = Child<QLineEdit>("helpSearch");
     EXPECT_EQ(Child<QTabWidget>("helpTabs")->currentIndex(), 1);
@@ -294,21 +294,21 @@ TEST_F(HelpViewerTest, ContentsListShowsTheChosenTopic)
 TEST_F(HelpViewerTest, EscPutsTheViewerAway)
 {
     ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_CONTENTS, 0));
-    QWidget* viewer = kwt::HelpViewerWindow();
+    QWidget* viewer = kwt::help::HelpViewerWindow();
     ASSERT_TRUE(viewer && viewer->isVisible());
     // From the list that has the keyboard; the key goes up to the viewer.
     QTest::keyClick(Child<QListWidget>("helpContents"), Qt::Key_Escape);
     EXPECT_FALSE(viewer->isVisible());
     // The next call finds it again.
     ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_CONTENTS, 0));
-    EXPECT_EQ(kwt::HelpViewerWindow(), viewer);
+    EXPECT_EQ(kwt::help::HelpViewerWindow(), viewer);
     EXPECT_TRUE(viewer->isVisible());
 }
 
 TEST_F(HelpViewerTest, TheIndexTabPutsTheKeyboardInTheSearchField)
 {
     ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_CONTENTS, 0));
-    QWidget* viewer = kwt::HelpViewerWindow();
+    QWidget* viewer = kwt::help::HelpViewerWindow();
     viewer->activateWindow();
     QApplication::setActiveWindow(viewer);
     QLineEdit* search = Child<QLineEdit>("helpSearch");
@@ -361,10 +361,10 @@ TEST_F(HelpViewerTest, TheViewerCarriesTheIconOfTheWindowThatAsks)
     HWND asker = CreateWindowExA(0, "HelpAsker", "Asker", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL, NULL, NULL);
     ASSERT_TRUE(asker);
     ASSERT_TRUE(WinHelpA(asker, "TESTGAME.HLP", HELP_CONTENTS, 0));
-    QWidget* viewer = kwt::HelpViewerWindow();
+    QWidget* viewer = kwt::help::HelpViewerWindow();
     ASSERT_TRUE(viewer);
     EXPECT_FALSE(viewer->windowIcon().isNull());
-    EXPECT_EQ(viewer->windowIcon().pixmap(32).toImage(), kwt::IconAsQIcon(windowClass.hIcon).pixmap(32).toImage());
+    EXPECT_EQ(viewer->windowIcon().pixmap(32).toImage(), kwt::user::IconAsQIcon(windowClass.hIcon).pixmap(32).toImage());
     DestroyWindow(asker);
     UnregisterClassA("HelpAsker", NULL);
 }
@@ -372,8 +372,8 @@ TEST_F(HelpViewerTest, TheViewerCarriesTheIconOfTheWindowThatAsks)
 TEST_F(HelpViewerTest, MissingDocumentShowsAMessageNamingIt)
 {
     EXPECT_FALSE(WinHelpA(NULL, "NOSUCH.HLP", HELP_INDEX, 0));
-    EXPECT_EQ(kwt::HelpViewerWindow(), nullptr);
-    auto* message = qobject_cast<QMessageBox*>(kwt::HelpMessageWindow());
+    EXPECT_EQ(kwt::help::HelpViewerWindow(), nullptr);
+    auto* message = qobject_cast<QMessageBox*>(kwt::help::HelpMessageWindow());
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->isVisible());
     EXPECT_TRUE(message->text().contains(QStringLiteral("NOSUCH.HLP")));
@@ -391,7 +391,7 @@ TEST_F(HelpViewerTest, UnreadableDocumentShowsAMessageNamingIt)
     Write("LOCKED.HLP", kHarbourDocument);
     ASSERT_TRUE(QFile::setPermissions(dir_.filePath("LOCKED.HLP"), QFileDevice::Permissions()));
     EXPECT_FALSE(WinHelpA(NULL, "LOCKED.HLP", HELP_INDEX, 0));
-    auto* message = qobject_cast<QMessageBox*>(kwt::HelpMessageWindow());
+    auto* message = qobject_cast<QMessageBox*>(kwt::help::HelpMessageWindow());
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains(QStringLiteral("LOCKED.HLP")));
 }
@@ -401,15 +401,15 @@ TEST_F(HelpViewerTest, UnknownCommandsFailWithoutOpeningAnything)
     EXPECT_FALSE(WinHelpA(NULL, "TESTGAME.HLP", HELP_CONTEXT, 42));
     EXPECT_FALSE(WinHelpA(NULL, "TESTGAME.HLP", HELP_COMMAND, (ULONG_PTR) "Macro()"));
     EXPECT_FALSE(WinHelpA(NULL, NULL, HELP_INDEX, 0));
-    EXPECT_EQ(kwt::HelpViewerWindow(), nullptr);
+    EXPECT_EQ(kwt::help::HelpViewerWindow(), nullptr);
 }
 
 TEST_F(HelpViewerTest, BareNamesMatchFilesWhateverTheirCase)
 {
     Write("lower.hlp", "<html><head><title>Lower Case</title></head><body><p>x</p></body></html>");
-    EXPECT_EQ(kwt::FindHelpFile(QStringLiteral("LOWER.HLP")), dir_.filePath("lower.hlp"));
+    EXPECT_EQ(kwt::help::FindHelpFile(QStringLiteral("LOWER.HLP")), dir_.filePath("lower.hlp"));
     ASSERT_TRUE(WinHelpA(NULL, "LOWER.HLP", HELP_INDEX, 0));
-    EXPECT_EQ(kwt::HelpViewerWindow()->windowTitle(), QStringLiteral("Lower Case"));
+    EXPECT_EQ(kwt::help::HelpViewerWindow()->windowTitle(), QStringLiteral("Lower Case"));
 }
 
 TEST_F(HelpViewerTest, TheProgramsOwnDocumentComesBeforeTheCurrentDirectory)
@@ -430,26 +430,26 @@ TEST_F(HelpViewerTest, TheProgramsOwnDocumentComesBeforeTheCurrentDirectory)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
         file.write("<html><body><p>x</p></body></html>");
     }
-    EXPECT_EQ(kwt::FindHelpFile(name), besideProgram);
+    EXPECT_EQ(kwt::help::FindHelpFile(name), besideProgram);
     QFile::remove(besideProgram);
-    EXPECT_EQ(kwt::FindHelpFile(name), inDataDir);
+    EXPECT_EQ(kwt::help::FindHelpFile(name), inDataDir);
     QFile::remove(inDataDir);
     QDir().rmpath(dataDir);
-    EXPECT_EQ(kwt::FindHelpFile(name), inCurrentDir);
-    EXPECT_EQ(kwt::HelpSearchDirectories(), (QStringList{programDir, dataDir, dir_.path()}));
+    EXPECT_EQ(kwt::help::FindHelpFile(name), inCurrentDir);
+    EXPECT_EQ(kwt::help::HelpSearchDirectories(), (QStringList{programDir, dataDir, dir_.path()}));
 
     // A name with a directory part is taken as it stands.
-    EXPECT_EQ(kwt::FindHelpFile(dir_.filePath("TESTGAME.HLP")), dir_.filePath("TESTGAME.HLP"));
-    EXPECT_TRUE(kwt::FindHelpFile(QStringLiteral("./NOSUCH.HLP")).isEmpty());
+    EXPECT_EQ(kwt::help::FindHelpFile(dir_.filePath("TESTGAME.HLP")), dir_.filePath("TESTGAME.HLP"));
+    EXPECT_TRUE(kwt::help::FindHelpFile(QStringLiteral("./NOSUCH.HLP")).isEmpty());
 }
 
 TEST_F(HelpViewerTest, OpeningAnotherDocumentReplacesTheFirst)
 {
     Write("OTHER.HLP", "<html><head><title>Other Game Help</title></head><body><p>Other.</p></body></html>");
     ASSERT_TRUE(WinHelpA(NULL, "TESTGAME.HLP", HELP_INDEX, 0));
-    QWidget* viewer = kwt::HelpViewerWindow();
+    QWidget* viewer = kwt::help::HelpViewerWindow();
     ASSERT_TRUE(WinHelpA(NULL, "OTHER.HLP", HELP_INDEX, 0));
-    EXPECT_EQ(kwt::HelpViewerWindow(), viewer);
+    EXPECT_EQ(kwt::help::HelpViewerWindow(), viewer);
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Other Game Help"));
     EXPECT_TRUE(ShownText().contains(QStringLiteral("Other.")));
 }
@@ -462,13 +462,13 @@ TEST_P(ShippedHelpTest, HasTopicsKeywordsAndLinksThatLead)
     QFile file(QDir(QStringLiteral(KWT_TEST_HELP_DIR)).filePath(QString::fromLatin1(GetParam())));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const QString html = QString::fromUtf8(file.readAll());
-    const kwt::HelpDocument document = kwt::ParseHelpDocument(html);
+    const kwt::help::HelpDocument document = kwt::help::ParseHelpDocument(html);
     EXPECT_FALSE(document.title.isEmpty());
-    EXPECT_FALSE(kwt::ParseHelpDocument(html).introHtml.trimmed().isEmpty());
+    EXPECT_FALSE(kwt::help::ParseHelpDocument(html).introHtml.trimmed().isEmpty());
     ASSERT_GE(document.topics.size(), 8u);
 
     QStringList ids;
-    for (const kwt::HelpTopic& topic : document.topics) {
+    for (const kwt::help::HelpTopic& topic : document.topics) {
         SCOPED_TRACE(topic.id.toStdString());
         EXPECT_FALSE(ids.contains(topic.id));
         ids << topic.id;
@@ -477,7 +477,7 @@ TEST_P(ShippedHelpTest, HasTopicsKeywordsAndLinksThatLead)
     }
     for (const char* keyword : {"undo", "options", "new game", "keyboard"}) {
         bool found = false;
-        for (const kwt::HelpTopic& topic : document.topics)
+        for (const kwt::help::HelpTopic& topic : document.topics)
             found |= topic.keywords.contains(QString::fromLatin1(keyword), Qt::CaseInsensitive);
         EXPECT_TRUE(found) << keyword;
     }

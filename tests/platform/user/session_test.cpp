@@ -99,7 +99,7 @@ class SessionEndTriggerTest : public SessionEndTest, public ::testing::WithParam
 
 TEST_P(SessionEndTriggerTest, EndsTheLoopWithExitCodeZeroAndTheWindowsDestroyed)
 {
-    kwt::InstallSessionEnd();
+    kwt::user::InstallSessionEnd();
     HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     SetHook([frame](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {
         if (message == WM_CLOSE) return result = 0, true;
