@@ -1,6 +1,6 @@
 // The predefined control classes of dialogs, made of Qt widgets: "Static",
 // "Button", "ScrollBar" and "ComboBox". Each is a widget class of the window
-// system (window_internal.h): CreateWindowExA with the class name builds the
+// system (user/user.h): CreateWindowExA with the class name builds the
 // widget, Qt handles its input, and the control tells its parent what the
 // player did with the notifications Win32 sends (WM_COMMAND with BN_CLICKED
 // or CBN_SELCHANGE, WM_HSCROLL and WM_VSCROLL), delivered through the queue.

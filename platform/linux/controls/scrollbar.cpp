@@ -1,4 +1,4 @@
-// The scroll bar control's widget (control_scrollbar.h).
+// The scroll bar control's widget (scrollbar.h).
 #include <windows.h>
 
 #include "controls/scrollbar.h"

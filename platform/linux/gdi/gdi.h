@@ -1,5 +1,6 @@
-// The software GDI's seam for the rest of the platform layer (windows, resources,
-// icons, tests). Nothing here is Win32; code above platform/linux never sees it.
+// The software GDI's seam for the rest of the platform layer (the window
+// system's surfaces and DCs, bitmap loading, the test seam, tests). Nothing
+// here is Win32; code above platform/linux never sees it.
 //
 // Pixels. Every surface is rows of 32-bit pixels in QImage::Format_RGB32 layout:
 // 0xffRRGGBB, the top byte always 0xff. Monochrome bitmaps use the same layout

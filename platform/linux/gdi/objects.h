@@ -33,7 +33,7 @@ struct BitmapData {
     int deviceWidth = 0;            // ToDevice(width, scale)
     int deviceHeight = 0;
     bool monochrome = false;
-    std::vector<uint32_t> pixels;   // deviceWidth * deviceHeight, see gdi_internal.h
+    std::vector<uint32_t> pixels;   // deviceWidth * deviceHeight, see gdi.h
     HDC selectedInto = nullptr;     // the one DC holding it (not for the stock bitmap)
     BitmapOrigin origin = BitmapOrigin::Drawn;
     bool followsProgram = false;    // made at the program's scale, follows it

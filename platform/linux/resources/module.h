@@ -6,7 +6,7 @@
 //
 // A program's resource table is linked in by kwt_add_resources(), which emits
 // a strong ProgramResources(); a program without resources gets the weak
-// definition here, an empty table.
+// definition in module.cpp, an empty table.
 #pragma once
 
 #include <windows.h>

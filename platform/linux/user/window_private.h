@@ -1,8 +1,8 @@
-// What the window system's own files share: the queue's entry points for the
-// Qt side (input, timers, display changes), geometry and painting helpers, and
-// the widgets behind a window. The seam for the rest of the layer is
-// window_internal.h; this header is for window*, message*, input*, timer*,
-// menu* and placement* files only.
+// What the window system's own files (user/) share: the queue's entry points
+// for the Qt side (input, timers, display changes), geometry and painting
+// helpers, and the widgets behind a window. The seam for the rest of the layer
+// is user.h. Outside user/ only the test seam (testing/testing.cpp: mouse
+// positions, due timers) and the window system's own tests include it.
 #pragma once
 
 #include "user/user.h"
