@@ -23,4 +23,4 @@ QString TextFromAnsi(const char* text, qsizetype count);
 // byte, every other one a question mark.
 std::string AnsiFromText(const QString& text);
 
-} // namespace kwt::base
+}   // namespace kwt::base

@@ -55,8 +55,8 @@ protected:
             setCheckState(checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
         } else if (type_ == BS_AUTO3STATE) {
             switch (checkState()) {
-            case Qt::Unchecked:        setCheckState(Qt::Checked); break;
-            case Qt::Checked:          setCheckState(Qt::PartiallyChecked); break;
+            case Qt::Unchecked: setCheckState(Qt::Checked); break;
+            case Qt::Checked: setCheckState(Qt::PartiallyChecked); break;
             case Qt::PartiallyChecked: setCheckState(Qt::Unchecked); break;
             }
         }
@@ -138,9 +138,9 @@ UINT CheckStateOf(QAbstractButton* button)
 {
     if (auto* box = dynamic_cast<QCheckBox*>(button)) {
         switch (box->checkState()) {
-        case Qt::Checked:          return BST_CHECKED;
+        case Qt::Checked: return BST_CHECKED;
         case Qt::PartiallyChecked: return BST_INDETERMINATE;
-        case Qt::Unchecked:        return BST_UNCHECKED;
+        case Qt::Unchecked: return BST_UNCHECKED;
         }
     }
     if (auto* radio = dynamic_cast<QRadioButton*>(button)) return radio->isChecked() ? BST_CHECKED : BST_UNCHECKED;
@@ -150,8 +150,8 @@ UINT CheckStateOf(QAbstractButton* button)
 void SetCheckState(QAbstractButton* button, UINT state)
 {
     if (auto* box = dynamic_cast<QCheckBox*>(button)) {
-        if (state == BST_INDETERMINATE && !box->isTristate()) return;  // two-state boxes ignore it
-        box->setCheckState(state == BST_CHECKED ? Qt::Checked
+        if (state == BST_INDETERMINATE && !box->isTristate()) return;   // two-state boxes ignore it
+        box->setCheckState(state == BST_CHECKED         ? Qt::Checked
                            : state == BST_INDETERMINATE ? Qt::PartiallyChecked
                                                         : Qt::Unchecked);
     } else if (auto* radio = dynamic_cast<QRadioButton*>(button)) {
@@ -196,8 +196,9 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (button) SetCheckState(button, UINT(wParam));
         return 0;
     case BM_GETSTATE:
-        return button ? CheckStateOf(button) | (button->isDown() ? BST_PUSHED : 0) | (button->hasFocus() ? BST_FOCUS : 0)
-                      : 0;
+        return button
+                   ? CheckStateOf(button) | (button->isDown() ? BST_PUSHED : 0) | (button->hasFocus() ? BST_FOCUS : 0)
+                   : 0;
     case BM_SETSTATE:
         if (button) button->setDown(wParam != 0);
         return 0;
@@ -253,7 +254,7 @@ QWidget* MakeButton(HWND window, const CREATESTRUCTA& create, QWidget* parent)
     return button;
 }
 
-} // namespace
+}   // namespace
 
 bool SetDefaultButtonLook(HWND button, bool isDefault)
 {
@@ -274,4 +275,4 @@ void RegisterButtonClass()
     user::RegisterWidgetClass(windowClass, MakeButton);
 }
 
-} // namespace kwt::controls
+}   // namespace kwt::controls

@@ -240,7 +240,8 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             combo->select(found);
             return TRUE;
         }
-    case WM_GETTEXT: return CopyAnsiText(base::AnsiFromText(combo->shownText()), reinterpret_cast<char*>(lParam), index);
+    case WM_GETTEXT:
+        return CopyAnsiText(base::AnsiFromText(combo->shownText()), reinterpret_cast<char*>(lParam), index);
     case WM_GETTEXTLENGTH: return LRESULT(base::AnsiFromText(combo->shownText()).size());
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_ERASEBKGND: return 1;
@@ -248,7 +249,7 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterComboBoxClass()
 {
@@ -261,4 +262,4 @@ void RegisterComboBoxClass()
     });
 }
 
-} // namespace kwt::controls
+}   // namespace kwt::controls

@@ -27,9 +27,9 @@ ControlKind ControlKindOf(HWND window)
     if (!record || !record->windowClass) return ControlKind::None;
     const std::string& name = record->windowClass->name;
     auto is = [&name](const char* other) {
-        return name.size() == std::strlen(other) &&
-               std::equal(name.begin(), name.end(), other,
-                          [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
+        return name.size() == std::strlen(other) && std::equal(name.begin(), name.end(), other, [](char a, char b) {
+                   return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+               });
     };
     if (is("Static")) return ControlKind::Static;
     if (is("Button")) return ControlKind::Button;
@@ -47,4 +47,4 @@ int CopyAnsiText(const std::string& text, char* buffer, int size)
     return count;
 }
 
-} // namespace kwt::controls
+}   // namespace kwt::controls

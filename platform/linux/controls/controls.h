@@ -42,4 +42,4 @@ void RegisterButtonClass();
 void RegisterScrollBarClass();
 void RegisterComboBoxClass();
 
-} // namespace kwt::controls
+}   // namespace kwt::controls

@@ -23,7 +23,7 @@ namespace {
 constexpr int kFirstRepeatMs = 200;
 constexpr int kRepeatMs = 50;
 
-} // namespace
+}   // namespace
 
 ScrollBarWidget::ScrollBarWidget(Qt::Orientation orientation, Notify notify, QWidget* parent)
     : QWidget(parent), orientation_(orientation), notify_(std::move(notify))
@@ -61,7 +61,7 @@ void ScrollBarWidget::initStyleOption(QStyleOptionSlider* option) const
     option->sliderPosition = isTracking() ? trackPosition_ : position_;
     option->sliderValue = option->sliderPosition;
     option->singleStep = 1;
-    option->pageStep = 0;  // a control without a page: the thumb keeps its smallest size
+    option->pageStep = 0;   // a control without a page: the thumb keeps its smallest size
     option->upsideDown = false;
     if (orientation_ == Qt::Horizontal) option->state |= QStyle::State_Horizontal;
     if (pressed_ != QStyle::SC_None && pointerOnPressed_) {
@@ -108,8 +108,8 @@ void ScrollBarWidget::report(QStyle::SubControl control)
     case QStyle::SC_ScrollBarAddLine: notify_(SB_LINERIGHT, 0); break;
     case QStyle::SC_ScrollBarSubPage: notify_(SB_PAGELEFT, 0); break;
     case QStyle::SC_ScrollBarAddPage: notify_(SB_PAGERIGHT, 0); break;
-    case QStyle::SC_ScrollBarFirst:   notify_(SB_TOP, 0); break;
-    case QStyle::SC_ScrollBarLast:    notify_(SB_BOTTOM, 0); break;
+    case QStyle::SC_ScrollBarFirst: notify_(SB_TOP, 0); break;
+    case QStyle::SC_ScrollBarLast: notify_(SB_BOTTOM, 0); break;
     default: break;
     }
 }
@@ -124,8 +124,9 @@ void ScrollBarWidget::paintEvent(QPaintEvent*)
         // Win32 marks the focused bar on its thumb.
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.state |= QStyle::State_KeyboardFocusChange;  // shown however the focus came
-        focus.rect = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this)
+        focus.state |= QStyle::State_KeyboardFocusChange;   // shown however the focus came
+        focus.rect = style()
+                         ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this)
                          .adjusted(2, 2, -2, -2);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
@@ -217,16 +218,14 @@ void ScrollBarWidget::keyPressEvent(QKeyEvent* event)
     int code;
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Up:       code = SB_LINELEFT; break;
+    case Qt::Key_Up: code = SB_LINELEFT; break;
     case Qt::Key_Right:
-    case Qt::Key_Down:     code = SB_LINERIGHT; break;
-    case Qt::Key_PageUp:   code = SB_PAGELEFT; break;
+    case Qt::Key_Down: code = SB_LINERIGHT; break;
+    case Qt::Key_PageUp: code = SB_PAGELEFT; break;
     case Qt::Key_PageDown: code = SB_PAGERIGHT; break;
-    case Qt::Key_Home:     code = SB_TOP; break;
-    case Qt::Key_End:      code = SB_BOTTOM; break;
-    default:
-        event->ignore();
-        return;
+    case Qt::Key_Home: code = SB_TOP; break;
+    case Qt::Key_End: code = SB_BOTTOM; break;
+    default: event->ignore(); return;
     }
     notify_(code, 0);
 }
@@ -245,8 +244,7 @@ void ScrollBarWidget::keyReleaseEvent(QKeyEvent* event)
         // One end for a held key: the repeats come as presses only.
         if (!event->isAutoRepeat()) notify_(SB_ENDSCROLL, 0);
         return;
-    default:
-        event->ignore();
+    default: event->ignore();
     }
 }
 
@@ -314,7 +312,7 @@ bool IsBarControl(HWND window, int bar)
     return bar == SB_CTL && ControlKindOf(window) == ControlKind::ScrollBar;
 }
 
-} // namespace
+}   // namespace
 
 void RegisterScrollBarClass()
 {
@@ -325,7 +323,7 @@ void RegisterScrollBarClass()
     user::RegisterWidgetClass(windowClass, MakeScrollBar);
 }
 
-} // namespace kwt::controls
+}   // namespace kwt::controls
 
 int WINAPI SetScrollPos(HWND window, int bar, int position, BOOL redraw)
 {

@@ -60,7 +60,7 @@ private:
     int maximum_ = 100;
     int position_ = 0;
 
-    QStyle::SubControl pressed_ = QStyle::SC_None;  // what the held button went down on
+    QStyle::SubControl pressed_ = QStyle::SC_None;   // what the held button went down on
     bool pointerOnPressed_ = false;
     QPoint pointer_;
     int grabOffset_ = 0;      // from the thumb's leading edge to where it was grabbed
@@ -68,4 +68,4 @@ private:
     QBasicTimer repeat_;
 };
 
-} // namespace kwt::controls
+}   // namespace kwt::controls

@@ -45,7 +45,7 @@ protected:
         const QRect box = rect();
         switch (kind()) {
         case SS_BLACKRECT: painter.fillRect(box, frameColour(SS_BLACKRECT)); break;
-        case SS_GRAYRECT:  painter.fillRect(box, frameColour(SS_GRAYRECT)); break;
+        case SS_GRAYRECT: painter.fillRect(box, frameColour(SS_GRAYRECT)); break;
         case SS_WHITERECT: painter.fillRect(box, frameColour(SS_WHITERECT)); break;
         case SS_BLACKFRAME:
         case SS_GRAYFRAME:
@@ -70,7 +70,7 @@ protected:
         case SS_RIGHT:
         case SS_SIMPLE:
         case SS_LEFTNOWORDWRAP: paintText(painter); break;
-        default: break;  // owner-drawn and picture kinds draw nothing of their own
+        default: break;   // owner-drawn and picture kinds draw nothing of their own
         }
     }
 
@@ -101,8 +101,8 @@ private:
         int flags = Qt::AlignTop;
         switch (kind()) {
         case SS_CENTER: flags = Qt::AlignHCenter; break;
-        case SS_RIGHT:  flags = Qt::AlignRight; break;
-        default:        flags = Qt::AlignLeft; break;
+        case SS_RIGHT: flags = Qt::AlignRight; break;
+        default: flags = Qt::AlignLeft; break;
         }
         if (kind() == SS_LEFT || kind() == SS_CENTER || kind() == SS_RIGHT) flags |= Qt::TextWordWrap;
         flags |= (style_ & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
@@ -161,7 +161,7 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterStaticClass()
 {
@@ -176,4 +176,4 @@ void RegisterStaticClass()
     });
 }
 
-} // namespace kwt::controls
+}   // namespace kwt::controls

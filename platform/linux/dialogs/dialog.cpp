@@ -40,12 +40,12 @@ constexpr char kDialogClass[] = "#32770";
 
 // What a running dialog keeps beside its window record.
 struct DialogState {
-    bool ended = false;       // EndDialog was called, or the window is gone
+    bool ended = false;   // EndDialog was called, or the window is gone
     INT_PTR result = 0;
-    int baseX = 0;            // dialog base units: pixels per 4 horizontal units
-    int baseY = 0;            // and per 8 vertical units
-    int defaultId = 0;        // the template's default push button, or DM_SETDEFID's
-    HWND focus = nullptr;     // the control that had the focus last
+    int baseX = 0;          // dialog base units: pixels per 4 horizontal units
+    int baseY = 0;          // and per 8 vertical units
+    int defaultId = 0;      // the template's default push button, or DM_SETDEFID's
+    HWND focus = nullptr;   // the control that had the focus last
 };
 
 std::unordered_map<HWND, DialogState*>& Dialogs()
@@ -130,7 +130,8 @@ bool IsStaticLike(HWND control)
     const user::Window* record = RecordOf(control);
     if (!record) return false;
     if (controls::ControlKindOf(control) == controls::ControlKind::Static) return true;
-    return controls::ControlKindOf(control) == controls::ControlKind::Button && (record->style & BS_TYPEMASK) == BS_GROUPBOX;
+    return controls::ControlKindOf(control) == controls::ControlKind::Button &&
+           (record->style & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
 bool IsPushButton(HWND control)
@@ -211,15 +212,15 @@ HWND FindMnemonic(HWND dialog, HWND from, QChar key)
 UINT DialogCodeOf(HWND control)
 {
     switch (controls::ControlKindOf(control)) {
-    case controls::ControlKind::Static:    return DLGC_STATIC;
+    case controls::ControlKind::Static: return DLGC_STATIC;
     case controls::ControlKind::ScrollBar: return DLGC_WANTARROWS;
-    case controls::ControlKind::ComboBox:  return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case controls::ControlKind::ComboBox: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case controls::ControlKind::Button: {
         const DWORD type = RecordOf(control)->style & BS_TYPEMASK;
         if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
         return DLGC_BUTTON;
     }
-    case controls::ControlKind::None:      return 0;
+    case controls::ControlKind::None: return 0;
     }
     return 0;
 }
@@ -323,25 +324,22 @@ private:
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
             if (alt || ctrl) return false;
-            user::SendSoon(dialog, WM_NEXTDLGCTL,
-                           event->key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier), FALSE);
+            user::SendSoon(dialog, WM_NEXTDLGCTL, event->key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier),
+                           FALSE);
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (alt) return false;
             PressDefault(dialog, control, false);
             return true;
-        case Qt::Key_Escape:
-            PressCancel(dialog, false);
-            return true;
+        case Qt::Key_Escape: PressCancel(dialog, false); return true;
         case Qt::Key_Left:
         case Qt::Key_Up:
         case Qt::Key_Right:
         case Qt::Key_Down:
             if (code & DLGC_WANTARROWS || alt || ctrl) return false;
             return MoveInGroup(dialog, control, event->key() == Qt::Key_Left || event->key() == Qt::Key_Up, false);
-        default:
-            break;
+        default: break;
         }
         const QChar key = KeyCharacter(event);
         if (key.isNull() || ctrl) return false;
@@ -372,10 +370,7 @@ void WatchDialogKeys()
 
 class DialogWidget : public QWidget {
 public:
-    explicit DialogWidget(Qt::WindowFlags flags) : QWidget(nullptr, flags)
-    {
-        setAttribute(Qt::WA_QuitOnClose, false);
-    }
+    explicit DialogWidget(Qt::WindowFlags flags) : QWidget(nullptr, flags) { setAttribute(Qt::WA_QuitOnClose, false); }
 };
 
 Qt::WindowFlags DialogFlags(DWORD style)
@@ -486,9 +481,8 @@ HWND CreateFromTemplate(const resources::DialogTemplate& dialog, HINSTANCE insta
         // DIALOG templates hold 16-bit ids, DIALOGEX templates 32-bit ones.
         const UINT id = dialog.extended ? UINT(control.id) : UINT(WORD(control.id));
         const std::string text = ControlText(control.text);
-        HWND made = CreateWindowExA(control.exStyle, control.className, text.c_str(), control.style, rect.x(),
-                                    rect.y(), rect.width(), rect.height(), window, HMENU(UINT_PTR(id)), instance,
-                                    nullptr);
+        HWND made = CreateWindowExA(control.exStyle, control.className, text.c_str(), control.style, rect.x(), rect.y(),
+                                    rect.width(), rect.height(), window, HMENU(UINT_PTR(id)), instance, nullptr);
         if (!made && !(dialog.style & DS_NOFAILCREATE)) {
             DestroyWindow(window);
             return nullptr;
@@ -510,8 +504,7 @@ bool IsSpecialResult(UINT message)
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        return true;
+    case WM_CTLCOLORSTATIC: return true;
     }
     return false;
 }
@@ -567,9 +560,9 @@ HWND NextControl(HWND dialog, HWND from, bool previous, bool inGroup)
     return at < 0 ? nullptr : from;
 }
 
-} // namespace
+}   // namespace
 
-} // namespace kwt::dialogs
+}   // namespace kwt::dialogs
 
 using namespace kwt::dialogs;
 
@@ -663,10 +656,10 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             ShowDefaultFor(dialog, FocusedControlOf(dialog));
         }
         return TRUE;
-    case WM_ERASEBKGND: return 1;  // the dialog's widget paints its own face
+    case WM_ERASEBKGND: return 1;   // the dialog's widget paints its own face
     case WM_NCDESTROY:
         if (state) {
-            state->ended = true;  // a dialog destroyed from outside ends its loop
+            state->ended = true;   // a dialog destroyed from outside ends its loop
             Dialogs().erase(dialog);
         }
         break;

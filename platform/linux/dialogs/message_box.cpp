@@ -46,7 +46,7 @@ struct BoxButton {
 struct BoxKind {
     UINT type;
     std::vector<BoxButton> buttons;
-    int escapeResult;  // what Escape and the close button answer; 0: nothing
+    int escapeResult;   // what Escape and the close button answer; 0: nothing
 };
 
 const BoxKind kBoxKinds[] = {
@@ -67,7 +67,7 @@ struct OpenBox;
 class BoxWidget : public QDialog {
 public:
     HWND box = nullptr;
-    std::vector<std::pair<QChar, QPushButton*>> letters;  // the buttons' mnemonics
+    std::vector<std::pair<QChar, QPushButton*>> letters;   // the buttons' mnemonics
 
     // Qt's mnemonics need Alt; in a message box, as in any Win32 dialog, the
     // letter alone presses the button.
@@ -93,14 +93,14 @@ struct OpenBox {
     HWND box = nullptr;
     const BoxKind* kind = nullptr;
     BoxWidget* widget = nullptr;
-    std::vector<QPushButton*> buttons;  // in kind->buttons order
+    std::vector<QPushButton*> buttons;   // in kind->buttons order
     int result = 0;
     bool done = false;
     bool hookRan = false;
     kwt::testing::MessageBoxInfo info;
 };
 
-std::vector<OpenBox*> openBoxes;  // innermost last
+std::vector<OpenBox*> openBoxes;   // innermost last
 std::deque<std::function<void(HWND)>> hooks;
 kwt::testing::MessageBoxInfo lastBox;
 int boxCount = 0;
@@ -136,7 +136,7 @@ LRESULT CALLBACK MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_CLOSE:
         if (open && !open->done && open->kind->escapeResult) EndBox(open, open->kind->escapeResult);
-        return 0;  // the box goes when MessageBoxA is done with it
+        return 0;   // the box goes when MessageBoxA is done with it
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -278,7 +278,7 @@ void PostMouseClick(QWidget* target)
                                                         Qt::NoButton, Qt::NoModifier));
 }
 
-}  // namespace
+}   // namespace
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
@@ -298,7 +298,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         }
     }
     if (!text) text = "";
-    if (!caption) caption = "Error";  // Win32's caption for a box without one
+    if (!caption) caption = "Error";   // Win32's caption for a box without one
     if (!RegisterBoxClass()) return 0;
 
     OpenBox open;
@@ -314,9 +314,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     DWORD exStyle = WS_EX_DLGMODALFRAME | ((type & MB_TOPMOST) ? WS_EX_TOPMOST : 0);
     HWND box = kwt::user::CreateWindowAround(widget, exStyle, kBoxClass, caption, style, corner.x, corner.y,
-                                             size.width(), size.height(), topLevel, 0, GetModuleHandleA(NULL),
-                                             nullptr);
-    if (!box) return 0;  // the widget went with the failed window
+                                             size.width(), size.height(), topLevel, 0, GetModuleHandleA(NULL), nullptr);
+    if (!box) return 0;   // the widget went with the failed window
     widget->box = box;
     open.box = box;
     open.info.box = box;
@@ -326,7 +325,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     ShowWindow(box, SW_SHOWNORMAL);
     for (size_t i = 0; i < open.buttons.size(); ++i)
         if (open.buttons[i]->isDefault()) open.buttons[i]->setFocus(Qt::OtherFocusReason);
-    PostMessageA(box, WM_NULL, 0, 0);  // lets a waiting test hook run once the loop turns
+    PostMessageA(box, WM_NULL, 0, 0);   // lets a waiting test hook run once the loop turns
 
     bool quit = !kwt::user::RunModalLoop(box, open.done, [&open](MSG&) {
         if (open.hookRan) return false;
@@ -422,4 +421,4 @@ int MessageBoxCount()
     return boxCount;
 }
 
-}  // namespace kwt::testing
+}   // namespace kwt::testing

@@ -73,8 +73,7 @@ void CopyMonoRows(BitmapData& bitmap, const uint8_t* bits, int rowBytes)
     for (int y = 0; y < bitmap.height; ++y) {
         const uint8_t* row = bits + size_t(y) * size_t(rowBytes);
         uint32_t* out = logical.data() + size_t(y) * size_t(bitmap.width);
-        for (int x = 0; x < bitmap.width; ++x)
-            out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? kMonoWhite : kMonoBlack;
+        for (int x = 0; x < bitmap.width; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? kMonoWhite : kMonoBlack;
     }
     SpreadRows(bitmap, logical.data(), bitmap.width);
 }
@@ -155,7 +154,8 @@ const ScaledPicture* BestPicture(const ScaledPicture* pictures, size_t count, in
         if (p.pictureScale == scale) return &p;
         if (p.pictureScale > scale && (!best || best->pictureScale < scale || p.pictureScale < best->pictureScale))
             best = &p;
-        else if (p.pictureScale < scale && (!best || (best->pictureScale < scale && p.pictureScale > best->pictureScale)))
+        else if (p.pictureScale < scale &&
+                 (!best || (best->pictureScale < scale && p.pictureScale > best->pictureScale)))
             best = &p;
     }
     return best;
@@ -315,11 +315,15 @@ bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, Dec
         uint32_t* out = image->pixels.data() + size_t(y) * size_t(width);
         for (int64_t x = 0; x < width; ++x) {
             switch (bpp) {
-            case 1:  out[x] = palette[(in[x >> 3] >> (7 - (x & 7))) & 1]; break;
-            case 4:  out[x] = palette[(in[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]; break;
-            case 8:  out[x] = palette[in[x]]; break;
-            case 24: out[x] = kOpaque | (uint32_t(in[3 * x + 2]) << 16) | (uint32_t(in[3 * x + 1]) << 8) | in[3 * x]; break;
-            case 32: out[x] = kOpaque | (uint32_t(in[4 * x + 2]) << 16) | (uint32_t(in[4 * x + 1]) << 8) | in[4 * x]; break;
+            case 1: out[x] = palette[(in[x >> 3] >> (7 - (x & 7))) & 1]; break;
+            case 4: out[x] = palette[(in[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]; break;
+            case 8: out[x] = palette[in[x]]; break;
+            case 24:
+                out[x] = kOpaque | (uint32_t(in[3 * x + 2]) << 16) | (uint32_t(in[3 * x + 1]) << 8) | in[3 * x];
+                break;
+            case 32:
+                out[x] = kOpaque | (uint32_t(in[4 * x + 2]) << 16) | (uint32_t(in[4 * x + 1]) << 8) | in[4 * x];
+                break;
             }
         }
     }

@@ -172,8 +172,7 @@ void SelectByPattern(uint32_t* dest, const uint32_t* set, uint32_t pattern, int 
 {
     const Quad p = Splat(pattern), opaque = Splat(kOpaque);
     int i = 0;
-    for (; i + 4 <= count; i += 4)
-        StoreQuad(dest + i, (p & LoadQuad(set + i)) | (~p & LoadQuad(dest + i)) | opaque);
+    for (; i + 4 <= count; i += 4) StoreQuad(dest + i, (p & LoadQuad(set + i)) | (~p & LoadQuad(dest + i)) | opaque);
     for (; i < count; ++i) dest[i] = (pattern & set[i]) | (~pattern & dest[i]) | kOpaque;
 }
 
@@ -328,8 +327,8 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
     // Reading and writing overlapping parts of one surface: read a copy.
     std::vector<uint32_t> copy;
     if (src->surface.pixels == dc->surface.pixels) {
-        RECT read = ToDeviceRect(RECT{area.left + rows.dx, area.top + rows.dy, area.right + rows.dx,
-                                      area.bottom + rows.dy}, rows.scale);
+        RECT read = ToDeviceRect(
+            RECT{area.left + rows.dx, area.top + rows.dy, area.right + rows.dx, area.bottom + rows.dy}, rows.scale);
         if (RectHasArea(IntersectRects(read, ToDeviceRect(area, dc->surface.scale)))) {
             int w = read.right - read.left, h = read.bottom - read.top;
             copy.resize(size_t(w) * size_t(h));
@@ -356,8 +355,14 @@ BOOL WINAPI PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop)
     uint32_t pattern = 0;
     if (plan.usesPattern && !BrushPattern(*dc, dc->brush, &pattern)) return TRUE;
     // Negative extents reach left or up from the given corner.
-    if (width < 0) { x += width; width = -width; }
-    if (height < 0) { y += height; height = -height; }
+    if (width < 0) {
+        x += width;
+        width = -width;
+    }
+    if (height < 0) {
+        y += height;
+        height = -height;
+    }
     Raster(*dc, SurfaceRect(*dc, x, y, x + width, y + height), plan, pattern, nullptr);
     return TRUE;
 }
@@ -394,8 +399,8 @@ COLORREF WINAPI GetPixel(HDC handle, int x, int y)
     int sx = x + dc->origin.x, sy = y + dc->origin.y;
     if (!ClipContains(*dc, sx, sy)) return CLR_INVALID;
     int scale = dc->surface.scale;
-    return ColourFromPixel(dc->surface.pixels[size_t(ToDevice(sy, scale)) * size_t(dc->surface.stride) +
-                                              size_t(ToDevice(sx, scale))]);
+    return ColourFromPixel(
+        dc->surface.pixels[size_t(ToDevice(sy, scale)) * size_t(dc->surface.stride) + size_t(ToDevice(sx, scale))]);
 }
 
 COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF colour)

@@ -78,8 +78,8 @@ void InitialiseDC(DeviceContext& dc)
 void AttachBitmap(DeviceContext& dc, HGDIOBJ bitmap)
 {
     BitmapData* data = FindData<BitmapData>(bitmap);
-    SetDeviceSurface(dc, Surface{data->pixels.data(), data->deviceWidth, data->deviceHeight, data->deviceWidth,
-                                 data->scale});
+    SetDeviceSurface(
+        dc, Surface{data->pixels.data(), data->deviceWidth, data->deviceHeight, data->deviceWidth, data->scale});
     dc.monochrome = data->monochrome;
     dc.systemClip = RectListOf(0, 0, data->width, data->height);
     dc.changed = RECT{0, 0, 0, 0};   // the first change marks the new bitmap drawn
@@ -239,12 +239,12 @@ int WINAPI GetDeviceCaps(HDC handle, int index)
     QScreen* screen = PrimaryScreen();
     switch (index) {
     case BITSPIXEL: return screen && screen->depth() > 0 ? screen->depth() : 32;   // the display's own depth
-    case PLANES:    return 1;
+    case PLANES: return 1;
     case NUMCOLORS: return -1;   // more than 256 colours
-    case HORZRES:   return screen ? screen->geometry().width() : 0;
-    case VERTRES:   return screen ? screen->geometry().height() : 0;
-    case HORZSIZE:  return screen ? int(std::lround(screen->physicalSize().width())) : 0;
-    case VERTSIZE:  return screen ? int(std::lround(screen->physicalSize().height())) : 0;
+    case HORZRES: return screen ? screen->geometry().width() : 0;
+    case VERTRES: return screen ? screen->geometry().height() : 0;
+    case HORZSIZE: return screen ? int(std::lround(screen->physicalSize().width())) : 0;
+    case VERTSIZE: return screen ? int(std::lround(screen->physicalSize().height())) : 0;
     case LOGPIXELSX: return screen ? int(std::lround(screen->logicalDotsPerInchX())) : 96;
     case LOGPIXELSY: return screen ? int(std::lround(screen->logicalDotsPerInchY())) : 96;
     }

@@ -21,7 +21,7 @@ bool IsDialogFace(const QString& face)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 QString FamilyForFace(const QString& face)
 {
@@ -35,4 +35,4 @@ QString FamilyForFace(const QString& face)
     return installed.isEmpty() ? face : installed;
 }
 
-} // namespace kwt::gdi
+}   // namespace kwt::gdi

@@ -15,4 +15,4 @@ namespace kwt::gdi {
 // those faces is installed, is asked for as it is.
 QString FamilyForFace(const QString& face);
 
-} // namespace kwt::gdi
+}   // namespace kwt::gdi

@@ -105,8 +105,14 @@ void ThinLine(DeviceContext& dc, int x0, int y0, int x1, int y1, uint32_t pixel)
     while (x != x1 || y != y1) {
         PlotPixel(dc, x, y, pixel);
         int twice = 2 * error;
-        if (twice > -dy) { error -= dy; x += sx; }
-        if (twice < dx) { error += dx; y += sy; }
+        if (twice > -dy) {
+            error -= dy;
+            x += sx;
+        }
+        if (twice < dx) {
+            error += dx;
+            y += sy;
+        }
     }
 }
 

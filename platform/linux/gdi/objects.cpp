@@ -231,9 +231,9 @@ HGDIOBJ WINAPI SelectObject(HDC handle, HGDIOBJ object)
     if (!dc || !target) return nullptr;
     switch (target->type) {
     case OBJ_BITMAP: return SelectBitmap(handle, *dc, object);
-    case OBJ_BRUSH:  return Exchange(dc->brush, object);
-    case OBJ_PEN:    return Exchange(dc->pen, object);
-    case OBJ_FONT:   return Exchange(dc->font, object);
+    case OBJ_BRUSH: return Exchange(dc->brush, object);
+    case OBJ_PEN: return Exchange(dc->pen, object);
+    case OBJ_FONT: return Exchange(dc->font, object);
     case OBJ_REGION: return reinterpret_cast<HGDIOBJ>(intptr_t(SelectClipRgn(handle, reinterpret_cast<HRGN>(object))));
     }
     return nullptr;
@@ -243,8 +243,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ object)
 {
     GdiObject* target = FindObject(object);
     if (!target) return FALSE;
-    if (target->stock) return TRUE;            // stock objects are never deleted
-    if (target->selections > 0) return FALSE;  // still selected into a DC
+    if (target->stock) return TRUE;             // stock objects are never deleted
+    if (target->selections > 0) return FALSE;   // still selected into a DC
     RemoveObject(object);
     return TRUE;
 }
@@ -287,9 +287,9 @@ HGDIOBJ WINAPI GetCurrentObject(HDC handle, UINT type)
     if (!dc) return nullptr;
     switch (type) {
     case OBJ_BITMAP: return dc->bitmap;
-    case OBJ_BRUSH:  return dc->brush;
-    case OBJ_PEN:    return dc->pen;
-    case OBJ_FONT:   return dc->font;
+    case OBJ_BRUSH: return dc->brush;
+    case OBJ_PEN: return dc->pen;
+    case OBJ_FONT: return dc->font;
     }
     return nullptr;
 }

@@ -21,22 +21,22 @@ namespace kwt::gdi {
 
 // How a bitmap was made, for making it again at another program scale.
 enum class BitmapOrigin {
-    Drawn,          // compatible with a DC, or drawn on: resampled
-    Blank,          // made without a DC and not drawn on since: made afresh
-    Pictures,       // from pictures and not drawn on since: chosen afresh
+    Drawn,      // compatible with a DC, or drawn on: resampled
+    Blank,      // made without a DC and not drawn on since: made afresh
+    Pictures,   // from pictures and not drawn on since: chosen afresh
 };
 
 struct BitmapData {
-    int width = 0;                  // logical
+    int width = 0;   // logical
     int height = 0;
     int scale = kScaleOne;
-    int deviceWidth = 0;            // ToDevice(width, scale)
+    int deviceWidth = 0;   // ToDevice(width, scale)
     int deviceHeight = 0;
     bool monochrome = false;
     std::vector<uint32_t> pixels;   // deviceWidth * deviceHeight, see gdi.h
     HDC selectedInto = nullptr;     // the one DC holding it (not for the stock bitmap)
     BitmapOrigin origin = BitmapOrigin::Drawn;
-    bool followsProgram = false;    // made at the program's scale, follows it
+    bool followsProgram = false;   // made at the program's scale, follows it
     const ScaledPicture* pictures = nullptr;
     size_t pictureCount = 0;
 };
@@ -65,23 +65,23 @@ struct RegionData {
 };
 
 struct GdiObject {
-    DWORD type = 0;             // OBJ_BITMAP, OBJ_BRUSH, OBJ_PEN, OBJ_FONT, OBJ_REGION
+    DWORD type = 0;   // OBJ_BITMAP, OBJ_BRUSH, OBJ_PEN, OBJ_FONT, OBJ_REGION
     bool stock = false;
-    int selections = 0;         // DCs holding this object
+    int selections = 0;   // DCs holding this object
     std::variant<BitmapData, BrushData, PenData, FontData, RegionData> data;
 };
 
 // Coordinates below are logical; `surface` is in device pixels at its scale.
 struct DeviceContext {
-    bool memory = false;        // a memory DC (its surface is the selected bitmap)
+    bool memory = false;   // a memory DC (its surface is the selected bitmap)
     Surface surface;
-    int width = 0;              // the surface's logical extent
+    int width = 0;   // the surface's logical extent
     int height = 0;
     int compatibleScale = kScaleOne;   // memory DCs: the scale of the DC they were made for
-    bool screen = false;        // GetDC(NULL): compatible with the program's scale
+    bool screen = false;               // GetDC(NULL): compatible with the program's scale
     bool monochrome = false;
-    POINT origin{0, 0};         // where the DC's (0,0) lies on the surface
-    RectList systemClip;        // DC coordinates: the most the DC may ever touch
+    POINT origin{0, 0};    // where the DC's (0,0) lies on the surface
+    RectList systemClip;   // DC coordinates: the most the DC may ever touch
     bool hasClip = false;
     RectList userClip;          // DC coordinates, from SelectClipRgn
     RectList clip;              // surface coordinates: systemClip and userClip, within the surface

@@ -15,11 +15,11 @@ using Spans = std::vector<Span>;
 bool Keep(bool inA, bool inB, int mode)
 {
     switch (mode) {
-    case RGN_AND:  return inA && inB;
-    case RGN_OR:   return inA || inB;
-    case RGN_XOR:  return inA != inB;
+    case RGN_AND: return inA && inB;
+    case RGN_OR: return inA || inB;
+    case RGN_XOR: return inA != inB;
     case RGN_DIFF: return inA && !inB;
-    default:       return inA;
+    default: return inA;
     }
 }
 
@@ -41,8 +41,14 @@ Spans CombineSpans(const Spans& a, const Spans& b, int mode)
 {
     std::vector<LONG> xs;
     xs.reserve(2 * (a.size() + b.size()));
-    for (const Span& s : a) { xs.push_back(s.left); xs.push_back(s.right); }
-    for (const Span& s : b) { xs.push_back(s.left); xs.push_back(s.right); }
+    for (const Span& s : a) {
+        xs.push_back(s.left);
+        xs.push_back(s.right);
+    }
+    for (const Span& s : b) {
+        xs.push_back(s.left);
+        xs.push_back(s.right);
+    }
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
 
@@ -95,8 +101,14 @@ RectList CombineRectLists(const RectList& a, const RectList& b, int mode)
     if (mode == RGN_COPY) return a;
     std::vector<LONG> ys;
     ys.reserve(2 * (a.size() + b.size()));
-    for (const RECT& r : a) { ys.push_back(r.top); ys.push_back(r.bottom); }
-    for (const RECT& r : b) { ys.push_back(r.top); ys.push_back(r.bottom); }
+    for (const RECT& r : a) {
+        ys.push_back(r.top);
+        ys.push_back(r.bottom);
+    }
+    for (const RECT& r : b) {
+        ys.push_back(r.top);
+        ys.push_back(r.bottom);
+    }
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 

@@ -26,9 +26,9 @@ constexpr int kDefaultCharHeight = 12;
 QFont::StyleHint StyleHintOf(BYTE pitchAndFamily)
 {
     switch (pitchAndFamily & 0xF0) {
-    case FF_ROMAN:      return QFont::Serif;
-    case FF_MODERN:     return QFont::TypeWriter;
-    case FF_SCRIPT:     return QFont::Cursive;
+    case FF_ROMAN: return QFont::Serif;
+    case FF_MODERN: return QFont::TypeWriter;
+    case FF_SCRIPT: return QFont::Cursive;
     case FF_DECORATIVE: return QFont::Decorative;
     }
     return (pitchAndFamily & 0x3) == FIXED_PITCH ? QFont::TypeWriter : QFont::SansSerif;
@@ -140,7 +140,8 @@ QRegion DeviceRegion(const QRegion& logical, int scale)
 // Fills a logical rectangle within a logical region, device pixel exact.
 void FillWithin(DeviceContext& dc, const QRegion& clip, const QRect& rect, uint32_t pixel)
 {
-    for (const QRect& r : clip & rect) FillDevice(dc, RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}, pixel);
+    for (const QRect& r : clip& rect)
+        FillDevice(dc, RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}, pixel);
 }
 
 }   // namespace
@@ -191,7 +192,8 @@ int WINAPI DrawTextA(HDC handle, LPCSTR text, int count, LPRECT rect, UINT forma
 
     int ox = dc->origin.x, oy = dc->origin.y;
     QRegion clip = ClipRegion(*dc);
-    if (!(format & DT_NOCLIP)) clip &= QRect(rect->left + ox, rect->top + oy, rect->right - rect->left, rect->bottom - rect->top);
+    if (!(format & DT_NOCLIP))
+        clip &= QRect(rect->left + ox, rect->top + oy, rect->right - rect->left, rect->bottom - rect->top);
     if (!clip.isEmpty()) {
         // Glyphs are drawn at the device resolution: the painter works in
         // logical coordinates scaled onto the device pixels, and clips to the

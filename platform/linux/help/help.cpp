@@ -50,9 +50,8 @@ QString PlainText(const QString& html)
 // The value of one attribute in the text of a start tag, entities decoded.
 QString Attribute(const QString& tag, const QString& name)
 {
-    const QRegularExpression pattern(
-        QStringLiteral("\\b%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))").arg(name),
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression pattern(QStringLiteral("\\b%1\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))").arg(name),
+                                     QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(tag);
     if (!match.hasMatch()) return QString();
     for (int group = 1; group <= 3; ++group) {
@@ -63,8 +62,8 @@ QString Attribute(const QString& tag, const QString& name)
 
 // One element of a document: <name attributes>inner</name>.
 struct Element {
-    qsizetype start;       // the '<' of its start tag
-    qsizetype end;         // one past the '>' of its end tag (of its start tag when it has none)
+    qsizetype start;   // the '<' of its start tag
+    qsizetype end;     // one past the '>' of its end tag (of its start tag when it has none)
     QString attributes;
     QString inner;
 };
@@ -84,7 +83,7 @@ bool NextStartTag(const QString& html, const QString& name, qsizetype from, Elem
         const qsizetype after = at + open.size();
         if (after < html.size() && IsNameCharacter(html[after])) continue;
         const qsizetype close = html.indexOf(QLatin1Char('>'), after);
-        if (close < 0) return false;  // no later tag can end either
+        if (close < 0) return false;   // no later tag can end either
         element.start = at;
         element.end = close + 1;
         element.attributes = html.mid(after, close - after);
@@ -140,7 +139,7 @@ QString Body(const QString& html)
     return html.mid(from, to - from);
 }
 
-} // namespace
+}   // namespace
 
 HelpDocument ParseHelpDocument(const QString& html)
 {
@@ -151,7 +150,8 @@ HelpDocument ParseHelpDocument(const QString& html)
 
     const QString body = Body(html);
     if (document.title.isEmpty()) {
-        for (const Element& heading : Elements(body, QStringLiteral("h1"), 1)) document.title = PlainText(heading.inner);
+        for (const Element& heading : Elements(body, QStringLiteral("h1"), 1))
+            document.title = PlainText(heading.inner);
     }
 
     // A topic starts at a second-level heading that carries an id.
@@ -308,7 +308,7 @@ private:
 
 struct IndexEntry {
     QString keyword;
-    QString text;  // as listed: the keyword, with the topic's title when it leads to several
+    QString text;   // as listed: the keyword, with the topic's title when it leads to several
     int topic;
 };
 
@@ -495,7 +495,8 @@ private:
             return a.keyword.compare(b.keyword, Qt::CaseInsensitive) < 0;
         });
         for (size_t i = 0; i < entries_.size(); ++i) {
-            const bool shared = (i > 0 && entries_[i - 1].keyword.compare(entries_[i].keyword, Qt::CaseInsensitive) == 0) ||
+            const bool shared = (i > 0 &&
+                                 entries_[i - 1].keyword.compare(entries_[i].keyword, Qt::CaseInsensitive) == 0) ||
                                 (i + 1 < entries_.size() &&
                                  entries_[i + 1].keyword.compare(entries_[i].keyword, Qt::CaseInsensitive) == 0);
             if (shared) entries_[i].text += QStringLiteral(": ") + document_.topics[entries_[i].topic].title;
@@ -680,7 +681,7 @@ QString KeyText(ULONG_PTR data)
     return key ? QString::fromLocal8Bit(key) : QString();
 }
 
-} // namespace
+}   // namespace
 
 QWidget* HelpViewerWindow()
 {
@@ -692,7 +693,7 @@ QWidget* HelpMessageWindow()
     return message.data();
 }
 
-} // namespace kwt::help
+}   // namespace kwt::help
 
 BOOL WINAPI WinHelpA(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data)
 {
@@ -725,7 +726,6 @@ BOOL WINAPI WinHelpA(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data)
             return TRUE;
         }
         return FALSE;
-    default:
-        return FALSE;  // context numbers, macros and window positions have no meaning here
+    default: return FALSE;   // context numbers, macros and window positions have no meaning here
     }
 }

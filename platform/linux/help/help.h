@@ -23,14 +23,14 @@ namespace kwt::help {
 struct HelpTopic {
     QString id;
     QString title;
-    QString html;          // the topic's heading and text, as written in the document
+    QString html;   // the topic's heading and text, as written in the document
     QStringList keywords;
 };
 
 struct HelpDocument {
-    QString title;         // from <title>, else the first <h1>, else empty
-    QString styleSheet;    // the text of the head's <style> elements
-    QString introHtml;     // the body before the first topic
+    QString title;        // from <title>, else the first <h1>, else empty
+    QString styleSheet;   // the text of the head's <style> elements
+    QString introHtml;    // the body before the first topic
     std::vector<HelpTopic> topics;
 };
 
@@ -58,4 +58,4 @@ QString FindHelpFile(const QString& name);
 QWidget* HelpViewerWindow();
 QWidget* HelpMessageWindow();
 
-} // namespace kwt::help
+}   // namespace kwt::help

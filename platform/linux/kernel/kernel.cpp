@@ -27,7 +27,7 @@ void FillSystemTime(LPSYSTEMTIME time, const struct tm& fields, long nanoseconds
     time->wDay = WORD(fields.tm_mday);
     time->wHour = WORD(fields.tm_hour);
     time->wMinute = WORD(fields.tm_min);
-    time->wSecond = WORD(fields.tm_sec > 59 ? 59 : fields.tm_sec);  // no leap second in SYSTEMTIME
+    time->wSecond = WORD(fields.tm_sec > 59 ? 59 : fields.tm_sec);   // no leap second in SYSTEMTIME
     time->wMilliseconds = WORD(nanoseconds / 1000000);
 }
 
@@ -39,7 +39,7 @@ std::string ReadSmallFile(const std::string& path)
     return text.str();
 }
 
-}  // namespace
+}   // namespace
 
 namespace kwt::kernel {
 
@@ -122,17 +122,14 @@ void FillMemoryStatus(const MemoryFigures& figures, LPMEMORYSTATUS status)
 
     // The user address space of a 64-bit Linux process, or the size limit set on it.
     uint64_t totalVirtual = sizeof(void*) == 8 ? (uint64_t(1) << 47) : (uint64_t(3) << 30);
-    if (figures.addressSpaceLimit && figures.addressSpaceLimit < totalVirtual)
-        totalVirtual = figures.addressSpaceLimit;
-    uint64_t availableVirtual =
-        figures.addressSpaceUsed < totalVirtual ? totalVirtual - figures.addressSpaceUsed : 0;
+    if (figures.addressSpaceLimit && figures.addressSpaceLimit < totalVirtual) totalVirtual = figures.addressSpaceLimit;
+    uint64_t availableVirtual = figures.addressSpaceUsed < totalVirtual ? totalVirtual - figures.addressSpaceUsed : 0;
     // What the process can still allocate is also bounded by what the system
     // can still supply.
     if (availableCommit < availableVirtual) availableVirtual = availableCommit;
 
     status->dwLength = sizeof(MEMORYSTATUS);
-    status->dwMemoryLoad =
-        totalPhysical ? DWORD((totalPhysical - availablePhysical) * 100 / totalPhysical) : 0;
+    status->dwMemoryLoad = totalPhysical ? DWORD((totalPhysical - availablePhysical) * 100 / totalPhysical) : 0;
     status->dwTotalPhys = SIZE_T(totalPhysical);
     status->dwAvailPhys = SIZE_T(availablePhysical);
     status->dwTotalPageFile = SIZE_T(totalCommit);
@@ -141,7 +138,7 @@ void FillMemoryStatus(const MemoryFigures& figures, LPMEMORYSTATUS status)
     status->dwAvailVirtual = SIZE_T(availableVirtual);
 }
 
-}  // namespace kwt::kernel
+}   // namespace kwt::kernel
 
 DWORD WINAPI GetLastError(void)
 {

@@ -64,8 +64,8 @@ bool SameName(std::string_view a, std::string_view b)
 
 struct ProfileLine {
     enum Kind { Other, Section, Entry };
-    std::string text;    // the line without its ending
-    std::string ending;  // "\r\n", "\n", or "" for a last line without one
+    std::string text;     // the line without its ending
+    std::string ending;   // "\r\n", "\n", or "" for a last line without one
     Kind kind = Other;
     std::string name;    // section or key name, blanks trimmed
     std::string value;   // entry value, blanks trimmed, quotes kept
@@ -77,7 +77,7 @@ void Classify(ProfileLine& line)
     line.kind = ProfileLine::Other;
     line.name.clear();
     line.value.clear();
-    if (text.empty() || text.front() == ';') return;  // blank line or comment
+    if (text.empty() || text.front() == ';') return;   // blank line or comment
     if (text.front() == '[') {
         std::string_view name = text.substr(1);
         size_t close = name.find(']');
@@ -185,7 +185,7 @@ enum class Encoding { Bytes, Utf8Mark, Utf16 };
 
 struct Profile {
     Encoding encoding = Encoding::Bytes;
-    std::string oddByte;  // a UTF-16 file's last byte when its length is odd, kept as it was
+    std::string oddByte;   // a UTF-16 file's last byte when its length is odd, kept as it was
     std::vector<ProfileLine> lines;
 
     // The line ending new lines get: the file's own, CRLF for a new file.
@@ -296,8 +296,7 @@ int FindEntry(const Profile& profile, int header, std::string_view key)
 // around the whole value is dropped.
 std::string_view Unquoted(std::string_view value)
 {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
 }
@@ -358,8 +357,7 @@ bool LoadProfile(const char* fileName, Profile& profile)
 bool RemoveSection(Profile& profile, std::string_view section)
 {
     bool changed = false;
-    for (int header = FindSection(profile, section); header >= 0;
-         header = FindSection(profile, section)) {
+    for (int header = FindSection(profile, section); header >= 0; header = FindSection(profile, section)) {
         int end = SectionEnd(profile, header);
         profile.lines.erase(profile.lines.begin() + header, profile.lines.begin() + end);
         changed = true;
@@ -372,8 +370,7 @@ bool RemoveKey(Profile& profile, std::string_view section, std::string_view key)
     int header = FindSection(profile, section);
     if (header < 0) return false;
     bool changed = false;
-    for (int entry = FindEntry(profile, header, key); entry >= 0;
-         entry = FindEntry(profile, header, key)) {
+    for (int entry = FindEntry(profile, header, key); entry >= 0; entry = FindEntry(profile, header, key)) {
         profile.lines.erase(profile.lines.begin() + entry);
         changed = true;
     }
@@ -404,7 +401,7 @@ bool SetValue(Profile& profile, const std::string& section, const std::string& k
     int entry = FindEntry(profile, header, key);
     if (entry >= 0) {
         ProfileLine& line = profile.lines[entry];
-        std::string text = line.name + "=" + value;  // the key keeps the file's spelling
+        std::string text = line.name + "=" + value;   // the key keeps the file's spelling
         if (line.text == text) return false;
         line.text = text;
         Classify(line);
@@ -469,7 +466,7 @@ DWORD ErrorFromErrno(int error)
     }
 }
 
-}  // namespace
+}   // namespace
 
 std::string NativePath(const char* fileName)
 {
@@ -513,7 +510,7 @@ bool ReadWholeFile(const std::string& path, std::string& text, bool& exists)
         if (got < 0) return fail(errno);
         if (got == 0) break;
         text.append(chunk, size_t(got));
-        if (text.size() > kMostProfileBytes) return fail(EFBIG);  // grew while read
+        if (text.size() > kMostProfileBytes) return fail(EFBIG);   // grew while read
     }
     close(fd);
     return true;
@@ -541,8 +538,7 @@ public:
         if (!wasPending_ && sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ)) {
             struct timespec none = {0, 0};
             int error = errno;
-            while (sigtimedwait(&only_, nullptr, &none) < 0 && errno == EINTR) {
-            }
+            while (sigtimedwait(&only_, nullptr, &none) < 0 && errno == EINTR) {}
             errno = error;
         }
         pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
@@ -632,7 +628,7 @@ void RemoveStaleTemporaries(const std::string& directory, const std::string& bas
             else pid = pid * 10 + (c - '0');
         }
         if (!digits || pid <= 0 || pid > INT_MAX) continue;
-        if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to judge
+        if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;   // alive, or not ours to judge
         struct stat info;
         if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(info.st_mode) || info.st_uid != geteuid()) continue;
@@ -685,12 +681,12 @@ bool RewriteInPlace(const std::string& target, const std::string& text)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 bool ReplaceFileContents(const std::string& path, const std::string& text)
 {
     if (text.size() > kMostProfileBytes) {
-        errno = EFBIG;  // it could not be read again
+        errno = EFBIG;   // it could not be read again
         return false;
     }
     FileSizeSignalHeld held;
@@ -763,7 +759,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& text)
             }
         }
         if (!named) {
-            close(fd);  // no /proc to name it by: write it again under a name
+            close(fd);   // no /proc to name it by: write it again under a name
             unnamed = false;
         }
     }
@@ -802,12 +798,12 @@ bool ReplaceFileContents(const std::string& path, const std::string& text)
     return true;
 }
 
-}  // namespace kwt::kernel
+}   // namespace kwt::kernel
 
 using namespace kwt::kernel;
 
-DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
-                                      LPSTR buffer, DWORD size, LPCSTR fileName)
+DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                                      LPCSTR fileName)
 {
     if (!buffer || size == 0) return 0;
 
@@ -857,8 +853,7 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
 UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName)
 {
     char value[1024];
-    if (GetPrivateProfileStringA(section, key, "", value, sizeof value, fileName) == 0)
-        return UINT(defaultValue);
+    if (GetPrivateProfileStringA(section, key, "", value, sizeof value, fileName) == 0) return UINT(defaultValue);
 
     // Leading blanks, an optional sign, then 0x, 0o or 0b for another base;
     // the digits are read as far as they go ("77abc" is 77), wrapping at 32 bits.

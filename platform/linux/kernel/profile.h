@@ -40,4 +40,4 @@ bool ReadWholeFile(const std::string& path, std::string& text, bool& exists);
 // set on any failure.
 bool ReplaceFileContents(const std::string& path, const std::string& text);
 
-}  // namespace kwt::kernel
+}   // namespace kwt::kernel

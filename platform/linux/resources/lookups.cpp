@@ -47,7 +47,7 @@ const Resource* FindIn(const Resource* resources, int count, LPCSTR name)
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 const BinaryResource* FindBitmapResource(HINSTANCE instance, LPCSTR name)
 {
@@ -90,4 +90,4 @@ const StringResource* FindStringResource(HINSTANCE instance, UINT id)
     return nullptr;
 }
 
-}  // namespace kwt::resources
+}   // namespace kwt::resources

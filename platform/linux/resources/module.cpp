@@ -36,7 +36,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b)
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
-}  // namespace
+}   // namespace
 
 __attribute__((weak)) const ResourceTable* ProgramResources()
 {
@@ -65,7 +65,7 @@ const Module* ModuleFromHandle(HINSTANCE instance)
     return nullptr;
 }
 
-}  // namespace kwt::resources
+}   // namespace kwt::resources
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
 {
@@ -77,7 +77,8 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
     std::string name = moduleName;
     size_t separator = name.find_last_of("/\\");
     if (separator != std::string::npos) name = name.substr(separator + 1);
-    if (!base.empty() && (kwt::resources::SameNameIgnoringCase(name, base) || kwt::resources::SameNameIgnoringCase(name, base + ".exe")))
+    if (!base.empty() &&
+        (kwt::resources::SameNameIgnoringCase(name, base) || kwt::resources::SameNameIgnoringCase(name, base + ".exe")))
         return kwt::resources::ProgramInstance();
     SetLastError(ERROR_MOD_NOT_FOUND);
     return NULL;

@@ -28,4 +28,4 @@ HINSTANCE InstanceForResources(const ResourceTable* table);
 // The module behind a handle, or null for one the layer did not make.
 const Module* ModuleFromHandle(HINSTANCE instance);
 
-}  // namespace kwt::resources
+}   // namespace kwt::resources

@@ -46,7 +46,7 @@ struct BinaryResource {
 
 struct StringResource {
     UINT id;
-    const char* text;  // escapes resolved; may hold any byte but a null
+    const char* text;   // escapes resolved; may hold any byte but a null
     size_t length;
 };
 
@@ -56,16 +56,16 @@ struct StringResource {
 // MF_MENUBREAK, MF_MENUBARBREAK and MF_HELP. Texts keep their '&' mnemonics
 // and any "\t" before an accelerator's name.
 struct MenuItemTemplate {
-    const char* text;  // null for a separator
-    UINT id;           // the command; 0 for popups and separators
-    UINT flags;        // MF_ values, as AppendMenu takes them
+    const char* text;   // null for a separator
+    UINT id;            // the command; 0 for popups and separators
+    UINT flags;         // MF_ values, as AppendMenu takes them
     const MenuItemTemplate* items;
     int itemCount;
 };
 
 struct MenuTemplate {
     ResourceId id;
-    const MenuItemTemplate* items;  // the menu bar's items
+    const MenuItemTemplate* items;   // the menu bar's items
     int itemCount;
 };
 
@@ -83,27 +83,27 @@ enum ControlClass {
 
 struct DialogControl {
     ControlClass kind;
-    const char* className;  // "Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox", or the custom name
-    ResourceId text;        // the caption; for an icon (SS_ICON) the icon resource it names
-    int id;                 // as the script gives it: IDC_STATIC is -1
-    DWORD style;            // complete: WS_CHILD | WS_VISIBLE, the statement's defaults, the script's flags
+    const char* className;   // "Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox", or the custom name
+    ResourceId text;         // the caption; for an icon (SS_ICON) the icon resource it names
+    int id;                  // as the script gives it: IDC_STATIC is -1
+    DWORD style;             // complete: WS_CHILD | WS_VISIBLE, the statement's defaults, the script's flags
     DWORD exStyle;
-    short x, y, cx, cy;     // dialog units
-    DWORD helpId;           // DIALOGEX only
+    short x, y, cx, cy;   // dialog units
+    DWORD helpId;         // DIALOGEX only
 };
 
 struct DialogTemplate {
     ResourceId id;
-    bool extended;          // written as DIALOGEX
-    DWORD style;            // complete, DS_SETFONT and WS_CAPTION included where implied
+    bool extended;   // written as DIALOGEX
+    DWORD style;     // complete, DS_SETFONT and WS_CAPTION included where implied
     DWORD exStyle;
-    short x, y, cx, cy;     // dialog units
-    DWORD helpId;           // DIALOGEX only
-    ResourceId menu;        // none: no menu
-    ResourceId windowClass; // none: the dialog class
-    const char* caption;    // "" when the script gives none
-    WORD pointSize;         // the FONT statement; faceName "" when there is none
-    WORD weight;            // DIALOGEX fonts; 0 otherwise (FW_DONTCARE)
+    short x, y, cx, cy;       // dialog units
+    DWORD helpId;             // DIALOGEX only
+    ResourceId menu;          // none: no menu
+    ResourceId windowClass;   // none: the dialog class
+    const char* caption;      // "" when the script gives none
+    WORD pointSize;           // the FONT statement; faceName "" when there is none
+    WORD weight;              // DIALOGEX fonts; 0 otherwise (FW_DONTCARE)
     BYTE italic;
     BYTE charset;
     const char* faceName;
@@ -120,7 +120,7 @@ struct ResourceTable {
     int menuCount;
     const DialogTemplate* dialogs;
     int dialogCount;
-    const StringResource* strings;  // sorted by id
+    const StringResource* strings;   // sorted by id
     int stringCount;
 };
 
@@ -150,4 +150,4 @@ inline bool IsNoResource(const ResourceId& id)
     return !id.name && id.number == 0;
 }
 
-}  // namespace kwt::resources
+}   // namespace kwt::resources

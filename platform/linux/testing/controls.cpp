@@ -15,11 +15,11 @@ QStyle::SubControl SubControlOf(ScrollBarPart part)
 {
     switch (part) {
     case ScrollBarPart::LineBack: return QStyle::SC_ScrollBarSubLine;
-    case ScrollBarPart::LineOn:   return QStyle::SC_ScrollBarAddLine;
+    case ScrollBarPart::LineOn: return QStyle::SC_ScrollBarAddLine;
     case ScrollBarPart::PageBack: return QStyle::SC_ScrollBarSubPage;
-    case ScrollBarPart::PageOn:   return QStyle::SC_ScrollBarAddPage;
-    case ScrollBarPart::Thumb:    return QStyle::SC_ScrollBarSlider;
-    case ScrollBarPart::Trough:   return QStyle::SC_ScrollBarGroove;
+    case ScrollBarPart::PageOn: return QStyle::SC_ScrollBarAddPage;
+    case ScrollBarPart::Thumb: return QStyle::SC_ScrollBarSlider;
+    case ScrollBarPart::Trough: return QStyle::SC_ScrollBarGroove;
     }
     return QStyle::SC_None;
 }
@@ -45,4 +45,4 @@ RECT ScrollBarPartRect(HWND bar, ScrollBarPart part)
     return RECT{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
 }
 
-}  // namespace kwt::testing
+}   // namespace kwt::testing

@@ -12,4 +12,4 @@ enum class ScrollBarPart { LineBack, LineOn, PageBack, PageOn, Thumb, Trough };
 // places it now; empty when bar is no scroll bar control.
 RECT ScrollBarPartRect(HWND bar, ScrollBarPart part);
 
-}  // namespace kwt::testing
+}   // namespace kwt::testing

@@ -39,4 +39,4 @@ std::string HelpMessageText()
     return message ? message->text().toStdString() : std::string();
 }
 
-}  // namespace kwt::testing
+}   // namespace kwt::testing

@@ -15,4 +15,4 @@ void HideHelpWindow(HelpWindow which);
 // The text of the help message, "" when there is none.
 std::string HelpMessageText();
 
-}  // namespace kwt::testing
+}   // namespace kwt::testing

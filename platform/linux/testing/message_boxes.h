@@ -15,13 +15,13 @@ namespace kwt::testing {
 
 struct MessageBoxInfo {
     HWND box = nullptr;
-    HWND owner = nullptr;      // the top-level window that owned it
+    HWND owner = nullptr;   // the top-level window that owned it
     std::string caption;
     std::string text;
     UINT type = 0;
     int result = 0;
-    bool ownerDisabled = false;  // seen while the box was up
-    bool boxActive = false;      // the box was the active window
+    bool ownerDisabled = false;   // seen while the box was up
+    bool boxActive = false;       // the box was the active window
 };
 
 void OnNextMessageBox(std::function<void(HWND box)> hook);
@@ -49,4 +49,4 @@ int MessageBoxFocusedButton(HWND box);
 const MessageBoxInfo& LastMessageBox();
 int MessageBoxCount();
 
-}  // namespace kwt::testing
+}   // namespace kwt::testing

@@ -5,10 +5,10 @@
 #include "resources/module.h"
 #include "user/window_private.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
-#include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -118,17 +118,17 @@ int QtKeyOf(int virtualKey)
     if (virtualKey >= 'A' && virtualKey <= 'Z') return Qt::Key_A + (virtualKey - 'A');
     if (virtualKey >= '0' && virtualKey <= '9') return Qt::Key_0 + (virtualKey - '0');
     switch (virtualKey) {
-    case VK_LEFT:   return Qt::Key_Left;
-    case VK_RIGHT:  return Qt::Key_Right;
-    case VK_UP:     return Qt::Key_Up;
-    case VK_DOWN:   return Qt::Key_Down;
-    case VK_PRIOR:  return Qt::Key_PageUp;
-    case VK_NEXT:   return Qt::Key_PageDown;
-    case VK_HOME:   return Qt::Key_Home;
-    case VK_END:    return Qt::Key_End;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_UP: return Qt::Key_Up;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_PRIOR: return Qt::Key_PageUp;
+    case VK_NEXT: return Qt::Key_PageDown;
+    case VK_HOME: return Qt::Key_Home;
+    case VK_END: return Qt::Key_End;
     case VK_RETURN: return Qt::Key_Return;
     case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_TAB:    return Qt::Key_Tab;
+    case VK_TAB: return Qt::Key_Tab;
     }
     return 0;
 }

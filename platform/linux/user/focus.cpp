@@ -68,7 +68,8 @@ void AskDisplayToActivate(Window* window)
     // asked to activate one restores it. The display's focus elsewhere
     // means nothing until it changes.
     if (window->state == ShowState::Minimized) return;
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->outer->raise();   // offscreen has no stacking
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->outer->raise();   // offscreen has no stacking
     window->outer->activateWindow();
 }
 
@@ -164,10 +165,8 @@ void SyncActivationFromDisplay()
 
 void NoteShownInactive(HWND window, bool inactive)
 {
-    if (inactive)
-        Focus().shownInactive.insert(window);
-    else
-        Focus().shownInactive.erase(window);
+    if (inactive) Focus().shownInactive.insert(window);
+    else Focus().shownInactive.erase(window);
 }
 
 void ForgetFocusOf(Window* window)

@@ -20,7 +20,7 @@ namespace kwt::user {
 
 namespace {
 
-constexpr int kIconSize = 32;  // SM_CXICON, SM_CYICON
+constexpr int kIconSize = 32;   // SM_CXICON, SM_CYICON
 
 uint16_t Little16(const uint8_t* p)
 {
@@ -102,7 +102,9 @@ bool DecodeIconDib(const uint8_t* dib, size_t size, QImage& image)
 QImage SystemSizePicture(const std::vector<QImage>& images)
 {
     const QImage* best = nullptr;
-    auto distance = [](const QImage& image) { return std::abs(image.width() - kIconSize) + std::abs(image.height() - kIconSize); };
+    auto distance = [](const QImage& image) {
+        return std::abs(image.width() - kIconSize) + std::abs(image.height() - kIconSize);
+    };
     for (const QImage& image : images)
         if (!best || distance(image) < distance(*best) ||
             (distance(image) == distance(*best) && image.width() > best->width()))
@@ -157,7 +159,7 @@ QImage StockPicture(WORD id)
     return style->standardIcon(pixmap).pixmap(kIconSize, kIconSize).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-}  // namespace
+}   // namespace
 
 bool DecodeIconFile(const uint8_t* data, size_t size, std::vector<QImage>& images)
 {
@@ -199,7 +201,7 @@ QIcon IconAsQIcon(HICON icon)
     return result;
 }
 
-}  // namespace kwt::user
+}   // namespace kwt::user
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
 {
@@ -210,7 +212,9 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return NULL;
     }
-    std::string key = IS_INTRESOURCE(name) ? std::string("#").append(std::to_string(LOWORD(reinterpret_cast<ULONG_PTR>(name)))) : name;
+    std::string key = IS_INTRESOURCE(name)
+                          ? std::string("#").append(std::to_string(LOWORD(reinterpret_cast<ULONG_PTR>(name))))
+                          : name;
     for (char& c : key) c = char(toupper(static_cast<unsigned char>(c)));
     auto cached = loaded.find({instance, key});
     if (cached != loaded.end()) return cached->second;

@@ -21,8 +21,8 @@
 namespace kwt::user {
 
 struct IconRecord {
-    std::vector<QImage> images;  // every picture of the file, Format_ARGB32
-    QImage image;                // the picture at the system's icon size
+    std::vector<QImage> images;   // every picture of the file, Format_ARGB32
+    QImage image;                 // the picture at the system's icon size
 };
 
 // The record behind a handle, or null for anything that is not an icon.
@@ -35,4 +35,4 @@ QIcon IconAsQIcon(HICON icon);
 // pixel, and PNG pictures). False for a malformed file.
 bool DecodeIconFile(const uint8_t* data, size_t size, std::vector<QImage>& images);
 
-}  // namespace kwt::user
+}   // namespace kwt::user

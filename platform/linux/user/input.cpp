@@ -60,8 +60,8 @@ struct InputState {
     bool havePointer = false;
     QPoint pointer;
     ClickMemory lastDown;
-    std::deque<Warp> warps;        // SetCursorPos moves whose echo is still to come
-    std::deque<KeyText> keyTexts;  // characters of queued key presses, for TranslateMessage
+    std::deque<Warp> warps;         // SetCursorPos moves whose echo is still to come
+    std::deque<KeyText> keyTexts;   // characters of queued key presses, for TranslateMessage
     std::set<int> keysDown;
 };
 
@@ -82,22 +82,22 @@ struct StockCursor {
 };
 
 const StockCursor kStockCursors[] = {
-    {32512, Qt::ArrowCursor},        // IDC_ARROW
-    {32513, Qt::IBeamCursor},        // IDC_IBEAM
-    {32514, Qt::WaitCursor},         // IDC_WAIT
-    {32515, Qt::CrossCursor},        // IDC_CROSS
-    {32516, Qt::UpArrowCursor},      // IDC_UPARROW
-    {32640, Qt::SizeAllCursor},      // IDC_SIZE
-    {32641, Qt::ArrowCursor},        // IDC_ICON
-    {32642, Qt::SizeFDiagCursor},    // IDC_SIZENWSE
-    {32643, Qt::SizeBDiagCursor},    // IDC_SIZENESW
-    {32644, Qt::SizeHorCursor},      // IDC_SIZEWE
-    {32645, Qt::SizeVerCursor},      // IDC_SIZENS
-    {32646, Qt::SizeAllCursor},      // IDC_SIZEALL
-    {32648, Qt::ForbiddenCursor},    // IDC_NO
-    {32649, Qt::PointingHandCursor}, // IDC_HAND
-    {32650, Qt::BusyCursor},         // IDC_APPSTARTING
-    {32651, Qt::WhatsThisCursor},    // IDC_HELP
+    {32512, Qt::ArrowCursor},          // IDC_ARROW
+    {32513, Qt::IBeamCursor},          // IDC_IBEAM
+    {32514, Qt::WaitCursor},           // IDC_WAIT
+    {32515, Qt::CrossCursor},          // IDC_CROSS
+    {32516, Qt::UpArrowCursor},        // IDC_UPARROW
+    {32640, Qt::SizeAllCursor},        // IDC_SIZE
+    {32641, Qt::ArrowCursor},          // IDC_ICON
+    {32642, Qt::SizeFDiagCursor},      // IDC_SIZENWSE
+    {32643, Qt::SizeBDiagCursor},      // IDC_SIZENESW
+    {32644, Qt::SizeHorCursor},        // IDC_SIZEWE
+    {32645, Qt::SizeVerCursor},        // IDC_SIZENS
+    {32646, Qt::SizeAllCursor},        // IDC_SIZEALL
+    {32648, Qt::ForbiddenCursor},      // IDC_NO
+    {32649, Qt::PointingHandCursor},   // IDC_HAND
+    {32650, Qt::BusyCursor},           // IDC_APPSTARTING
+    {32651, Qt::WhatsThisCursor},      // IDC_HELP
 };
 
 // A stock cursor's handle is the address of its table row.
@@ -198,17 +198,17 @@ struct KeyMapping {
 };
 
 const KeyMapping kKeys[] = {
-    {Qt::Key_Backspace, VK_BACK},   {Qt::Key_Tab, VK_TAB},          {Qt::Key_Backtab, VK_TAB},
-    {Qt::Key_Clear, VK_CLEAR},      {Qt::Key_Return, VK_RETURN},    {Qt::Key_Enter, VK_RETURN},
-    {Qt::Key_Shift, VK_SHIFT},      {Qt::Key_Control, VK_CONTROL},  {Qt::Key_Alt, VK_MENU},
-    {Qt::Key_Pause, VK_PAUSE},      {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE},
-    {Qt::Key_Space, VK_SPACE},      {Qt::Key_PageUp, VK_PRIOR},     {Qt::Key_PageDown, VK_NEXT},
-    {Qt::Key_End, VK_END},          {Qt::Key_Home, VK_HOME},        {Qt::Key_Left, VK_LEFT},
-    {Qt::Key_Up, VK_UP},            {Qt::Key_Right, VK_RIGHT},      {Qt::Key_Down, VK_DOWN},
-    {Qt::Key_Select, VK_SELECT},    {Qt::Key_Print, VK_SNAPSHOT},   {Qt::Key_Insert, VK_INSERT},
-    {Qt::Key_Delete, VK_DELETE},    {Qt::Key_Help, VK_HELP},        {Qt::Key_Asterisk, VK_MULTIPLY},
-    {Qt::Key_Plus, VK_ADD},         {Qt::Key_Minus, VK_SUBTRACT},   {Qt::Key_Slash, VK_DIVIDE},
-    {Qt::Key_NumLock, VK_NUMLOCK},  {Qt::Key_ScrollLock, VK_SCROLL},
+    {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},           {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Clear, VK_CLEAR},     {Qt::Key_Return, VK_RETURN},     {Qt::Key_Enter, VK_RETURN},
+    {Qt::Key_Shift, VK_SHIFT},     {Qt::Key_Control, VK_CONTROL},   {Qt::Key_Alt, VK_MENU},
+    {Qt::Key_Pause, VK_PAUSE},     {Qt::Key_CapsLock, VK_CAPITAL},  {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR},      {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},         {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},       {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Select, VK_SELECT},   {Qt::Key_Print, VK_SNAPSHOT},    {Qt::Key_Insert, VK_INSERT},
+    {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Help, VK_HELP},         {Qt::Key_Asterisk, VK_MULTIPLY},
+    {Qt::Key_Plus, VK_ADD},        {Qt::Key_Minus, VK_SUBTRACT},    {Qt::Key_Slash, VK_DIVIDE},
+    {Qt::Key_NumLock, VK_NUMLOCK}, {Qt::Key_ScrollLock, VK_SCROLL},
 };
 
 int VirtualKey(int qtKey)
@@ -251,8 +251,8 @@ void HandleWheel(HWND, int delta, Qt::MouseButtons buttons, Qt::KeyboardModifier
     Window* target = FindWindowRecord(focus ? focus : GetActiveWindow());
     if (!target || !IsReallyEnabled(target) || delta == 0) return;
     WPARAM wParam = MAKEWPARAM(KeyFlags(buttons, modifiers), (WORD)(short)delta);
-    PostInput(target->handle, WM_MOUSEWHEEL, wParam, MAKELPARAM((short)global.x(), (short)global.y()),
-              (DWORD)timestamp, POINT{global.x(), global.y()});
+    PostInput(target->handle, WM_MOUSEWHEEL, wParam, MAKELPARAM((short)global.x(), (short)global.y()), (DWORD)timestamp,
+              POINT{global.x(), global.y()});
 }
 
 void HandleKey(HWND widgetWindow, bool press, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text,

@@ -44,8 +44,8 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name)
     if (pictures.empty()) {
         pictures.push_back({kwt::gdi::kScaleOne, bitmap->data, bitmap->size});
         for (int i = 0; i < bitmap->scaledCount; ++i)
-            pictures.push_back({bitmap->scaled[i].factor * kwt::gdi::kScaleOne, bitmap->scaled[i].data,
-                                bitmap->scaled[i].size});
+            pictures.push_back(
+                {bitmap->scaled[i].factor * kwt::gdi::kScaleOne, bitmap->scaled[i].data, bitmap->scaled[i].size});
     }
     HBITMAP result = kwt::gdi::CreateBitmapFromPictures(pictures.data(), pictures.size(), kwt::gdi::ProgramScale());
     if (!result) SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);

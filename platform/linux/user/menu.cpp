@@ -10,10 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
 
@@ -41,8 +41,8 @@ struct Menu {
     HMENU handle = nullptr;
     bool bar = false;
     std::vector<MenuItem> items;
-    QMenu* qmenu = nullptr;       // popups only
-    HWND window = nullptr;        // bars: the window showing it
+    QMenu* qmenu = nullptr;   // popups only
+    HWND window = nullptr;    // bars: the window showing it
 };
 
 struct MenuRegistry {
@@ -130,7 +130,8 @@ void Realize(HMENU menuHandle, MenuItem& item, QWidget* container)
         QObject::connect(action, &QAction::triggered, [menuHandle, id] { PostCommand(menuHandle, id); });
     }
     container->addAction(action);
-    if (std::find(item.actions.begin(), item.actions.end(), action) == item.actions.end()) item.actions.push_back(action);
+    if (std::find(item.actions.begin(), item.actions.end(), action) == item.actions.end())
+        item.actions.push_back(action);
     ApplyState(item);
 }
 
@@ -315,7 +316,7 @@ bool EnterMenuBarKeyboardMode(Window* window)
 
 void AttachMenuBar(Window* window)
 {
-    HMENU attached = window->menu;  // DetachMenu forgets it
+    HMENU attached = window->menu;   // DetachMenu forgets it
     DetachMenu(window);
     window->menu = attached;
     Menu* menu = FindMenu(window->menu);

@@ -28,7 +28,7 @@ bool AppendItems(HMENU menu, const kwt::resources::MenuItemTemplate* items, int 
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 HMENU WINAPI LoadMenuA(HINSTANCE instance, LPCSTR name)
 {

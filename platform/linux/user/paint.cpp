@@ -86,7 +86,8 @@ bool RebuildSurface(Window* window, int width, int height, int scale)
 {
     int oldScale = window->surfaceScale ? window->surfaceScale : scale;
     std::vector<uint32_t> pixels;
-    if (!AllocateSurfacePixels(int64_t(width) * scale / gdi::kScaleOne, int64_t(height) * scale / gdi::kScaleOne, pixels))
+    if (!AllocateSurfacePixels(int64_t(width) * scale / gdi::kScaleOne, int64_t(height) * scale / gdi::kScaleOne,
+                               pixels))
         return false;
     int deviceWidth = gdi::ToDevice(width, scale), deviceHeight = gdi::ToDevice(height, scale);
     if (oldScale == scale) {
@@ -99,8 +100,8 @@ bool RebuildSurface(Window* window, int width, int height, int scale)
         for (int y = 0; y < gdi::ToDevice(keepHeight, scale); ++y) {
             int oldY = gdi::ToDevice(gdi::ToLogical(y, scale), oldScale);
             for (int x = 0; x < gdi::ToDevice(keepWidth, scale); ++x)
-                pixels[(size_t)y * deviceWidth + x] =
-                    window->pixels[(size_t)oldY * window->deviceWidth + gdi::ToDevice(gdi::ToLogical(x, scale), oldScale)];
+                pixels[(size_t)y * deviceWidth + x] = window->pixels[(size_t)oldY * window->deviceWidth +
+                                                                     gdi::ToDevice(gdi::ToLogical(x, scale), oldScale)];
         }
     }
     window->pixels.swap(pixels);

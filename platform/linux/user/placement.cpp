@@ -94,14 +94,16 @@ QPoint ClientPositionInParent(const Window* window)
 bool SetRects(Window* window, const RECT& rect, bool repaint, bool stateChanged)
 {
     QPoint oldPosition = ClientPositionInParent(window);
-    QSize oldSize(window->clientRect.right - window->clientRect.left, window->clientRect.bottom - window->clientRect.top);
+    QSize oldSize(window->clientRect.right - window->clientRect.left,
+                  window->clientRect.bottom - window->clientRect.top);
     RECT oldWindowRect = window->windowRect;
     RECT oldClientRect = window->clientRect;
     RECT oldNormalRect = window->normalRect;
     window->windowRect = rect;
     window->clientRect = ComputeClientRect(window, rect);
     if (window->state == ShowState::Normal) window->normalRect = rect;
-    QSize newSize(window->clientRect.right - window->clientRect.left, window->clientRect.bottom - window->clientRect.top);
+    QSize newSize(window->clientRect.right - window->clientRect.left,
+                  window->clientRect.bottom - window->clientRect.top);
     if ((window->state != ShowState::Minimized || !IsTopLevel(window)) &&
         !ResizeSurface(window, newSize.width(), newSize.height(), repaint)) {
         window->windowRect = oldWindowRect;
@@ -185,10 +187,8 @@ bool ActivatesOnShow(int command)
     case SW_SHOWMAXIMIZED:
     case SW_SHOW:
     case SW_RESTORE:
-    case SW_SHOWDEFAULT:
-        return true;
-    default:
-        return false;
+    case SW_SHOWDEFAULT: return true;
+    default: return false;
     }
 }
 
@@ -197,7 +197,8 @@ void HandOnActivation(Window* window)
 {
     if (GetActiveWindow() != window->handle) return;
     Window* owner = FindWindowRecord(window->owner);
-    bool ownerUsable = owner && IsReallyVisible(owner) && IsReallyEnabled(owner) && owner->state != ShowState::Minimized;
+    bool ownerUsable = owner && IsReallyVisible(owner) && IsReallyEnabled(owner) &&
+                       owner->state != ShowState::Minimized;
     ActivateWindowRecord(ownerUsable ? owner->handle : nullptr, false);
 }
 
@@ -260,7 +261,8 @@ void SendSizeAndMove(Window* window, bool sizeFirst)
                                      window->clientRect.bottom - window->clientRect.top));
     };
     auto move = [&] {
-        if ((window = FindWindowRecord(handle))) CallProcedure(window, WM_MOVE, 0, PackPoint(ClientPositionInParent(window)));
+        if ((window = FindWindowRecord(handle)))
+            CallProcedure(window, WM_MOVE, 0, PackPoint(ClientPositionInParent(window)));
     };
     if (sizeFirst) {
         size();
@@ -373,9 +375,9 @@ void SyncGeometryFromDisplay()
         if (!window || !IsTopLevel(window) || !(window->style & WS_VISIBLE) || !window->outer->isVisible()) continue;
         if (window->destroying) continue;
         Qt::WindowStates states = window->outer->windowState();
-        ShowState shown = (states & Qt::WindowMinimized)                           ? ShowState::Minimized
+        ShowState shown = (states & Qt::WindowMinimized)                            ? ShowState::Minimized
                           : (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? ShowState::Maximized
-                                                                                   : ShowState::Normal;
+                                                                                    : ShowState::Normal;
         if (shown == ShowState::Minimized) {
             if (window->state != ShowState::Minimized) {
                 ChangeShowState(window, ShowState::Minimized);
@@ -421,15 +423,14 @@ void SyncGeometryFromDisplay()
             continue;
         }
         window->state = shown;
-        if (shown == ShowState::Normal)
-            window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-        else
-            window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+        if (shown == ShowState::Normal) window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+        else window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
         window->restoreToMaximized = false;
         window->placedMargins = margins;
         RECT rect = RectFromQ(inner.marginsAdded(margins));
         RECT client = ComputeClientRect(window, rect);
-        bool changed = old != shown || !EqualRect(&rect, &window->windowRect) || !EqualRect(&client, &window->clientRect);
+        bool changed = old != shown || !EqualRect(&rect, &window->windowRect) ||
+                       !EqualRect(&client, &window->clientRect);
         if (!changed) continue;
         SetRects(window, rect, true, old != shown);
         if ((window = FindWindowRecord(handle)) && old == ShowState::Minimized) InvalidateShown(window);
@@ -469,7 +470,10 @@ BOOL WINAPI ShowWindow(HWND handle, int command)
     bool changeState = true;
     ShowState state = window->state;
     switch (command) {
-    case SW_HIDE: show = false; changeState = false; break;
+    case SW_HIDE:
+        show = false;
+        changeState = false;
+        break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
@@ -480,7 +484,7 @@ BOOL WINAPI ShowWindow(HWND handle, int command)
     case SW_RESTORE:
     case SW_SHOWDEFAULT:
         state = (window->state == ShowState::Minimized && window->restoreToMaximized) ? ShowState::Maximized
-                                                                                       : ShowState::Normal;
+                                                                                      : ShowState::Normal;
         break;
     case SW_SHOW:
     case SW_SHOWNA: changeState = false; break;
@@ -575,8 +579,7 @@ BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width,
         rect.bottom = rect.top + std::max(0, height);
     }
     if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
-        if (IsTopLevel(window) && window->state == ShowState::Minimized)
-            window->normalRect = rect;
+        if (IsTopLevel(window) && window->state == ShowState::Minimized) window->normalRect = rect;
         else if (!PlaceWindow(window, rect, !(flags & SWP_NOREDRAW))) {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return FALSE;
@@ -701,7 +704,8 @@ BOOL WINAPI GetWindowPlacement(HWND handle, WINDOWPLACEMENT* placement)
         return FALSE;
     }
     placement->length = sizeof(WINDOWPLACEMENT);
-    placement->flags = (window->state == ShowState::Minimized && window->restoreToMaximized) ? WPF_RESTORETOMAXIMIZED : 0;
+    placement->flags = (window->state == ShowState::Minimized && window->restoreToMaximized) ? WPF_RESTORETOMAXIMIZED
+                                                                                             : 0;
     switch (window->state) {
     case ShowState::Minimized: placement->showCmd = SW_SHOWMINIMIZED; break;
     case ShowState::Maximized: placement->showCmd = SW_SHOWMAXIMIZED; break;

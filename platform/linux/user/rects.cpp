@@ -88,6 +88,6 @@ BOOL WINAPI UnionRect(LPRECT dest, const RECT* source1, const RECT* source2)
 
 BOOL WINAPI EqualRect(const RECT* rect1, const RECT* rect2)
 {
-    return rect1 && rect2 && rect1->left == rect2->left && rect1->top == rect2->top &&
-           rect1->right == rect2->right && rect1->bottom == rect2->bottom;
+    return rect1 && rect2 && rect1->left == rect2->left && rect1->top == rect2->top && rect1->right == rect2->right &&
+           rect1->bottom == rect2->bottom;
 }

@@ -20,13 +20,13 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 
 namespace kwt::user {
 
@@ -102,8 +102,7 @@ void InstallSessionEnd()
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         unsigned char bytes[64];
-        while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
-        }
+        while (read(signalPipe[0], bytes, sizeof bytes) > 0) {}
         EndSession();
     });
 

@@ -32,7 +32,7 @@ struct Timer {
 class TimerHost : public QObject {
 public:
     std::vector<Timer> timers;
-    size_t next = 0;          // where the search for a due timer starts: no timer starves another
+    size_t next = 0;   // where the search for a due timer starts: no timer starves another
     UINT_PTR nextThreadId = 1;
 
 protected:

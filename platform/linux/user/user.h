@@ -80,7 +80,7 @@ struct WindowClass {
     LPCSTR menuName = nullptr;   // a resource number, or points into menuNameText
     std::string menuNameText;
     std::string name;
-    WidgetFactory makeWidget;    // empty: the layer's own client widget
+    WidgetFactory makeWidget;   // empty: the layer's own client widget
 };
 
 enum class ShowState { Normal, Minimized, Maximized };
@@ -89,22 +89,22 @@ struct Window {
     HWND handle = nullptr;
     const WindowClass* windowClass = nullptr;
     WNDPROC procedure = nullptr;
-    DWORD style = 0;             // WS_VISIBLE, WS_DISABLED, WS_MINIMIZE, WS_MAXIMIZE kept current
+    DWORD style = 0;   // WS_VISIBLE, WS_DISABLED, WS_MINIMIZE, WS_MAXIMIZE kept current
     DWORD exStyle = 0;
     std::string text;
     HINSTANCE instance = nullptr;
-    UINT_PTR id = 0;             // child windows: the child id
-    HMENU menu = nullptr;        // top-level windows: the menu bar's menu
-    HWND parent = nullptr;       // child windows only
-    HWND owner = nullptr;        // top-level windows only
-    std::vector<HWND> children;  // z-order, top first (creation order)
+    UINT_PTR id = 0;              // child windows: the child id
+    HMENU menu = nullptr;         // top-level windows: the menu bar's menu
+    HWND parent = nullptr;        // child windows only
+    HWND owner = nullptr;         // top-level windows only
+    std::vector<HWND> children;   // z-order, top first (creation order)
     LONG_PTR userData = 0;
     std::vector<unsigned char> extra;
 
     QWidget* outer = nullptr;
     QWidget* client = nullptr;
     QMenuBar* menuBar = nullptr;
-    bool ownClient = false;      // client is the layer's own client widget
+    bool ownClient = false;   // client is the layer's own client widget
 
     // Geometry as Win32 reports it. windowRect is in screen coordinates for
     // top-level windows and in the parent's client coordinates for children;
@@ -113,14 +113,14 @@ struct Window {
     RECT windowRect = {};
     RECT clientRect = {};
     ShowState state = ShowState::Normal;
-    RECT normalRect = {};        // screen coordinates (children: parent client)
+    RECT normalRect = {};   // screen coordinates (children: parent client)
     POINT minPosition = {-1, -1};
     POINT maxPosition = {-1, -1};
     bool restoreToMaximized = false;
-    QMargins placedMargins;      // the window manager's frame as the widgets were last placed
-    QMargins normalFrame;        // the window manager's frame in the normal state; null until it said
-    bool maximizeOnMap = false;  // leaving the minimized state for the maximized one
-    bool iconicOnMap = false;    // shown minimized: the window manager has yet to minimize it
+    QMargins placedMargins;       // the window manager's frame as the widgets were last placed
+    QMargins normalFrame;         // the window manager's frame in the normal state; null until it said
+    bool maximizeOnMap = false;   // leaving the minimized state for the maximized one
+    bool iconicOnMap = false;     // shown minimized: the window manager has yet to minimize it
 
     // Painting. The backing surface holds the client area's pixels at the
     // window's scale (0xffRRGGBB rows, deviceWidth wide); surfaceWidth and
@@ -128,19 +128,19 @@ struct Window {
     std::vector<uint32_t> pixels;
     int surfaceWidth = 0;
     int surfaceHeight = 0;
-    int surfaceScale = 0;        // gdi::kScaleOne and up; 0 before the first surface
+    int surfaceScale = 0;   // gdi::kScaleOne and up; 0 before the first surface
     int deviceWidth = 0;
     int deviceHeight = 0;
-    QRegion updateRegion;        // client coordinates
+    QRegion updateRegion;   // client coordinates
     bool erasePending = false;
     struct SurfaceDC {
         HDC dc;
-        bool paint;              // from BeginPaint: clipped to `clip`
+        bool paint;   // from BeginPaint: clipped to `clip`
         QRegion clip;
     };
     std::vector<SurfaceDC> dcs;
 
-    bool created = false;        // WM_CREATE has returned
+    bool created = false;   // WM_CREATE has returned
     bool destroying = false;
 };
 

@@ -11,11 +11,11 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <strings.h>
 
 namespace kwt::user {
 
@@ -103,9 +103,7 @@ public:
         case QEvent::Resize:
         case QEvent::WindowStateChange:
         case QEvent::WindowActivate:
-        case QEvent::WindowDeactivate:
-            NoteDisplayChanged();
-            break;
+        case QEvent::WindowDeactivate: NoteDisplayChanged(); break;
         case QEvent::Close: {
             // The window manager's close button, or Alt+F4 where it takes the
             // key: the window closes the Win32 way, if its procedure agrees.
@@ -116,8 +114,7 @@ public:
             if (record && IsReallyEnabled(record)) PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
             return true;
         }
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -238,9 +235,8 @@ void FreeRecord(HWND handle)
     TheRegistry().windows.erase((uintptr_t)handle);
 }
 
-HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                        int y, int width, int height, HWND parentHandle, HMENU menuOrId, HINSTANCE instance,
-                        LPVOID param)
+HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                        int width, int height, HWND parentHandle, HMENU menuOrId, HINSTANCE instance, LPVOID param)
 {
     WindowClass* windowClass = FindClass(className);
     if (!windowClass) {
@@ -352,7 +348,8 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
 
     if (!parent) {
         window->menu = menuOrId;
-        if (!window->menu && windowClass->menuName) window->menu = LoadMenuA(windowClass->instance, windowClass->menuName);
+        if (!window->menu && windowClass->menuName)
+            window->menu = LoadMenuA(windowClass->instance, windowClass->menuName);
         if (window->menu) AttachMenuBar(window);
     }
 
@@ -391,7 +388,8 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
     SendSizeAndMove(window, true);
 
     // The hidden window takes the state; nothing shows until WS_VISIBLE does.
-    if (style & (WS_MAXIMIZE | WS_MINIMIZE)) ChangeShowState(window, (style & WS_MINIMIZE) ? ShowState::Minimized : ShowState::Maximized);
+    if (style & (WS_MAXIMIZE | WS_MINIMIZE))
+        ChangeShowState(window, (style & WS_MINIMIZE) ? ShowState::Minimized : ShowState::Maximized);
     if ((style & WS_VISIBLE) && IsWindow(handle)) ShowWindow(handle, SW_SHOW);
     return IsWindow(handle) ? handle : nullptr;
 }
@@ -514,8 +512,8 @@ HWND CreateWindowAround(QWidget* widget, DWORD exStyle, LPCSTR className, LPCSTR
                         int width, int height, HWND parent, UINT_PTR id, HINSTANCE instance, LPVOID param)
 {
     if (!widget) return nullptr;
-    return CreateWindowCommon(widget, exStyle, className, text, style, x, y, width, height, parent, (HMENU)id,
-                              instance, param);
+    return CreateWindowCommon(widget, exStyle, className, text, style, x, y, width, height, parent, (HMENU)id, instance,
+                              param);
 }
 
 void FlushGraveyard()
@@ -581,7 +579,8 @@ void TopLevelWidget::LayOutChildren()
         menuHeight = MenuBarHeight(window, width());
         window->menuBar->setGeometry(0, 0, width(), menuHeight);
     }
-    if (window->client && window->client != this) window->client->setGeometry(0, menuHeight, width(), height() - menuHeight);
+    if (window->client && window->client != this)
+        window->client->setGeometry(0, menuHeight, width(), height() - menuHeight);
 }
 
 void TopLevelWidget::resizeEvent(QResizeEvent* event)

@@ -128,8 +128,8 @@ enum class MouseKind { Press, Release, Move };
 // A Qt mouse event on one of the layer's widgets, in screen coordinates.
 void HandleMouse(HWND widgetWindow, MouseKind kind, Qt::MouseButton button, Qt::MouseButtons buttons,
                  Qt::KeyboardModifiers modifiers, QPoint global, ulong timestamp);
-void HandleWheel(HWND widgetWindow, int delta, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                 QPoint global, ulong timestamp);
+void HandleWheel(HWND widgetWindow, int delta, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint global,
+                 ulong timestamp);
 void HandleKey(HWND widgetWindow, bool press, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text,
                bool autoRepeat, quint32 scanCode, ulong timestamp);
 // Called as a queued mouse message is taken: sends WM_SETCURSOR when due.

@@ -58,16 +58,16 @@ namespace kwt::user {
 
 namespace {
 
-using ChangeProperty = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_atom_t, xcb_atom_t,
-                                             uint8_t, uint32_t, const void*);
+using ChangeProperty = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_atom_t, xcb_atom_t, uint8_t,
+                                             uint32_t, const void*);
 using Flush = int (*)(xcb_connection_t*);
 using InternAtom = xcb_intern_atom_cookie_t (*)(xcb_connection_t*, uint8_t, uint16_t, const char*);
 using InternAtomReply = xcb_intern_atom_reply_t* (*)(xcb_connection_t*, xcb_intern_atom_cookie_t,
-                                                      xcb_generic_error_t**);
+                                                     xcb_generic_error_t**);
 using GetProperty = xcb_get_property_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_atom_t, xcb_atom_t,
-                                                   uint32_t, uint32_t);
+                                                  uint32_t, uint32_t);
 using GetPropertyReply = xcb_get_property_reply_t* (*)(xcb_connection_t*, xcb_get_property_cookie_t,
-                                                        xcb_generic_error_t**);
+                                                       xcb_generic_error_t**);
 using PropertyValue = void* (*)(const xcb_get_property_reply_t*);
 using PropertyLength = int (*)(const xcb_get_property_reply_t*);
 using GetSetup = const xcb_setup_t* (*)(xcb_connection_t*);
@@ -76,7 +76,7 @@ using SendEvent = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t
 using DeleteProperty = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t, xcb_atom_t);
 using GetInputFocus = xcb_get_input_focus_cookie_t (*)(xcb_connection_t*);
 using GetInputFocusReply = xcb_get_input_focus_reply_t* (*)(xcb_connection_t*, xcb_get_input_focus_cookie_t,
-                                                             xcb_generic_error_t**);
+                                                            xcb_generic_error_t**);
 
 struct Xcb {
     bool tried = false;
@@ -126,8 +126,8 @@ Xcb& TheXcb()
 
 xcb_atom_t Atom(Xcb& xcb, const char* name)
 {
-    xcb_intern_atom_reply_t* reply =
-        xcb.internAtomReply(xcb.connection, xcb.internAtom(xcb.connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* reply = xcb.internAtomReply(
+        xcb.connection, xcb.internAtom(xcb.connection, 0, uint16_t(std::strlen(name)), name), nullptr);
     if (!reply) return XCB_ATOM_NONE;
     xcb_atom_t atom = reply->atom;
     std::free(reply);
@@ -137,8 +137,8 @@ xcb_atom_t Atom(Xcb& xcb, const char* name)
 // The bytes of a property of the window; empty when it has none.
 std::string PropertyOf(Xcb& xcb, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
-    xcb_get_property_reply_t* reply =
-        xcb.getPropertyReply(xcb.connection, xcb.getProperty(xcb.connection, 0, window, property, type, 0, 256), nullptr);
+    xcb_get_property_reply_t* reply = xcb.getPropertyReply(
+        xcb.connection, xcb.getProperty(xcb.connection, 0, window, property, type, 0, 256), nullptr);
     if (!reply) return std::string();
     std::string value;
     if (reply->type == type) {
@@ -310,8 +310,8 @@ bool DisplayFocusIsOn(const Window* window)
     if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
     Xcb& xcb = TheXcb();
     if (!xcb.connection) return false;
-    xcb_get_input_focus_reply_t* reply =
-        xcb.getInputFocusReply(xcb.connection, xcb.getInputFocus(xcb.connection), nullptr);
+    xcb_get_input_focus_reply_t* reply = xcb.getInputFocusReply(xcb.connection, xcb.getInputFocus(xcb.connection),
+                                                                nullptr);
     if (!reply) return false;
     const bool on = reply->focus == (xcb_window_t)window->outer->winId();
     std::free(reply);

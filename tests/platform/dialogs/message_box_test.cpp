@@ -1,8 +1,8 @@
 // Message boxes on the layer's window system, answered through real Qt input.
 #include <windows.h>
 
-#include "testing/testing.h"
 #include "testing/message_boxes.h"
+#include "testing/testing.h"
 #include "user/user.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ namespace {
 struct Counters {
     int ticks = 0;
     int ticksDuringBox = 0;
-    int answerAfterTicks = 0;  // > 0: click Yes on the open box after this many ticks during it
+    int answerAfterTicks = 0;   // > 0: click Yes on the open box after this many ticks during it
 };
 Counters counters;
 int tablePresses = 0;
@@ -110,10 +110,10 @@ TEST_P(MessageBoxAnswer, ClickedButtonIsTheResult)
     const kwt::testing::MessageBoxInfo& box = kwt::testing::LastMessageBox();
     EXPECT_EQ(box.caption, "Brambles Solitaire");
     EXPECT_EQ(box.text, "Quit this game?");
-    EXPECT_EQ(box.owner, frame);  // a child's top-level window owns the box
+    EXPECT_EQ(box.owner, frame);   // a child's top-level window owns the box
     EXPECT_TRUE(box.ownerDisabled);
     EXPECT_TRUE(box.boxActive);
-    EXPECT_FALSE(IsWindow(box.box));  // gone once answered
+    EXPECT_FALSE(IsWindow(box.box));   // gone once answered
     EXPECT_TRUE(IsWindowEnabled(frame));
     EXPECT_EQ(GetActiveWindow(), frame);
 }
@@ -123,7 +123,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxAnswer, ::testing::ValuesIn(kAnswerCas
 
 TEST_F(MessageBoxTest, ButtonsFollowTheType)
 {
-    struct Expected { UINT type; const char* yes; const char* no; const char* cancel; const char* ok; };
+    struct Expected {
+        UINT type;
+        const char* yes;
+        const char* no;
+        const char* cancel;
+        const char* ok;
+    };
     const Expected kTypes[] = {
         {MB_YESNO, "&Yes", "&No", "", ""},
         {MB_YESNOCANCEL, "&Yes", "&No", "Cancel", ""},
@@ -151,7 +157,7 @@ struct KeyCase {
     const char* name;
     UINT type;
     int key;
-    int result;  // 0: the key does nothing, and the test then clicks the first button
+    int result;   // 0: the key does nothing, and the test then clicks the first button
 };
 
 const KeyCase kKeyCases[] = {
@@ -198,7 +204,7 @@ TEST_F(MessageBoxTest, ClicksDoNotReachTheOwnerWhileTheBoxIsUp)
     kwt::testing::MousePress(table, 20, 20);
     kwt::testing::MouseRelease(table, 20, 20);
     kwt::testing::PumpUntilIdle();
-    ASSERT_EQ(tablePresses, 1);  // the table takes clicks before the box
+    ASSERT_EQ(tablePresses, 1);   // the table takes clicks before the box
     kwt::testing::OnNextMessageBox([this](HWND box) {
         kwt::testing::MousePress(table, 30, 30);
         kwt::testing::MouseRelease(table, 30, 30);
@@ -211,7 +217,7 @@ TEST_F(MessageBoxTest, ClicksDoNotReachTheOwnerWhileTheBoxIsUp)
 
 TEST_F(MessageBoxTest, BadArgumentsFail)
 {
-    EXPECT_EQ(MessageBoxA(frame, "text", "caption", 7), 0);  // no such button set
+    EXPECT_EQ(MessageBoxA(frame, "text", "caption", 7), 0);   // no such button set
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
     int notAWindow = 0;
     EXPECT_EQ(MessageBoxA(reinterpret_cast<HWND>(&notAWindow), "text", "caption", MB_OK), 0);
@@ -260,8 +266,8 @@ TEST_F(MessageBoxTest, BoxIsWideEnoughForItsCaption)
             kwt::testing::ClickMessageBoxButton(box, IDNO);
         });
         EXPECT_EQ(MessageBoxA(table, "Quit?", caption, MB_YESNO | MB_ICONQUESTION), IDNO);
-        const int needed =
-            QFontMetrics(titleFont).horizontalAdvance(QString::fromLatin1(caption)) + 2 * GetSystemMetrics(SM_CYCAPTION);
+        const int needed = QFontMetrics(titleFont).horizontalAdvance(QString::fromLatin1(caption)) +
+                           2 * GetSystemMetrics(SM_CYCAPTION);
         if (needed < work.right - work.left) EXPECT_GE(client.right, needed) << caption;
         else EXPECT_EQ(frameRect.right - frameRect.left, work.right - work.left) << "endless caption";
         EXPECT_GE(frameRect.left, work.left) << caption;
@@ -298,9 +304,15 @@ TEST_F(MessageBoxTest, TextAndCaptionAreWindows1252)
         title = widget->windowTitle();
         kwt::testing::ClickMessageBoxButton(box, IDYES);
     });
-    EXPECT_EQ(MessageBoxA(table, "\x93Quit\x94 this game? \x80" "5 \xE9t\xE9", "Caf\xE9 \x92" "a\x92", MB_YESNO), IDYES);
+    EXPECT_EQ(MessageBoxA(table,
+                          "\x93Quit\x94 this game? \x80"
+                          "5 \xE9t\xE9",
+                          "Caf\xE9 \x92"
+                          "a\x92",
+                          MB_YESNO),
+              IDYES);
     EXPECT_EQ(shown, QString::fromUtf8("“Quit” this game? €5 été"));
     EXPECT_EQ(title, QString::fromUtf8("Café ’a’"));
 }
 
-}  // namespace
+}   // namespace

@@ -51,7 +51,8 @@ protected:
         doc_ = root_.filePath(QStringLiteral("doc"));
         oldDir_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(doc_));
-        for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &opened_, "open");
+        for (const char* scheme : kSchemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &opened_, "open");
     }
 
     void TearDown() override
@@ -156,11 +157,22 @@ TEST_F(HostileHelpTest, ResourcesComeOnlyFromTheDocumentsFolder)
     // A picture that says it is 30000 x 30000 pixels (a BMP header), and a
     // file larger than any picture of a help document.
     QByteArray huge("BM", 2);
-    auto put32 = [&](quint32 value) { for (int i = 0; i < 4; ++i) huge.append(char(value >> (8 * i))); };
-    put32(54 + 12); put32(0); put32(54);
-    put32(40); put32(30000); put32(30000);
-    huge.append("\x01\x00\x18\x00", 4);  // one plane, 24 bits
-    put32(0); put32(0); put32(2835); put32(2835); put32(0); put32(0);
+    auto put32 = [&](quint32 value) {
+        for (int i = 0; i < 4; ++i) huge.append(char(value >> (8 * i)));
+    };
+    put32(54 + 12);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(30000);
+    put32(30000);
+    huge.append("\x01\x00\x18\x00", 4);   // one plane, 24 bits
+    put32(0);
+    put32(0);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
     huge.append(QByteArray(12, '\x7f'));
     Write(InDoc("huge.bmp"), huge);
     Write(InDoc("large.png"), QByteArray());
@@ -197,8 +209,8 @@ TEST_F(HostileHelpTest, ResourcesComeOnlyFromTheDocumentsFolder)
         if (resource.type == QTextDocument::ImageResource) pictures += "<img src=\"" + resource.name.toUtf8() + "\">";
     }
     // The viewer shows the body alone: the style sheets are asked for there.
-    const QByteArray html = "<html><body><h2 id=\"all\">All</h2><p>" + pictures + "</p><p>Still here.</p>" +
-                            links + "</body></html>";
+    const QByteArray html = "<html><body><h2 id=\"all\">All</h2><p>" + pictures + "</p><p>Still here.</p>" + links +
+                            "</body></html>";
     Write(InDoc("HOSTILE.HLP"), html);
 
     ASSERT_TRUE(WinHelpA(NULL, "HOSTILE.HLP", HELP_KEY, (ULONG_PTR) "none"));
@@ -268,6 +280,6 @@ TEST(HostileHelpDocumentTest, UnclosedTagsSplitInOnePass)
     }
 }
 
-} // namespace
+}   // namespace
 
 #include "help_hostile_test.moc"

@@ -126,8 +126,8 @@ TEST(HelpDocumentTest, SplitsTopicsAtHeadingsWithAnId)
 
 TEST(HelpDocumentTest, DocumentWithoutTopicsIsAllIntroduction)
 {
-    const kwt::help::HelpDocument document =
-        kwt::help::ParseHelpDocument(QStringLiteral("<html><body><h1>Only a Title</h1><p>Text.</p></body></html>"));
+    const kwt::help::HelpDocument document = kwt::help::ParseHelpDocument(
+        QStringLiteral("<html><body><h1>Only a Title</h1><p>Text.</p></body></html>"));
     EXPECT_EQ(document.title, QStringLiteral("Only a Title"));
     EXPECT_TRUE(document.topics.empty());
     EXPECT_TRUE(document.introHtml.contains(QStringLiteral("Text.")));
@@ -155,7 +155,7 @@ TEST_F(HelpViewerTest, ContentsOpensTheViewerAtTheDocumentsContents)
     EXPECT_TRUE(text.contains(QStringLiteral("Taking moves back")));
 
     QListWidget* contents = Child<QListWidget>("helpContents");
-    ASSERT_EQ(contents->count(), 5);  // the contents page and four topics
+    ASSERT_EQ(contents->count(), 5);   // the contents page and four topics
     EXPECT_EQ(contents->item(3)->text(), QStringLiteral("Unlocking the stock"));
 }
 
@@ -364,7 +364,8 @@ TEST_F(HelpViewerTest, TheViewerCarriesTheIconOfTheWindowThatAsks)
     QWidget* viewer = kwt::help::HelpViewerWindow();
     ASSERT_TRUE(viewer);
     EXPECT_FALSE(viewer->windowIcon().isNull());
-    EXPECT_EQ(viewer->windowIcon().pixmap(32).toImage(), kwt::user::IconAsQIcon(windowClass.hIcon).pixmap(32).toImage());
+    EXPECT_EQ(viewer->windowIcon().pixmap(32).toImage(),
+              kwt::user::IconAsQIcon(windowClass.hIcon).pixmap(32).toImage());
     DestroyWindow(asker);
     UnregisterClassA("HelpAsker", NULL);
 }
@@ -495,4 +496,4 @@ INSTANTIATE_TEST_SUITE_P(Programs, ShippedHelpTest, ::testing::Values("BRAMBLES.
                              return std::string(info.param).substr(0, std::string(info.param).find('.'));
                          });
 
-} // namespace
+}   // namespace
