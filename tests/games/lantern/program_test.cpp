@@ -56,7 +56,7 @@ TEST_F(LanternProgram, StartsWithAnEmptyTableItsLabelsAndThePicture)
     EXPECT_EQ(screenBottom, table.pictureY + 148);
 
     // Every foundation shows its rank in the outline colour; the stock shows nothing.
-    InvalidateRect(tableWindow, NULL, FALSE);
+    InvalidateRect(window, NULL, FALSE);
     Pump();
     for (int n = 0; n < FoundationCount; ++n)
         EXPECT_GT(CountColour(PileRect(Foundation(n)), kGreenOutline), 20) << n;
@@ -71,9 +71,9 @@ TEST_F(LanternProgram, ThePictureLetsTheTableShowThroughInEveryScheme)
         RGB(0, 128, 128), RGB(128, 0, 128), RGB(128, 128, 128), RGB(255, 255, 255),
     };
     // What the picture holds, read from the bitmap itself.
-    HDC screen = GetDC(tableWindow);
+    HDC screen = GetDC(window);
     HDC source = CreateCompatibleDC(screen);
-    ReleaseDC(tableWindow, screen);
+    ReleaseDC(window, screen);
     HGDIOBJ previous = SelectObject(source, table.tablePicture);
     COLORREF key = GetPixel(source, 0, 0);
     ASSERT_EQ(RGB(255, 255, 255), key);
@@ -96,7 +96,7 @@ TEST_F(LanternProgram, ThePictureLetsTheTableShowThroughInEveryScheme)
     for (int scheme = 0; scheme < 8; ++scheme) {
         table.colourScheme = scheme;
         ApplyColourScheme();
-        InvalidateRect(tableWindow, NULL, FALSE);
+        InvalidateRect(window, NULL, FALSE);
         Pump();
         int wrong = 0;
         for (const Sample& s : samples) wrong += Pixel(s.x, s.y) != (s.colour == key ? kBackgrounds[scheme] : s.colour);
@@ -292,7 +292,7 @@ TEST_F(LanternProgram, OnlyTheLastMoveCanBeTakenBack)
     Command(CommandUndo);
     EXPECT_EQ(third, GetPileTop(Stock()));
     EXPECT_EQ(second, GetPileTop(Waste()));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
     Command(CommandUndo);  // nothing more to take back
     EXPECT_EQ(second, GetPileTop(Waste()));
 
@@ -300,7 +300,7 @@ TEST_F(LanternProgram, OnlyTheLastMoveCanBeTakenBack)
     Command(CommandUndo);
     EXPECT_EQ(third, GetPileTop(Stock()));
     EXPECT_EQ(second, GetPileTop(Waste()));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
 }
 
 TEST_F(LanternProgram, ACardDroppedWhereNoPileTakesItGlidesBack)
@@ -373,7 +373,7 @@ TEST_F(LanternProgram, ThePressOnTheEmptyStockTurnsTheWasteOverOnceAndUndoGivesI
     EXPECT_STREQ("O", StockLabelRecord()->text);
     EXPECT_EQ(StockLabelOpen, StockLabelRecord()->textColour);
     EXPECT_FALSE(dealState & (WasteTurned | JustTurned));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
 }
 
 TEST_F(LanternProgram, AfterTheTurnOverTheEmptyStockShowsARedXAndTurnsNoMore)
@@ -475,7 +475,7 @@ TEST_F(LanternProgram, TheWonGameAsksYouWinAndYesDealsAgain)
     ASSERT_EQ(nullptr, Waste()->first);
     EXPECT_TRUE(dealState & GameWon);
     EXPECT_EQ(0, CanUndo());  // nothing to take back any more
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
     int boxes = MessageBoxCount();
     AnswerNextMessageBox(IDYES);
     Tick(2);
@@ -597,15 +597,15 @@ TEST_F(LanternProgram, APressOnTheEmptyStockDuringTheCardShowTurnsNothingOver)
 
 TEST_F(LanternProgram, MenuItemsFollowTheUndoHistoryAndTheDeal)
 {
-    EXPECT_TRUE(IsGreyed(CommandQuit));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
-    EXPECT_FALSE(IsGreyed(CommandNew));
-    EXPECT_FALSE(IsGreyed(CommandOptions));
+    EXPECT_TRUE(MenuItemGreyed(CommandQuit));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
+    EXPECT_FALSE(MenuItemGreyed(CommandNew));
+    EXPECT_FALSE(MenuItemGreyed(CommandOptions));
     DealNewGame();
-    EXPECT_FALSE(IsGreyed(CommandQuit));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_FALSE(MenuItemGreyed(CommandQuit));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
     Drag(GetPileTop(Stock()), CentreX(Waste()), CentreY(Waste()));
-    EXPECT_FALSE(IsGreyed(CommandUndo));
+    EXPECT_FALSE(MenuItemGreyed(CommandUndo));
     // The Help popup updates the Game items all the same.
     HMENU menu = GetMenu(frame);
     Command(CommandUndo);
