@@ -30,7 +30,7 @@ void BramblesTest::SetUp()
     stepDelay = stepCount = 0;
     selectedCard = NULL;
     targetPile = NULL;
-    winMessageTicks = 0;
+    endTicks = 0;
     memset(&cardShow, 0, sizeof cardShow);
     ClearUndo();
     SeedRandom(20240611);
