@@ -54,7 +54,7 @@ TEST_F(LanternProgram, StartsWithAnEmptyTableItsLabelsAndThePicture)
     EXPECT_EQ(screenBottom, table.pictureY + 148);
 
     // Every foundation shows its rank in the outline colour; the stock shows nothing.
-    InvalidateRect(tableWindow, NULL, FALSE);
+    InvalidateRect(window, NULL, FALSE);
     Pump();
     for (int n = 0; n < FoundationCount; ++n)
         EXPECT_GT(CountColour(PileRect(Foundation(n)), kGreenOutline), 20) << n;
@@ -69,9 +69,9 @@ TEST_F(LanternProgram, ThePictureLetsTheTableShowThroughInEveryScheme)
         RGB(0, 128, 128), RGB(128, 0, 128), RGB(128, 128, 128), RGB(255, 255, 255),
     };
     // What the picture holds, read from the bitmap itself.
-    HDC screen = GetDC(tableWindow);
+    HDC screen = GetDC(window);
     HDC source = CreateCompatibleDC(screen);
-    ReleaseDC(tableWindow, screen);
+    ReleaseDC(window, screen);
     HGDIOBJ previous = SelectObject(source, table.tablePicture);
     COLORREF key = GetPixel(source, 0, 0);
     ASSERT_EQ(RGB(255, 255, 255), key);
@@ -94,7 +94,7 @@ TEST_F(LanternProgram, ThePictureLetsTheTableShowThroughInEveryScheme)
     for (int scheme = 0; scheme < 8; ++scheme) {
         table.colourScheme = scheme;
         ApplyColourScheme();
-        InvalidateRect(tableWindow, NULL, FALSE);
+        InvalidateRect(window, NULL, FALSE);
         Pump();
         int wrong = 0;
         for (const Sample& s : samples) wrong += Pixel(s.x, s.y) != (s.colour == key ? kBackgrounds[scheme] : s.colour);
@@ -290,7 +290,7 @@ TEST_F(LanternProgram, OnlyTheLastMoveCanBeTakenBack)
     Command(CommandUndo);
     EXPECT_EQ(third, GetPileTop(Stock()));
     EXPECT_EQ(second, GetPileTop(Waste()));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
     Command(CommandUndo);  // nothing more to take back
     EXPECT_EQ(second, GetPileTop(Waste()));
 
@@ -298,7 +298,7 @@ TEST_F(LanternProgram, OnlyTheLastMoveCanBeTakenBack)
     Command(CommandUndo);
     EXPECT_EQ(third, GetPileTop(Stock()));
     EXPECT_EQ(second, GetPileTop(Waste()));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
 }
 
 // Memory runs out as a press takes its provisional snapshot: putting the card
@@ -400,7 +400,7 @@ TEST_F(LanternProgram, ThePressOnTheEmptyStockTurnsTheWasteOverOnceAndUndoGivesI
     EXPECT_STREQ("O", StockLabel()->text);
     EXPECT_EQ(StockLabelOpen, StockLabel()->textColour);
     EXPECT_FALSE(dealState & (WasteTurned | JustTurned));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
 }
 
 TEST_F(LanternProgram, AfterTheTurnOverTheEmptyStockShowsARedXAndTurnsNoMore)
@@ -502,7 +502,7 @@ TEST_F(LanternProgram, TheWonGameAsksYouWinAndYesDealsAgain)
     ASSERT_EQ(nullptr, Waste()->first);
     EXPECT_TRUE(dealState & GameWon);
     EXPECT_EQ(0, CanUndo());  // nothing to take back any more
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
     int boxes = MessageBoxCount();
     AnswerNextMessageBox(IDYES);
     Tick(2);
@@ -624,15 +624,15 @@ TEST_F(LanternProgram, APressOnTheEmptyStockDuringTheCardShowTurnsNothingOver)
 
 TEST_F(LanternProgram, MenuItemsFollowTheUndoHistoryAndTheDeal)
 {
-    EXPECT_TRUE(IsGreyed(CommandQuit));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
-    EXPECT_FALSE(IsGreyed(CommandNew));
-    EXPECT_FALSE(IsGreyed(CommandOptions));
+    EXPECT_TRUE(MenuItemGreyed(CommandQuit));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
+    EXPECT_FALSE(MenuItemGreyed(CommandNew));
+    EXPECT_FALSE(MenuItemGreyed(CommandOptions));
     DealNewGame();
-    EXPECT_FALSE(IsGreyed(CommandQuit));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_FALSE(MenuItemGreyed(CommandQuit));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
     Drag(GetPileTop(Stock()), CentreX(Waste()), CentreY(Waste()));
-    EXPECT_FALSE(IsGreyed(CommandUndo));
+    EXPECT_FALSE(MenuItemGreyed(CommandUndo));
     // The Help popup updates the Game items all the same.
     HMENU menu = GetMenu(frame);
     Command(CommandUndo);
