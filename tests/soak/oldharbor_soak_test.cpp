@@ -31,7 +31,7 @@ SoakGame OldHarbor()
         stepDelay = dealRow = dealColumn = 0;
         peekCard = selectedCard = NULL;
         targetPile = moveSource = moveTarget = parkColumn = NULL;
-        parkPhase = winTicks = 0;
+        parkPhase = endTicks = 0;
     };
     game.isLegalMove = [](const Card* card, const Pile* pile) { return IsLegalMove(card, pile); };
     game.canTake = [](const Card* card) {
