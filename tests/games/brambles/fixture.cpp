@@ -25,7 +25,7 @@ void BramblesTest::BeforeStart()
     stepDelay = stepCount = 0;
     selectedCard = NULL;
     targetPile = NULL;
-    winMessageTicks = 0;
+    endTicks = 0;
     memset(&cardShow, 0, sizeof cardShow);
     ClearUndo();
     SeedRandom(20240611);

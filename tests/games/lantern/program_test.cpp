@@ -3,11 +3,14 @@
 // pointer shape, the turn-over, the end messages and the menu.
 #include "program.h"
 
+#include "engine/allocation.h"
 #include "engine/cardshow.h"
 #include "engine/undo.h"
 #include "render/paint.h"
 #include "shell/game.h"
 #include "shell/main.h"
+
+#include "support/cards.h"
 
 #include "testing_dialogs.h"
 
@@ -21,11 +24,6 @@ using kwt::testing::MessageBoxCount;
 
 const COLORREF kGreenTable = RGB(0, 128, 0);
 const COLORREF kGreenOutline = RGB(0, 255, 0);
-
-static RECT PileRect(const Pile* pile)
-{
-    return RECT{pile->left, pile->top, pile->right, pile->bottom};
-}
 
 static bool IsDrawnAt(const Card* card, const Pile* pile)
 {
@@ -121,13 +119,13 @@ TEST_F(LanternProgram, ADoubleClickOnTheEmptyTableDealsTheStartersOnTheTimer)
 {
     DoubleClick(600, 450);
     ASSERT_TRUE(dealState & DealStarters);
-    EXPECT_EQ("O", std::string(StockLabelRecord()->text));
+    EXPECT_EQ("O", std::string(StockLabel()->text));
     for (int n = 0; n < 4; ++n) {
         Tick();
         ASSERT_NE(nullptr, Foundation(n)->first) << n;
     }
     static const int kRanks[4] = {RankJack, RankQueen, RankKing, RankAce};
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(kRanks[n], RankValue(Foundation(n)->first));
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(kRanks[n], CardRankValue(Foundation(n)->first));
     Tick();
     EXPECT_FALSE(dealState & DealStarters);
     Tick();
@@ -303,6 +301,35 @@ TEST_F(LanternProgram, OnlyTheLastMoveCanBeTakenBack)
     EXPECT_TRUE(MenuItemGreyed(CommandUndo));
 }
 
+// Memory runs out as a press takes its provisional snapshot: putting the card
+// back or dropping it where no pile takes it keeps the last move's step, and a
+// move made without a step of its own leaves none older behind.
+TEST_F(LanternProgram, APressWhoseSnapshotFailedTakesNoOlderStepBack)
+{
+    DealNewGame();
+    Card* first = GetPileTop(Stock());
+    Drag(first, CentreX(Waste()), CentreY(Waste()));  // the step to keep
+    ASSERT_EQ(1, kwt::support::UndoDepth());
+    Card* second = GetPileTop(Stock());
+    FailAllocationAfter(0);
+    Click(CentreX(Stock()), CentreY(Stock()));  // put back: selected
+    EXPECT_EQ(second, selectedCard);
+    EXPECT_EQ(1, kwt::support::UndoDepth()) << "putting the card back keeps the last move's step";
+    FailAllocationAfter(0);
+    Drag(second, 600, 450);  // no pile there: home again
+    EXPECT_EQ(Stock(), GetCardPile(second));
+    EXPECT_EQ(1, kwt::support::UndoDepth()) << "the drop nowhere keeps it too";
+
+    FailAllocationAfter(0);
+    Drag(second, CentreX(Waste()), CentreY(Waste()));
+    EXPECT_EQ(second, GetPileTop(Waste()));
+    EXPECT_EQ(0, CanUndo()) << "Undo would take back two moves";
+    Command(CommandUndo);
+    EXPECT_EQ(second, GetPileTop(Waste()));
+    EXPECT_EQ(first, second->prev);
+    FailAllocationAfter(-1);
+}
+
 TEST_F(LanternProgram, ACardDroppedWhereNoPileTakesItGlidesBack)
 {
     DealNewGame();
@@ -361,8 +388,8 @@ TEST_F(LanternProgram, ThePressOnTheEmptyStockTurnsTheWasteOverOnceAndUndoGivesI
 
     Click(CentreX(Stock()), CentreY(Stock()));
     EXPECT_EQ(std::vector<std::string>({"5C", "8D", "3S"}), LanternTest::Names(Stock()));
-    EXPECT_STREQ("X", StockLabelRecord()->text);
-    EXPECT_EQ(StockLabelClosed, StockLabelRecord()->textColour);
+    EXPECT_STREQ("X", StockLabel()->text);
+    EXPECT_EQ(StockLabelClosed, StockLabel()->textColour);
     EXPECT_TRUE(dealState & WasteTurned);
     Tick(2);
     EXPECT_EQ(0, CountColour(stock, StockLabelClosed));  // hidden under the stock's cards
@@ -370,8 +397,8 @@ TEST_F(LanternProgram, ThePressOnTheEmptyStockTurnsTheWasteOverOnceAndUndoGivesI
     Command(CommandUndo);
     EXPECT_EQ(std::vector<std::string>{"5C"}, LanternTest::Names(Stock()));
     EXPECT_EQ(std::vector<std::string>({"3S", "8D"}), LanternTest::Names(Waste()));
-    EXPECT_STREQ("O", StockLabelRecord()->text);
-    EXPECT_EQ(StockLabelOpen, StockLabelRecord()->textColour);
+    EXPECT_STREQ("O", StockLabel()->text);
+    EXPECT_EQ(StockLabelOpen, StockLabel()->textColour);
     EXPECT_FALSE(dealState & (WasteTurned | JustTurned));
     EXPECT_TRUE(MenuItemGreyed(CommandUndo));
 }
@@ -423,7 +450,7 @@ TEST_F(LanternProgram, TheLostGameAsksDealAgainOnTheSecondQuietTickAndNoLeavesAn
 
     // No: an empty table, and the card show a hundred ticks later.
     EXPECT_EQ(nullptr, table.cards);
-    EXPECT_EQ(nullptr, StockLabelRecord()->text);
+    EXPECT_EQ(nullptr, StockLabel()->text);
     Tick(99);
     EXPECT_EQ(nullptr, table.cards);
     Tick();
@@ -485,7 +512,7 @@ TEST_F(LanternProgram, TheWonGameAsksYouWinAndYesDealsAgain)
     // Yes: a new deal starts at once.
     EXPECT_TRUE(dealState & DealStarters);
     EXPECT_FALSE(dealState & (GameWon | EndPending | WasteTurned));
-    EXPECT_STREQ("O", StockLabelRecord()->text);
+    EXPECT_STREQ("O", StockLabel()->text);
     int stockCards = 0;
     for (const Card* c = Stock()->first; c; c = c->next) ++stockCards;
     EXPECT_EQ(52, stockCards);
@@ -557,7 +584,7 @@ TEST_F(LanternProgram, QuitDiscardsTheGameAndTheCardShowFollows)
     AnswerNextMessageBox(IDYES);
     Command(CommandQuit);
     EXPECT_EQ(nullptr, table.cards);
-    EXPECT_EQ(nullptr, StockLabelRecord()->text);
+    EXPECT_EQ(nullptr, StockLabel()->text);
     EXPECT_EQ(nullptr, selectedCard);
     EXPECT_EQ(0, CanUndo());
     EXPECT_EQ(IdleTicks, stepDelay);
@@ -586,7 +613,7 @@ TEST_F(LanternProgram, APressOnTheEmptyStockDuringTheCardShowTurnsNothingOver)
     ASSERT_FALSE(table.stateFlags & MotionsRunning);
     Click(CentreX(Stock()), CentreY(Stock()));
     EXPECT_EQ(nullptr, Stock()->first);
-    EXPECT_EQ(nullptr, StockLabelRecord()->text);
+    EXPECT_EQ(nullptr, StockLabel()->text);
     EXPECT_FALSE(dealState & WasteTurned);
     int ticks = 0;
     while (table.cards && ticks++ < 200) Tick();
