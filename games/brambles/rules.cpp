@@ -299,7 +299,7 @@ int GameCommand(HWND frame, WPARAM command)
     case CommandNew:     if (GameConfirmQuit(frame)) NewDeal(); return 1;
     case CommandUndo:    UndoMove(); return 1;
     case CommandOptions: ShowOptions(GetTableWindow()); return 1;
-    case CommandQuit:    if (GameConfirmQuit(GetTableWindow())) DiscardDeal(); return 1;
+    case CommandQuit:    if (GameConfirmQuit(frame)) DiscardDeal(); return 1;
     }
     return 0;
 }

@@ -107,7 +107,7 @@ void NewDeal()
 void DiscardDeal()
 {
     ClearTable(&stepDelay);
-    dealState = 0;   // a win message that was still due would ask about an empty table
+    dealState = 0;   // an end message that was still due would ask about an empty table
     SetLabelText(StockLabel(), NULL);
 }
 

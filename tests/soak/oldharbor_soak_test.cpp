@@ -36,7 +36,7 @@ SoakGame OldHarbor()
     game.isLegalMove = [](const Card* card, const Pile* pile) { return IsLegalMove(card, pile); };
     game.canTake = [](const Card* card) {
         Pile* pile = GetCardPile(card);
-        if (pile == &oldHarborPiles[ReservePile]) return true;
+        if (pile == Reserve()) return true;
         return (IsColumn(pile) || IsFoundation(pile)) && !card->next;
     };
     game.isFoundation = [](const Pile* pile) { return IsFoundation(pile); };

@@ -418,6 +418,21 @@ TEST_F(BramblesPlay, QuitLeavesAnIdleTableAndTheCardShowFollows)
     EXPECT_TRUE(table.stateFlags & ShowStateMask);
 }
 
+// The menu greys Quit while the card show runs; the command may still come
+// (another program, a key). It ends the show and leaves the player's speed.
+TEST_F(BramblesPlay, QuitWhileTheCardShowRunsEndsTheShow)
+{
+    SetSpeed(120);
+    Tick(IdleTicks);
+    ASSERT_TRUE(CardShowRunning());
+    kwt::support::Command(CommandQuit);
+    EXPECT_FALSE(CardShowRunning());
+    EXPECT_EQ(NULL, table.cards);
+    EXPECT_EQ(120, table.speed);
+    Tick(IdleTicks);
+    EXPECT_TRUE(CardShowRunning()) << "the idle countdown started again";
+}
+
 TEST_F(BramblesPlay, QuitAnsweredNoKeepsTheGame)
 {
     QuietTable();
