@@ -10,6 +10,7 @@
 // Usage: scales_e2e BRAMBLES, under run-under-xvfb with a screen of
 // 1024 x 768 times SCALE and QT_SCALE_FACTOR=SCALE (1, 1.25, 1.5 ...): the
 // program then sees a 1024 x 768 screen.
+#include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
 #include "e2e/wait.h"
@@ -27,6 +28,7 @@ namespace {
 using namespace kwt::e2e;
 
 std::string programPath;
+const Arguments arguments{{"BRAMBLES", &programPath}};
 
 constexpr uint32_t TableGreen = 0x008000;
 constexpr uint32_t White = 0xFFFFFF;
@@ -242,14 +244,3 @@ TEST_F(ScaledBrambles, DialogFramesAreClosedOnAllFourSides)
 }
 
 }   // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        fprintf(stderr, "usage: scales_e2e BRAMBLES\n");
-        return 2;
-    }
-    programPath = argv[1];
-    return RUN_ALL_TESTS();
-}
