@@ -6,8 +6,9 @@
 #include "shell/main.h"
 #include "shell/wndprocs.h"
 
-#include "testing.h"
-#include "testing_dialogs.h"
+#include "testing/testing.h"
+#include "testing/help_windows.h"
+#include "testing/message_boxes.h"
 
 #include <gtest/gtest.h>
 

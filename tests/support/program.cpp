@@ -4,7 +4,7 @@
 #include "shell/main.h"
 #include "shell/wndprocs.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 
 #include <string.h>
 

@@ -1,6 +1,6 @@
 #include "support/window_system.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -26,7 +26,7 @@
 
 #include <windows.h>
 
-#include "testing.h"
+#include "testing/testing.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>

@@ -11,7 +11,7 @@
 #include "support/cards.h"
 #include "support/scratch.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 
 #include <string.h>
 

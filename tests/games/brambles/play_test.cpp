@@ -10,8 +10,8 @@
 
 #include "support/cards.h"
 
-#include "testing.h"
-#include "testing_dialogs.h"
+#include "testing/testing.h"
+#include "testing/message_boxes.h"
 
 
 namespace {

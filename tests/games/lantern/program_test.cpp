@@ -12,7 +12,7 @@
 
 #include "support/cards.h"
 
-#include "testing_dialogs.h"
+#include "testing/message_boxes.h"
 
 #include <string.h>
 

@@ -12,8 +12,8 @@
 #include "support/game_program.h"
 #include "support/scratch.h"
 
-#include "testing.h"
-#include "testing_dialogs.h"
+#include "testing/testing.h"
+#include "testing/message_boxes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "render/drag.h"
 #include "shell/game.h"
 
-#include "testing_dialogs.h"
+#include "testing/message_boxes.h"
 
 
 namespace {
