@@ -49,6 +49,20 @@ package: deps
 	@cmake --build $(PACKAGE_BUILD) --target kwt_installation
 	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null && ls $(CURDIR)/$(PACKAGE_BUILD)/kestrel-cards_*.deb
 
+# make package-windows: $(WINDOWS_PACKAGE_BUILD)/kestrel-cards-<version>-windows.zip
+# (the programs, help and licence in one folder) and ...-setup.exe (the
+# installer, dist/windows/installer.nsi), cross-built with MinGW-w64 in
+# Release; the pictures come from the package build's host tools.
+WINDOWS_PACKAGE_BUILD ?= build-windows-package
+package-windows: deps
+	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(WERROR_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) --target kwt_pictures
+	@cmake -S . -B $(WINDOWS_PACKAGE_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+	       -DKWT_PICTURES_DIR=$(abspath $(PACKAGE_BUILD))/assets -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	       $(WERROR_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_PACKAGE_BUILD) --target kwt_package_windows
+	@ls $(abspath $(WINDOWS_PACKAGE_BUILD))/kestrel-cards-*-windows.zip $(abspath $(WINDOWS_PACKAGE_BUILD))/kestrel-cards-*-setup.exe
+
 # The sanitizer suite: a second build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, its tests run with every fault fatal. Leaks that
 # Qt and the libraries beneath it keep until exit are suppressed

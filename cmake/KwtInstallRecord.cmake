@@ -77,6 +77,7 @@ function(kwt_install_record_end)
     set(kwt_record \"place \${KWT_RECORD_PLACE}\\n\")
     foreach(kwt_file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
       set(kwt_file \"\$ENV{DESTDIR}\${kwt_file}\")
+      cmake_path(NORMAL_PATH kwt_file)
       cmake_path(GET kwt_file PARENT_PATH kwt_parent)
       # A file elsewhere would leave the record unsure whether its folder
       # was made.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -28,6 +29,7 @@ namespace {
 struct Program {
     const char* name;
     const kwt::ResourceTable* linuxResources;
+    const char* title;
     const char* optionsCaption;
     bool hasTablePicture;  // bitmap 1002
 };
@@ -38,9 +40,9 @@ void PrintTo(const Program& program, std::ostream* out)
 }
 
 const Program kPrograms[] = {
-    {"brambles", &kBramblesResources, "Brambles Solitaire Options", false},
-    {"oldharbor", &kOldHarborResources, "Old Harbor Solitaire Options", false},
-    {"lantern", &kLanternResources, "Lantern Night Solitaire Options", true},
+    {"brambles", &kBramblesResources, "Brambles Solitaire", "Brambles Solitaire Options", false},
+    {"oldharbor", &kOldHarborResources, "Old Harbor Solitaire", "Old Harbor Solitaire Options", false},
+    {"lantern", &kLanternResources, "Lantern Night Solitaire", "Lantern Night Solitaire Options", true},
 };
 
 // Libraries every Windows installation has; a program that imports anything

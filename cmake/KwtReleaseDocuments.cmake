@@ -1,5 +1,5 @@
-# The release notes (dist/release-notes) read once at configure time and given
-# out in the forms the installations need:
+# The release notes (dist/release-notes) and the licence (LICENSE), read once
+# at configure time and given out in the forms the installations need:
 #
 #   kwt_read_release_notes(<file>)
 #       sets KWT_RELEASES (the versions, newest first) and for each version
@@ -9,6 +9,19 @@
 #       the notes as a Debian changelog.
 #   kwt_metainfo_releases(<out-var> <indent>)
 #       the <release> elements of an AppStream metainfo file.
+#   kwt_read_licence(<file>)
+#       sets KWT_COPYRIGHT (the licence's copyright line after "Copyright (c) ")
+#       and KWT_LICENCE_TEXT (the licence's terms).
+
+function(kwt_read_licence file)
+  file(READ "${file}" licence)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+  if(NOT licence MATCHES "^MIT License\n\nCopyright \\(c\\) ([^\n]+)\n\n(.*[^\n])\n*$")
+    message(FATAL_ERROR "${file} is not the MIT licence with one copyright line")
+  endif()
+  set(KWT_COPYRIGHT "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  set(KWT_LICENCE_TEXT "${CMAKE_MATCH_2}" PARENT_SCOPE)
+endfunction()
 
 function(kwt_read_release_notes file)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
