@@ -100,6 +100,8 @@ bool ReadShortcut(const std::string& bytes, Shortcut* shortcut)
         text->clear();
         for (size_t i = 0; i < count; ++i) *text += char(unicode ? word(at + 2 * i) : uint8_t(bytes[at + i]));
         at += count * width;
+        // Wine counts the terminating null too.
+        while (!text->empty() && text->back() == '\0') text->pop_back();
         return true;
     };
     std::string ignored;
@@ -278,7 +280,7 @@ TEST(Installer, InstallsForTheUserPlaysInTheSettingsFolderAndUninstallsAllButThe
     }, [&] { return wine.Log(); }));
     ASSERT_FALSE(frame.empty()) << "Brambles ended at its start: " << wine.Log();
     ASSERT_TRUE(WaitUntil("Brambles active", [&] {
-        Run("xdotool windowactivate --sync " + frame + " 2>/dev/null");
+        kwt::e2e::Run("xdotool windowactivate --sync " + frame + " 2>/dev/null");
         return ActiveWindow() == frame;
     }));
     Keys("alt+g");
