@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
+
+#include <zlib.h>
 
 namespace rc {
 
@@ -56,15 +59,15 @@ std::string Hex(uint32_t value)
 const char* KindName(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::Button: return "kwt::ControlButton";
-    case ControlKind::Edit: return "kwt::ControlEdit";
-    case ControlKind::Static: return "kwt::ControlStatic";
-    case ControlKind::ListBox: return "kwt::ControlListBox";
-    case ControlKind::ScrollBar: return "kwt::ControlScrollBar";
-    case ControlKind::ComboBox: return "kwt::ControlComboBox";
-    case ControlKind::Custom: return "kwt::ControlCustom";
+    case ControlKind::Button: return "kwt::resources::ControlButton";
+    case ControlKind::Edit: return "kwt::resources::ControlEdit";
+    case ControlKind::Static: return "kwt::resources::ControlStatic";
+    case ControlKind::ListBox: return "kwt::resources::ControlListBox";
+    case ControlKind::ScrollBar: return "kwt::resources::ControlScrollBar";
+    case ControlKind::ComboBox: return "kwt::resources::ControlComboBox";
+    case ControlKind::Custom: return "kwt::resources::ControlCustom";
     }
-    return "kwt::ControlCustom";
+    return "kwt::resources::ControlCustom";
 }
 
 std::string ArrayOrNull(const std::string& name, size_t count)
@@ -72,29 +75,71 @@ std::string ArrayOrNull(const std::string& name, size_t count)
     return count ? name + ", " + std::to_string(count) : "nullptr, 0";
 }
 
-void EmitFiles(std::ostream& out, const std::vector<FileResource>& files, const char* prefix, const char* arrayName)
+// The bytes deflated (a zlib stream) at the strongest level: the pictures
+// of a program are most of its size, and their large even areas pack well.
+std::string Deflate(const std::string& bytes)
 {
-    for (size_t i = 0; i < files.size(); ++i) {
-        out << "// " << files[i].path << "\n";
-        out << "const unsigned char " << prefix << i << "[] =\n    " << Literal(files[i].bytes, 96) << ";\n\n";
-        const std::string name = prefix + std::to_string(i);
-        for (const ScaledFile& scaled : files[i].scaled) {
-            out << "// " << scaled.path << "\n";
-            out << "const unsigned char " << name << "_" << scaled.factor << "x[] =\n    " << Literal(scaled.bytes, 96)
-                << ";\n\n";
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::string packed(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                  uLong(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("out of memory while packing a picture");
+    packed.resize(size);
+    return packed;
+}
+
+// The packed bytes with a zero byte after every run of three printable
+// characters (tab, or space to tilde), so that no text of four or more
+// characters shows in the program's file: tools that read the texts of a
+// program (strings, lintian's spelling check) would take the random runs of
+// compressed data for words. gdi::DecodePicture takes the zeros out.
+std::string BreakTextRuns(const std::string& packed)
+{
+    std::string out;
+    out.reserve(packed.size() + packed.size() / 16);
+    int run = 0;
+    for (char c : packed) {
+        out += c;
+        const unsigned char u = static_cast<unsigned char>(c);
+        run = (u == '\t' || (u >= 0x20 && u < 0x7f)) ? run + 1 : 0;
+        if (run == 3) {
+            out += '\0';
+            run = 0;
         }
-        if (files[i].scaled.empty()) continue;
-        out << "const kwt::ScaledResource " << name << "Scaled[] = {\n";
+    }
+    return out;
+}
+
+// Bitmaps are stored deflated, text runs broken, with the size of the file
+// they unpack to; icons as the files are (unpacked size 0).
+void EmitFiles(std::ostream& out, const std::vector<FileResource>& files, const char* prefix, const char* arrayName,
+               bool pack)
+{
+    auto emitBytes = [&](const std::string& name, const std::string& path, const std::string& bytes) {
+        out << "// " << path << "\n";
+        out << "const unsigned char " << name << "[] =\n    " << Literal(pack ? PackPicture(bytes) : bytes, 96) << ";\n\n";
+        return std::string("sizeof ") + name + " - 1, " + (pack ? std::to_string(bytes.size()) + "u" : "0");
+    };
+    std::vector<std::string> sizes(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string name = prefix + std::to_string(i);
+        sizes[i] = emitBytes(name, files[i].path, files[i].bytes);
+        std::vector<std::string> scaledSizes;
         for (const ScaledFile& scaled : files[i].scaled)
-            out << "    {" << scaled.factor << ", " << name << "_" << scaled.factor << "x, sizeof " << name << "_"
-                << scaled.factor << "x - 1},\n";
+            scaledSizes.push_back(emitBytes(name + "_" + std::to_string(scaled.factor) + "x", scaled.path, scaled.bytes));
+        if (files[i].scaled.empty()) continue;
+        out << "const kwt::resources::ScaledResource " << name << "Scaled[] = {\n";
+        for (size_t k = 0; k < files[i].scaled.size(); ++k) {
+            const int factor = files[i].scaled[k].factor;
+            out << "    {" << factor << ", " << name << "_" << factor << "x, " << scaledSizes[k] << "},\n";
+        }
         out << "};\n\n";
     }
     if (files.empty()) return;
-    out << "const kwt::BinaryResource " << arrayName << "[] = {\n";
+    out << "const kwt::resources::BinaryResource " << arrayName << "[] = {\n";
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string name = prefix + std::to_string(i);
-        out << "    {" << NameRecord(files[i].id) << ", " << name << ", sizeof " << name << " - 1, "
+        out << "    {" << NameRecord(files[i].id) << ", " << name << ", " << sizes[i] << ", "
             << ArrayOrNull(files[i].scaled.empty() ? std::string() : name + "Scaled", files[i].scaled.size())
             << "},\n";
     }
@@ -108,7 +153,7 @@ std::string EmitMenuItems(std::ostream& out, const std::vector<MenuItem>& items,
     std::vector<std::string> children(items.size());
     for (size_t i = 0; i < items.size(); ++i)
         if (!items[i].items.empty()) children[i] = EmitMenuItems(out, items[i].items, name + "_" + std::to_string(i));
-    out << "const kwt::MenuItemTemplate " << name << "[] = {\n";
+    out << "const kwt::resources::MenuItemTemplate " << name << "[] = {\n";
     for (size_t i = 0; i < items.size(); ++i) {
         const MenuItem& item = items[i];
         out << "    {" << (item.separator ? std::string("nullptr") : Literal(item.text)) << ", " << item.id << ", "
@@ -124,11 +169,11 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
 {
     std::ostringstream out;
     out << "// Generated by kwt_rc from " << scriptPath << ". Do not edit: change the script.\n"
-        << "#include \"resources.h\"\n\n"
+        << "#include \"resources/resources.h\"\n\n"
         << "namespace {\n\n";
 
-    EmitFiles(out, script.bitmaps, "kBitmap", "kBitmaps");
-    EmitFiles(out, script.icons, "kIcon", "kIcons");
+    EmitFiles(out, script.bitmaps, "kBitmap", "kBitmaps", true);
+    EmitFiles(out, script.icons, "kIcon", "kIcons", false);
 
     std::vector<std::string> menuItems;
     for (size_t i = 0; i < script.menus.size(); ++i)
@@ -136,7 +181,7 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
                                 ? std::string()
                                 : EmitMenuItems(out, script.menus[i].items, "kMenu" + std::to_string(i)));
     if (!script.menus.empty()) {
-        out << "const kwt::MenuTemplate kMenus[] = {\n";
+        out << "const kwt::resources::MenuTemplate kMenus[] = {\n";
         for (size_t i = 0; i < script.menus.size(); ++i)
             out << "    {" << NameRecord(script.menus[i].id) << ", "
                 << ArrayOrNull(menuItems[i], script.menus[i].items.size()) << "},\n";
@@ -146,7 +191,7 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
     for (size_t i = 0; i < script.dialogs.size(); ++i) {
         const Dialog& dialog = script.dialogs[i];
         if (dialog.controls.empty()) continue;
-        out << "const kwt::DialogControl kDialog" << i << "Controls[] = {\n";
+        out << "const kwt::resources::DialogControl kDialog" << i << "Controls[] = {\n";
         for (const Control& control : dialog.controls) {
             out << "    {" << KindName(control.kind) << ", " << Literal(control.className) << ", "
                 << (control.hasOrdinalText ? NameRecord(control.textOrdinal) : "{0, " + Literal(control.text) + "}") << ", "
@@ -156,7 +201,7 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
         out << "};\n\n";
     }
     if (!script.dialogs.empty()) {
-        out << "const kwt::DialogTemplate kDialogs[] = {\n";
+        out << "const kwt::resources::DialogTemplate kDialogs[] = {\n";
         for (size_t i = 0; i < script.dialogs.size(); ++i) {
             const Dialog& d = script.dialogs[i];
             out << "    {" << NameRecord(d.id) << ", " << (d.extended ? "true" : "false") << ", " << Hex(d.style)
@@ -170,7 +215,7 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
     }
 
     if (!script.strings.empty()) {
-        out << "const kwt::StringResource kStrings[] = {\n";
+        out << "const kwt::resources::StringResource kStrings[] = {\n";
         for (const StringEntry& entry : script.strings)
             out << "    {" << entry.id << ", " << Literal(entry.text) << ", " << entry.text.size() << "},\n";
         out << "};\n\n";
@@ -182,15 +227,20 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
                          ArrayOrNull("kDialogs", script.dialogs.size()) + ", " +
                          ArrayOrNull("kStrings", script.strings.size());
     if (tableName.empty()) {
-        out << "const kwt::ResourceTable kTable = {" << fields << "};\n\n"
+        out << "const kwt::resources::ResourceTable kTable = {" << fields << "};\n\n"
             << "}  // namespace\n\n"
-            << "const kwt::ResourceTable* kwt::ProgramResources()\n{\n    return &kTable;\n}\n";
+            << "const kwt::resources::ResourceTable* kwt::resources::ProgramResources()\n{\n    return &kTable;\n}\n";
     } else {
         out << "}  // namespace\n\n"
-            << "extern const kwt::ResourceTable " << tableName << ";\n"
-            << "const kwt::ResourceTable " << tableName << " = {" << fields << "};\n";
+            << "extern const kwt::resources::ResourceTable " << tableName << ";\n"
+            << "const kwt::resources::ResourceTable " << tableName << " = {" << fields << "};\n";
     }
     return out.str();
+}
+
+std::string PackPicture(const std::string& file)
+{
+    return BreakTextRuns(Deflate(file));
 }
 
 std::string EmitDepfile(const std::string& output, const std::vector<std::string>& files)

@@ -7,7 +7,7 @@
 #include "pe_image.h"
 #include "resource_templates.h"
 
-#include "resources.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,22 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
-extern const kwt::ResourceTable kBramblesResources;
-extern const kwt::ResourceTable kOldHarborResources;
-extern const kwt::ResourceTable kLanternResources;
+#include <zlib.h>
+
+extern const kwt::resources::ResourceTable kBramblesResources;
+extern const kwt::resources::ResourceTable kOldHarborResources;
+extern const kwt::resources::ResourceTable kLanternResources;
 
 namespace {
 
 struct Program {
     const char* name;
-    const kwt::ResourceTable* linuxResources;
+    const kwt::resources::ResourceTable* linuxResources;
+    const char* title;
     const char* optionsCaption;
     bool hasTablePicture;  // bitmap 1002
 };
@@ -38,9 +42,9 @@ void PrintTo(const Program& program, std::ostream* out)
 }
 
 const Program kPrograms[] = {
-    {"brambles", &kBramblesResources, "Brambles Solitaire Options", false},
-    {"oldharbor", &kOldHarborResources, "Old Harbor Solitaire Options", false},
-    {"lantern", &kLanternResources, "Lantern Night Solitaire Options", true},
+    {"brambles", &kBramblesResources, "Brambles Solitaire", "Brambles Solitaire Options", false},
+    {"oldharbor", &kOldHarborResources, "Old Harbor Solitaire", "Old Harbor Solitaire Options", false},
+    {"lantern", &kLanternResources, "Lantern Night Solitaire", "Lantern Night Solitaire Options", true},
 };
 
 // Libraries every Windows installation has; a program that imports anything
@@ -163,21 +167,64 @@ TEST_P(WindowsProgram, CarriesTheResourcesOfItsScript)
     EXPECT_EQ(options.caption, GetParam().optionsCaption);
 }
 
-// BITMAP statements store the file without its 14-byte file header.
+bool Printable(unsigned char c)
+{
+    return c == '\t' || (c >= 0x20 && c < 0x7f);
+}
+
+// The file a bitmap of our table unpacks to: our compiler stores it deflated
+// with a zero byte after every run of three printable characters. Empty
+// when the bytes are not so stored.
+std::string UnpackedFile(const kwt::resources::BinaryResource& bitmap)
+{
+    std::string stream;
+    for (size_t i = 0, run = 0; i < bitmap.size; ++i) {
+        stream += char(bitmap.data[i]);
+        run = Printable(bitmap.data[i]) ? run + 1 : 0;
+        if (run == 3) {
+            if (++i == bitmap.size || bitmap.data[i] != 0) return std::string();
+            run = 0;
+        }
+    }
+    std::string file(bitmap.unpackedSize, '\0');
+    uLongf size = uLongf(file.size());
+    if (uncompress(reinterpret_cast<Bytef*>(file.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
+                   uLong(stream.size())) != Z_OK ||
+        size != file.size())
+        return std::string();
+    return file;
+}
+
+// The longest run of printable characters in the bytes.
+size_t LongestTextRun(const unsigned char* bytes, size_t size)
+{
+    size_t longest = 0, run = 0;
+    for (size_t i = 0; i < size; ++i) {
+        run = Printable(bytes[i]) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// BITMAP statements store the file without its 14-byte file header; ours
+// stores the whole file, deflated to a fraction of its size, with no run of
+// printable characters long enough to read as a word.
 TEST_P(WindowsProgram, BitmapsAreTheFilesOurCompilerTakes)
 {
-    const kwt::ResourceTable& table = *GetParam().linuxResources;
+    const kwt::resources::ResourceTable& table = *GetParam().linuxResources;
     ASSERT_GT(table.bitmapCount, 0);
     std::set<uint16_t> linuxIds;
     for (int i = 0; i < table.bitmapCount; ++i) {
-        const kwt::BinaryResource& bitmap = table.bitmaps[i];
+        const kwt::resources::BinaryResource& bitmap = table.bitmaps[i];
         ASSERT_EQ(bitmap.id.name, nullptr);
         linuxIds.insert(bitmap.id.number);
         const std::string* windows = Resource(ResourceBitmap, bitmap.id.number);
         ASSERT_NE(windows, nullptr) << "bitmap " << bitmap.id.number;
-        ASSERT_GT(bitmap.size, 14u);
-        EXPECT_EQ(*windows, std::string(reinterpret_cast<const char*>(bitmap.data) + 14, bitmap.size - 14))
-            << "bitmap " << bitmap.id.number;
+        const std::string file = UnpackedFile(bitmap);
+        ASSERT_GT(file.size(), 14u) << "bitmap " << bitmap.id.number;
+        EXPECT_LT(bitmap.size, file.size() / 2) << "bitmap " << bitmap.id.number;
+        EXPECT_LT(LongestTextRun(bitmap.data, bitmap.size), 4u) << "bitmap " << bitmap.id.number;
+        EXPECT_EQ(*windows, file.substr(14)) << "bitmap " << bitmap.id.number;
     }
     EXPECT_EQ(ResourceIds(ResourceBitmap), linuxIds);
 }
@@ -187,9 +234,9 @@ TEST_P(WindowsProgram, BitmapsAreTheFilesOurCompilerTakes)
 // and each image as a resource of its own.
 TEST_P(WindowsProgram, IconsHoldTheImagesOfTheirFiles)
 {
-    const kwt::ResourceTable& table = *GetParam().linuxResources;
+    const kwt::resources::ResourceTable& table = *GetParam().linuxResources;
     ASSERT_EQ(table.iconCount, 1);
-    const kwt::BinaryResource& icon = table.icons[0];
+    const kwt::resources::BinaryResource& icon = table.icons[0];
     std::string file(reinterpret_cast<const char*>(icon.data), icon.size);
     const std::string* group = Resource(ResourceGroupIcon, icon.id.number);
     ASSERT_NE(group, nullptr);
@@ -210,12 +257,12 @@ TEST_P(WindowsProgram, IconsHoldTheImagesOfTheirFiles)
     }
 }
 
-void ExpectSameMenu(const kwt::MenuItemTemplate* items, int count, const std::vector<MenuEntry>& windows,
+void ExpectSameMenu(const kwt::resources::MenuItemTemplate* items, int count, const std::vector<MenuEntry>& windows,
                     const std::string& where)
 {
     ASSERT_EQ(int(windows.size()), count) << where;
     for (int i = 0; i < count; ++i) {
-        const kwt::MenuItemTemplate& ours = items[i];
+        const kwt::resources::MenuItemTemplate& ours = items[i];
         const MenuEntry& theirs = windows[i];
         std::string at = where + "/" + (ours.text ? ours.text : "separator");
         if (ours.flags & kMenuSeparator) {
@@ -234,7 +281,7 @@ void ExpectSameMenu(const kwt::MenuItemTemplate* items, int count, const std::ve
 
 TEST_P(WindowsProgram, MenuIsTheOneOurCompilerMakes)
 {
-    const kwt::ResourceTable& table = *GetParam().linuxResources;
+    const kwt::resources::ResourceTable& table = *GetParam().linuxResources;
     ASSERT_EQ(table.menuCount, 1);
     const std::string* bytes = Resource(ResourceMenu, table.menus[0].id.number);
     ASSERT_NE(bytes, nullptr);
@@ -243,26 +290,26 @@ TEST_P(WindowsProgram, MenuIsTheOneOurCompilerMakes)
     ExpectSameMenu(table.menus[0].items, table.menus[0].itemCount, menu, "menu");
 }
 
-uint16_t ClassAtom(kwt::ControlClass kind)
+uint16_t ClassAtom(kwt::resources::ControlClass kind)
 {
     switch (kind) {
-    case kwt::ControlButton: return 0x80;
-    case kwt::ControlEdit: return 0x81;
-    case kwt::ControlStatic: return 0x82;
-    case kwt::ControlListBox: return 0x83;
-    case kwt::ControlScrollBar: return 0x84;
-    case kwt::ControlComboBox: return 0x85;
-    case kwt::ControlCustom: break;
+    case kwt::resources::ControlButton: return 0x80;
+    case kwt::resources::ControlEdit: return 0x81;
+    case kwt::resources::ControlStatic: return 0x82;
+    case kwt::resources::ControlListBox: return 0x83;
+    case kwt::resources::ControlScrollBar: return 0x84;
+    case kwt::resources::ControlComboBox: return 0x85;
+    case kwt::resources::ControlCustom: break;
     }
     return 0;
 }
 
-bool IsIconStatic(const kwt::DialogControl& control)
+bool IsIconStatic(const kwt::resources::DialogControl& control)
 {
-    return control.kind == kwt::ControlStatic && (control.style & kStaticTypeMask) == kStaticIcon;
+    return control.kind == kwt::resources::ControlStatic && (control.style & kStaticTypeMask) == kStaticIcon;
 }
 
-void ExpectSameName(const kwt::ResourceId& ours, const TemplateName& theirs, const std::string& where)
+void ExpectSameName(const kwt::resources::ResourceId& ours, const TemplateName& theirs, const std::string& where)
 {
     if (ours.name) {
         EXPECT_FALSE(theirs.isNumber) << where;
@@ -282,10 +329,10 @@ void ExpectSameName(const kwt::ResourceId& ours, const TemplateName& theirs, con
 // differently on the two systems.
 TEST_P(WindowsProgram, DialogsAreTheOnesOurCompilerMakes)
 {
-    const kwt::ResourceTable& table = *GetParam().linuxResources;
+    const kwt::resources::ResourceTable& table = *GetParam().linuxResources;
     ASSERT_EQ(table.dialogCount, 2);
     for (int d = 0; d < table.dialogCount; ++d) {
-        const kwt::DialogTemplate& ours = table.dialogs[d];
+        const kwt::resources::DialogTemplate& ours = table.dialogs[d];
         std::string where = "dialog " + std::to_string(ours.id.number);
         const std::string* bytes = Resource(ResourceDialog, ours.id.number);
         ASSERT_NE(bytes, nullptr) << where;
@@ -306,7 +353,7 @@ TEST_P(WindowsProgram, DialogsAreTheOnesOurCompilerMakes)
 
         ASSERT_EQ(int(theirs.items.size()), ours.controlCount) << where;
         for (int c = 0; c < ours.controlCount; ++c) {
-            const kwt::DialogControl& control = ours.controls[c];
+            const kwt::resources::DialogControl& control = ours.controls[c];
             const DialogItem& item = theirs.items[c];
             std::string at = where + " control " + std::to_string(c) + " (" + control.className + " " +
                              std::to_string(control.id) + ")";
