@@ -1,6 +1,7 @@
 // The process entry point of every program: starts Qt and hands over to WinMain.
 #include <windows.h>
 
+#include "user/display_backend.h"
 #include "user/session.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    kwt::user::ChooseDisplayBackend();
     QApplication application(argc, argv);
     kwt::user::InstallSessionEnd();
     std::string commandLine;

@@ -194,9 +194,15 @@ void SetNativeWindowClass(Window* window);
 // maximize button that the window's style does not ask for, and treats an
 // owned overlapped window as the normal window it is; before each show.
 void SetNativeWindowType(Window* window);
-// Asks the window manager to minimize the window, as soon as it has mapped
-// it: Qt maps a window in the normal state whatever its state says. False
-// when there is no window manager to ask.
+// Whether a window manager runs on the X server (false on other displays).
+bool WindowManagerRunning();
+// Whether the window manager has the window's native window minimized
+// (WM_STATE says iconic).
+bool WindowManagerSaysIconic(const Window* window);
+// Makes sure that a window just shown minimized does not stay on the screen:
+// asks the window manager to minimize it (Qt maps a window in the normal
+// state whatever its state says), or, without one, takes the window off the
+// screen until something maps it again. False on other displays.
 bool AskNativeIconic(Window* window);
 // Whether the X server's keyboard focus is on the window's native window
 // (false without an X11 display).

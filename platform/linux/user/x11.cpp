@@ -75,6 +75,7 @@ using RootsIterator = xcb_screen_iterator_t (*)(const xcb_setup_t*);
 using SendEvent = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*);
 using DeleteProperty = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t, xcb_atom_t);
 using GetInputFocus = xcb_get_input_focus_cookie_t (*)(xcb_connection_t*);
+using UnmapWindow = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t);
 using GetInputFocusReply = xcb_get_input_focus_reply_t* (*)(xcb_connection_t*, xcb_get_input_focus_cookie_t,
                                                             xcb_generic_error_t**);
 
@@ -95,6 +96,7 @@ struct Xcb {
     DeleteProperty deleteProperty = nullptr;
     GetInputFocus getInputFocus = nullptr;
     GetInputFocusReply getInputFocusReply = nullptr;
+    UnmapWindow unmapWindow = nullptr;
 };
 
 template <typename Function>
@@ -119,7 +121,7 @@ Xcb& TheXcb()
                  Find(xcb.propertyLength, "xcb_get_property_value_length") && Find(xcb.getSetup, "xcb_get_setup") &&
                  Find(xcb.rootsIterator, "xcb_setup_roots_iterator") && Find(xcb.sendEvent, "xcb_send_event") &&
                  Find(xcb.deleteProperty, "xcb_delete_property") && Find(xcb.getInputFocus, "xcb_get_input_focus") &&
-                 Find(xcb.getInputFocusReply, "xcb_get_input_focus_reply");
+                 Find(xcb.getInputFocusReply, "xcb_get_input_focus_reply") && Find(xcb.unmapWindow, "xcb_unmap_window");
     if (found) xcb.connection = x11->connection();
     return xcb;
 }
@@ -283,13 +285,42 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
 
 namespace kwt::user {
 
+bool WindowManagerRunning()
+{
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return false;
+    const xcb_window_t root = Root(xcb);
+    return root != XCB_WINDOW_NONE &&
+           !PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
+}
+
+bool WindowManagerSaysIconic(const Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return false;
+    const xcb_atom_t wmState = Atom(xcb, "WM_STATE");
+    const std::string state = PropertyOf(xcb, (xcb_window_t)window->outer->winId(), wmState, wmState);
+    uint32_t value = 0;
+    if (state.size() >= sizeof value) std::memcpy(&value, state.data(), sizeof value);
+    constexpr uint32_t kIconicState = 3;
+    return value == kIconicState;
+}
+
 bool AskNativeIconic(Window* window)
 {
     if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
     Xcb& xcb = TheXcb();
     if (!xcb.connection) return false;
     const xcb_window_t root = Root(xcb);
-    if (root == XCB_WINDOW_NONE || WindowManagerName(xcb).empty()) return false;
+    if (root == XCB_WINDOW_NONE) return false;
+    if (!WindowManagerRunning()) {
+        // Nothing minimizes it: an iconic window without a window manager is
+        // one that is not mapped.
+        xcb.unmapWindow(xcb.connection, (xcb_window_t)window->outer->winId());
+        xcb.flush(xcb.connection);
+        return true;
+    }
     // The request of the inter-client conventions (WM_CHANGE_STATE with
     // IconicState), sent to the root window for the window manager.
     constexpr uint32_t kIconicState = 3;

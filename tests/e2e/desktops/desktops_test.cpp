@@ -2,10 +2,9 @@
 // started, named in KWT_E2E_WM, or none), started as a player starts it and
 // worked with the real pointer and keyboard:
 //
-//  - A saved minimized state opens the frame minimized on every desktop:
-//    iconic in its hints before it is mapped, so that a window manager that
-//    minimizes only what asks so at its map honours it, and never mapped
-//    where no window manager is. Brought back as a player does (the
+//  - A saved minimized state opens the frame minimized on every desktop, and
+//    it stays so while the splash comes and goes; where no window manager
+//    is, it is never left mapped. Brought back as a player does (the
 //    taskbar's activation, a map without a window manager) it has the saved
 //    rectangle, its table painted and taking the pointer, and its exit saves
 //    it as normal.
@@ -42,7 +41,7 @@ std::string programPath;
 
 constexpr uint32_t TableGreen = 0x008000;
 constexpr uint32_t White = 0xFFFFFF;
-constexpr int SW_SHOWNORMAL = 1, SW_SHOWMAXIMIZED = 3;   // the show states of a saved placement
+constexpr int SW_SHOWNORMAL = 1;   // a saved placement's show state
 
 std::string Desktop()
 {
@@ -67,6 +66,22 @@ std::string SavedWindow(const std::string& directory)
     while (std::getline(in, line))
         if (line.rfind("Window=", 0) == 0) return line.substr(7);
     return std::string();
+}
+
+// The window's frame extents as the window manager set them: left, right,
+// top, bottom; all 0 without them.
+std::vector<int> FrameExtents(const std::string& window)
+{
+    std::vector<int> sides(4, 0);
+    const std::string text = Property(window, "_NET_FRAME_EXTENTS");
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos) return sides;
+    std::istringstream in(text.substr(equals + 1));
+    for (int& side : sides) {
+        in >> side;
+        in.ignore(1);
+    }
+    return sides;
 }
 
 bool Iconic(const std::string& window)
@@ -155,16 +170,22 @@ protected:
         return double(CountColour(shot, 0, 0, shot.width, shot.height, TableGreen)) / (shot.width * shot.height);
     }
 
-    // A double-click on the empty table deals: cards show.
-    ::testing::AssertionResult Deal()
+    // Cards (their white faces) show on the table.
+    ::testing::AssertionResult CardsShow()
     {
-        Rect client;
-        if (!WindowRect(frame, &client)) return ::testing::AssertionFailure() << "no frame to deal in";
-        DoubleClickAt(client.x + client.width / 2, client.y + client.height * 3 / 4);
-        return WaitUntil("the deal to show cards", [&] {
+        return WaitUntil("cards on the table", [&] {
+            Rect client;
+            if (!WindowRect(frame, &client)) return false;
             const Image shot = GrabRegion(client.x, client.y, client.width, client.height);
             return !shot.Empty() && CountColour(shot, 0, 0, shot.width, shot.height, White) > 72 * 100;
         });
+    }
+
+    // A game dealt from the menu, so that the quit question has a game to ask about.
+    ::testing::AssertionResult Deal()
+    {
+        if (auto chosen = program().ChooseFromMenu("alt+g", "n"); !chosen) return chosen;
+        return CardsShow();
     }
 
     ::testing::AssertionResult CloseAndExit()
@@ -198,42 +219,44 @@ TEST_F(Desktops, MinimizedStartIsHonouredAndComesBackWhole)
         EXPECT_TRUE(Iconic(frame));
 
         // Brought back as a taskbar does (a window manager's activation), or
-        // mapped where there is no window manager. It comes back as it was
-        // before it was minimized: maximized, as the frame is made; where no
-        // window manager maximizes it, at its saved rectangle.
+        // mapped where there is no window manager: at its saved rectangle,
+        // frame and all.
         kwt::e2e::Run(std::string("xdotool ") + (HasWindowManager() ? "windowactivate " : "windowmap ") + frame +
                       " >/dev/null 2>&1");
         ASSERT_TRUE(WaitUntil("the frame back on the screen", [&] { return Viewable(frame) && !Iconic(frame); }));
         Rect client;
-        if (HasWindowManager()) {
-            ASSERT_TRUE(WaitUntil("the frame maximized", [&] { return Maximized(frame); }));
-        } else {
-            ASSERT_TRUE(WaitUntil(
-                "the frame at the saved rectangle",
-                [&] { return WindowRect(frame, &client) && client.x == 120 && client.y == 90 && client.width == 640; },
-                [&] {
-                    return "client " + std::to_string(client.x) + "," + std::to_string(client.y) + " " +
-                           std::to_string(client.width) + "x" + std::to_string(client.height);
-                }));
-        }
+        std::vector<int> sides;
+        ASSERT_TRUE(WaitUntil(
+            "the frame at the saved rectangle",
+            [&] {
+                sides = FrameExtents(frame);
+                return WindowRect(frame, &client) && client.x - sides[0] == 120 && client.y - sides[2] == 90 &&
+                       client.width + sides[0] + sides[1] == 640 && client.height + sides[2] + sides[3] == 480;
+            },
+            [&] {
+                return "client " + std::to_string(client.x) + "," + std::to_string(client.y) + " " +
+                       std::to_string(client.width) + "x" + std::to_string(client.height) + ", frame " +
+                       std::to_string(sides[0]) + " " + std::to_string(sides[1]) + " " + std::to_string(sides[2]) +
+                       " " + std::to_string(sides[3]);
+            }));
         ASSERT_TRUE(WaitUntil("the table painted", [&] { return GreenShare() > 0.5; },
                               [&] { return "green share " + std::to_string(GreenShare()); }));
 
-        // It takes the pointer: a double-click deals, and cards show.
+        // It is live: Game > New deals, and cards show; closing it asks first.
+        ASSERT_TRUE(KeyboardBack());
         ASSERT_TRUE(Deal());
 
-        // Closed, it saves the frame as shown now, with the saved rectangle.
+        // Closed, it saves the frame as normal, at the saved rectangle.
         ASSERT_TRUE(KeyboardBack());
         Keys("alt+F4");
-        std::string question;
-        ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire", &question, frame)) << "closing did not ask";
+        ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire", nullptr, frame)) << "closing did not ask";
         Keys("Return");
         ASSERT_TRUE(CloseAndExit());
         const std::string saved = SavedWindow(program().Directory());
         std::istringstream fields(saved);
         int flags = -1, shown = -1;
         fields >> flags >> shown;
-        EXPECT_EQ(shown, HasWindowManager() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL) << saved;
+        EXPECT_EQ(shown, SW_SHOWNORMAL) << saved;
         EXPECT_NE(saved.find(" 120 90 760 570"), std::string::npos) << saved;
     }
 }

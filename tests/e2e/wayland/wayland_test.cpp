@@ -18,7 +18,8 @@
 #include "shell/game.h"
 #include "shell/main.h"
 
-#include "testing.h"
+#include "testing/testing.h"
+#include "user/display_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +38,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace kwt {
-void ChooseDisplayBackend();
-}
 
 namespace {
 
@@ -176,7 +173,7 @@ int main(int argc, char** argv)
     const int saved = dup(2);
     dup2(file, 2);
     close(file);
-    kwt::ChooseDisplayBackend();
+    kwt::user::ChooseDisplayBackend();
     // The compositor's end is met in a process started afresh.
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
     int result;
