@@ -194,6 +194,10 @@ void SetNativeWindowClass(Window* window);
 // maximize button that the window's style does not ask for, and treats an
 // owned overlapped window as the normal window it is; before each show.
 void SetNativeWindowType(Window* window);
+// The frame a window manager put around a normal overlapped window with a
+// caption and a sizing border, where it did not tell the frame metrics when
+// asked (it never answers, or not in time): they are that frame from now on.
+void LearnFrameMetrics(const QMargins& frame);
 // Whether a window manager runs on the X server (false on other displays).
 bool WindowManagerRunning();
 // Whether the window manager has the window's native window minimized

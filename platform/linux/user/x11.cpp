@@ -30,9 +30,10 @@
 // extended window manager hints let a program ask for the frame of a window
 // not yet mapped (_NET_REQUEST_FRAME_EXTENTS), and the window manager answers
 // with the frame extents property on that window. The answer is waited for
-// (within a bound), not taken only if it comes quickly: otherwise the
-// metrics, and with them the table's screen area, would depend on how busy
-// the machine is at start-up.
+// half a second at most, and not at all once a question has gone unanswered:
+// some window managers list the request and never answer it. A frame not
+// answered is learnt when the window manager frames a window (placement),
+// and the frame metrics from the first framed overlapped window (metrics).
 //
 // libxcb is the one Qt's platform plugin already loaded; its functions are
 // looked up at run time, so the layer needs no X11 library of its own and does
@@ -158,6 +159,16 @@ xcb_window_t Root(Xcb& xcb)
     return xcb.rootsIterator(setup).data->root;
 }
 
+// How long a frame question waits for its answer, in milliseconds.
+constexpr qint64 kFrameAnswerBound = 500;
+
+// Whether a frame question has gone unanswered in that time.
+bool& FramesUnanswered()
+{
+    static bool unanswered = false;
+    return unanswered;
+}
+
 // Whether the running window manager says it supports the hint.
 bool Supported(Xcb& xcb, xcb_window_t root, xcb_atom_t hint)
 {
@@ -239,14 +250,16 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
     if (root == XCB_WINDOW_NONE) return false;
     const xcb_atom_t request = Atom(xcb, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t answer = Atom(xcb, "_NET_FRAME_EXTENTS");
-    // The answer decides the metrics for the whole run, so a window manager
-    // slow to answer (a loaded machine, one still starting) is waited for,
-    // within a bound that only one that never answers reaches. A window
-    // manager that has claimed the screen but not yet listed the hints it
-    // supports is still starting.
+    // The answer is waited for only a moment: a window manager may list the
+    // request and never answer it (fluxbox), and no window's appearance waits
+    // longer for it. Once one question has gone unanswered in that time, the
+    // later ones are asked without waiting; the window's frame is then known
+    // once the window manager frames the window (and the layer places it
+    // again then). A window manager that has claimed the screen but not yet
+    // listed the hints it supports is still starting.
     QElapsedTimer clock;
     clock.start();
-    const qint64 bound = 10000;
+    const qint64 bound = FramesUnanswered() ? 0 : kFrameAnswerBound;
     const xcb_atom_t supportedAtom = Atom(xcb, "_NET_SUPPORTED");
     const xcb_atom_t checkAtom = Atom(xcb, "_NET_SUPPORTING_WM_CHECK");
     for (;;) {
@@ -268,7 +281,7 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
     xcb.sendEvent(xcb.connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                   reinterpret_cast<const char*>(&event));
     xcb.flush(xcb.connection);
-    do {
+    for (;;) {
         const std::string value = PropertyOf(xcb, window, answer, XCB_ATOM_CARDINAL);
         if (value.size() == 4 * sizeof(uint32_t)) {
             uint32_t sides[4];   // left, right, top, bottom
@@ -276,8 +289,10 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
             *extents = QMargins((int)sides[0], (int)sides[2], (int)sides[1], (int)sides[3]);
             return true;
         }
+        if (clock.elapsed() >= bound) break;
         QThread::msleep(2);
-    } while (clock.elapsed() < bound);
+    }
+    FramesUnanswered() = true;
     return false;
 }
 

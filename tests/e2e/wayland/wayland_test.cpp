@@ -110,6 +110,10 @@ TEST_F(Wayland, APlayWritesNothingOnStandardErrorAndDialogsAreDialogs)
     ClickAt(TableWindow(), 30, 30);
     ClickAt(TableWindow(), 300, 200);
     RightClickAt(TableWindow(), 300, 200);
+    // The capture a drag takes, asked of the layer directly too.
+    SetCapture(TableWindow());
+    ReleaseCapture();
+    SetCursorPos(100, 100);
     RunModal([] { ShowOptions(TableWindow()); }, [](HWND dialog) { ExpectADialog(dialog, "the options dialog"); },
              0, IDCANCEL);
     RunModal([] { ShowAbout(Frame()); }, [](HWND dialog) { ExpectADialog(dialog, "the about box"); }, 0, IDOK);
