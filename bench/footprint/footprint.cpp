@@ -4,8 +4,8 @@
 // once it has settled. Run by hand, at 1x and at 2x:
 //
 //   tests/e2e/run-under-xvfb build/bench/footprint/footprint [ROUNDS] [SECONDS]
-//   QT_SCALE_FACTOR=2 tests/e2e/run-under-xvfb --screen 2048x1536x24 \
-//       build/bench/footprint/footprint [ROUNDS] [SECONDS]
+//   QT_SCALE_FACTOR=2 tests/e2e/run-under-xvfb --screen 2048x1536x24
+//       build/bench/footprint/footprint [ROUNDS] [SECONDS]     (one line)
 //
 // Each round starts every program once, in an order that turns from round to
 // round (default 6 rounds), each start in a scratch folder and home of its
