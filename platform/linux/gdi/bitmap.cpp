@@ -286,6 +286,12 @@ std::map<DecodedKey, std::weak_ptr<const std::vector<uint32_t>>>& DecodedPicture
     return *decoded;
 }
 
+int& DecodeCount()
+{
+    static int count = 0;
+    return count;
+}
+
 // Resamples what a bitmap holds to another scale, logical pixel by logical
 // pixel at the same place within it; false when there is no memory for it.
 bool Resample(BitmapData& bitmap, int scale)
@@ -576,6 +582,7 @@ uint32_t* BitmapPixels(BitmapData& bitmap)
         if (!shared) {
             auto fresh = std::make_shared<std::vector<uint32_t>>();
             if (DecodeAtScale(bitmap, fresh.get())) {
+                ++DecodeCount();
                 shared = std::move(fresh);
                 for (auto it = decoded.begin(); it != decoded.end();)
                     it = it->second.expired() ? decoded.erase(it) : std::next(it);
@@ -648,6 +655,19 @@ Surface BitmapSurface(HBITMAP bitmap)
     uint32_t* pixels = data ? BitmapPixels(*data) : nullptr;
     if (!pixels) return Surface{};
     return Surface{pixels, data->deviceWidth, data->deviceHeight, data->deviceWidth, data->scale};
+}
+
+int PictureDecodes()
+{
+    return DecodeCount();
+}
+
+size_t DecodedPictureBytes()
+{
+    size_t bytes = 0;
+    for (const auto& [key, copy] : DecodedPictures())
+        if (auto pixels = copy.lock()) bytes += pixels->size() * sizeof(uint32_t);
+    return bytes;
 }
 
 bool IsMonochromeBitmap(HBITMAP bitmap)
