@@ -300,9 +300,24 @@ TEST_F(Paint, ASurfaceHoldsPixelsOnlyOnceSomethingIsDrawnOnIt)
     RECT client;
     GetClientRect(other, &client);
     HWND cover = MakeChild(other, 2, WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom);
+    bool pixelsWhilePainting = true;
+    int clipWhilePainting = ERROR;
+    SetHook([&](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (window != other || message != WM_PAINT) return false;
+        PAINTSTRUCT paint;
+        HDC painting = BeginPaint(window, &paint);
+        pixelsWhilePainting = !record->pixels.empty();
+        RECT box;
+        clipWhilePainting = GetClipBox(painting, &box);
+        EndPaint(window, &paint);
+        result = 0;
+        return true;
+    });
     ShowWindow(other, SW_SHOW);
     Pump();
     EXPECT_EQ(Entries(other, WM_PAINT).size(), 1u);
+    EXPECT_FALSE(pixelsWhilePainting) << "a paint under the child made pixels";
+    EXPECT_EQ(clipWhilePainting, NULLREGION);
     EXPECT_TRUE(record->pixels.empty());
     kwt::testing::Pixels white = kwt::testing::ReadWindowPixels(other);
     ASSERT_FALSE(white.pixels.empty());
