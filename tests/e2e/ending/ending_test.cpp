@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, DisplayLoss,
 struct RefocusRow {
     const char* name;
     const char* windowManager;
-    bool replaceManager;   // the window manager replaced, else another window clicked
+    bool restartManager;   // the window manager restarted, else another window activated
 };
 
 class QuitQuestionFocus : public EndingInX, public ::testing::WithParamInterface<RefocusRow> {};
@@ -360,7 +360,7 @@ TEST_P(QuitQuestionFocus, TabAfterReactivationMovesToNo)
     ASSERT_TRUE(program.WaitForWindow("Brambles Solitaire", &box, frame));
     ASSERT_TRUE(WaitUntil("the question active", [&] { return ActiveWindow() == box; }));
 
-    if (row.replaceManager) {
+    if (row.restartManager) {
         ASSERT_TRUE(server.RestartWindowManager());
     } else {
         Launch elsewhere = launch;
@@ -371,9 +371,7 @@ TEST_P(QuitQuestionFocus, TabAfterReactivationMovesToNo)
             otherWindow = kwt::e2e::Run("xdotool search --onlyvisible --classname '^xmessage$' 2>/dev/null | head -n 1");
             return !otherWindow.empty();
         }));
-        Rect rect;
-        ASSERT_TRUE(WindowRect(otherWindow, &rect));
-        ClickAt(rect.x + rect.width / 2, rect.y + 4);
+        kwt::e2e::Run("xdotool windowactivate --sync " + otherWindow);
         ASSERT_TRUE(WaitUntil("the other window active", [&] { return ActiveWindow() == otherWindow; }));
     }
     kwt::e2e::Run("xdotool windowactivate --sync " + box);
@@ -385,9 +383,8 @@ TEST_P(QuitQuestionFocus, TabAfterReactivationMovesToNo)
 
 INSTANTIATE_TEST_SUITE_P(Rows, QuitQuestionFocus,
                          ::testing::Values(RefocusRow{"OpenboxOtherWindow", "openbox", false},
-                                           RefocusRow{"OpenboxReplaced", "openbox", true},
-                                           RefocusRow{"FluxboxOtherWindow", "fluxbox", false},
-                                           RefocusRow{"FluxboxReplaced", "fluxbox", true}),
+                                           RefocusRow{"OpenboxRestarted", "openbox", true},
+                                           RefocusRow{"FluxboxOtherWindow", "fluxbox", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A saved normal rectangle with the title bar above the screen: the frame

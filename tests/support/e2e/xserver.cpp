@@ -107,12 +107,18 @@ XServer::~XServer()
 
 ::testing::AssertionResult XServer::RestartWindowManager()
 {
-    EndProcess(windowManager_, SIGTERM);
-    {
-        DisplayInUse here(display_);
+    DisplayInUse here(display_);
+    if (manager_ == "openbox") {
+        // Openbox starts itself again in its own process.
+        Run("openbox --restart");
+    } else {
+        EndProcess(windowManager_, SIGTERM);
         Run("xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null");
+        if (auto started = StartWindowManager(); !started) return started;
     }
-    return StartWindowManager();
+    return WaitUntil(manager_ + " to claim the root window again", [&] {
+        return Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
+    });
 }
 
 void XServer::Kill()

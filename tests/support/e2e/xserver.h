@@ -25,7 +25,8 @@ public:
                                      const std::string& screen = "1024x768x24");
     // ":N", for DISPLAY.
     const std::string& Display() const { return display_; }
-    // The window manager goes and a new one of the same kind takes over.
+    // The window manager starts again: openbox restarts itself, any other
+    // goes and a new one of the same kind takes over.
     ::testing::AssertionResult RestartWindowManager();
     // Ends the server at once, as a crash of the display would.
     void Kill();
