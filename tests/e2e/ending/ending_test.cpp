@@ -17,6 +17,7 @@
 //
 // Usage: ending_e2e BRAMBLES FILE_FAULTS under run-under-xvfb (1024 x 768);
 // FILE_FAULTS is the fault injector library (tests/support/e2e).
+#include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/wait.h"
 #include "e2e/xserver.h"
@@ -38,6 +39,7 @@ using namespace kwt::e2e;
 
 std::string programPath;
 std::string faultsPath;
+const Arguments arguments{{"BRAMBLES", &programPath}, {"FILE_FAULTS", &faultsPath}};
 
 const char kIni[] = "BRAMBLES.INI";
 
@@ -415,15 +417,3 @@ TEST_F(EndingInX, PlacementWithTheTitleBarAboveTheScreenOpensWithinReach)
 }
 
 }   // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s BRAMBLES FILE_FAULTS\n", argv[0]);
-        return 2;
-    }
-    programPath = argv[1];
-    faultsPath = argv[2];
-    return RUN_ALL_TESTS();
-}
