@@ -1,6 +1,9 @@
-// Bitmaps: creation in Win32's row layouts, compatible bitmaps, and decoding
-// of device-independent bitmaps (.bmp files and packed DIBs).
+// Bitmaps: creation in Win32's row layouts, compatible bitmaps, and the one
+// decoder of device-independent bitmaps (.bmp files, packed DIBs and the DIB
+// pictures of icon files).
 #include "gdi/objects.h"
+
+#include "base/little_endian.h"
 
 #include <algorithm>
 #include <cmath>
@@ -217,56 +220,40 @@ bool Resample(BitmapData& bitmap, int scale)
     return true;
 }
 
-uint32_t ReadLE(const uint8_t* p, int bytes)
-{
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
-    return value;
-}
+using base::ReadLittle16;
+using base::ReadLittle32;
 
-}   // namespace
+// Where a DIB's rows lie: the offset of the first row from the header's
+// start, and the bytes of a row.
+struct DibRows {
+    size_t offset = 0;
+    size_t stride = 0;
+};
 
-// --- The seam -----------------------------------------------------------------------
-
-HBITMAP CreateColourBitmap(int width, int height, const uint32_t* pixels, int stride)
-{
-    if (!pixels || stride < width) return nullptr;
-    BitmapData* data = nullptr;
-    HBITMAP bitmap = NewBitmap(width, height, false, kScaleOne, &data);
-    if (bitmap) CopyColourRows(*data, pixels, stride);
-    return bitmap;
-}
-
-HBITMAP CreateMonoBitmap(int width, int height, const uint8_t* bits, int rowBytes)
-{
-    if (!bits || rowBytes < (width + 7) / 8) return nullptr;
-    BitmapData* data = nullptr;
-    HBITMAP bitmap = NewBitmap(width, height, true, kScaleOne, &data);
-    if (bitmap) CopyMonoRows(*data, bits, rowBytes);
-    return bitmap;
-}
-
-bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, DecodedImage* image)
+// DecodeDib, and what an icon's picture adds: with `keepAlpha` a 32-bit
+// picture keeps its top bytes (0xAARRGGBB) instead of being made opaque.
+bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, bool keepAlpha, DecodedImage* image,
+                      DibRows* where)
 {
     if (!dib || !image || size < 12) return false;
-    uint32_t headerSize = ReadLE(dib, 4);
+    uint32_t headerSize = ReadLittle32(dib);
     int64_t width, height;
     int planes, bpp;
     uint32_t compression = BI_RGB, colours = 0;
     size_t entrySize;
     if (headerSize == 12) {
-        width = ReadLE(dib + 4, 2);
-        height = ReadLE(dib + 6, 2);
-        planes = int(ReadLE(dib + 8, 2));
-        bpp = int(ReadLE(dib + 10, 2));
+        width = ReadLittle16(dib + 4);
+        height = ReadLittle16(dib + 6);
+        planes = ReadLittle16(dib + 8);
+        bpp = ReadLittle16(dib + 10);
         entrySize = 3;
     } else if (headerSize >= 40 && headerSize <= size) {
-        width = int32_t(ReadLE(dib + 4, 4));
-        height = int32_t(ReadLE(dib + 8, 4));
-        planes = int(ReadLE(dib + 12, 2));
-        bpp = int(ReadLE(dib + 14, 2));
-        compression = ReadLE(dib + 16, 4);
-        colours = ReadLE(dib + 32, 4);
+        width = int32_t(ReadLittle32(dib + 4));
+        height = int32_t(ReadLittle32(dib + 8));
+        planes = ReadLittle16(dib + 12);
+        bpp = ReadLittle16(dib + 14);
+        compression = ReadLittle32(dib + 16);
+        colours = ReadLittle32(dib + 32);
         entrySize = 4;
     } else {
         return false;
@@ -309,6 +296,7 @@ bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, Dec
     } catch (const std::bad_alloc&) {
         return false;
     }
+    if (where) *where = DibRows{bitsOffset, stride};
     for (int64_t r = 0; r < height; ++r) {
         const uint8_t* in = dib + bitsOffset + size_t(r) * stride;
         int64_t y = topDown ? r : height - 1 - r;
@@ -321,10 +309,71 @@ bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, Dec
             case 24:
                 out[x] = kOpaque | (uint32_t(in[3 * x + 2]) << 16) | (uint32_t(in[3 * x + 1]) << 8) | in[3 * x];
                 break;
-            case 32:
-                out[x] = kOpaque | (uint32_t(in[4 * x + 2]) << 16) | (uint32_t(in[4 * x + 1]) << 8) | in[4 * x];
-                break;
+            case 32: out[x] = ReadLittle32(in + 4 * x) | (keepAlpha ? 0 : kOpaque); break;
             }
+        }
+    }
+    return true;
+}
+
+}   // namespace
+
+// --- The seam -----------------------------------------------------------------------
+
+HBITMAP CreateColourBitmap(int width, int height, const uint32_t* pixels, int stride)
+{
+    if (!pixels || stride < width) return nullptr;
+    BitmapData* data = nullptr;
+    HBITMAP bitmap = NewBitmap(width, height, false, kScaleOne, &data);
+    if (bitmap) CopyColourRows(*data, pixels, stride);
+    return bitmap;
+}
+
+HBITMAP CreateMonoBitmap(int width, int height, const uint8_t* bits, int rowBytes)
+{
+    if (!bits || rowBytes < (width + 7) / 8) return nullptr;
+    BitmapData* data = nullptr;
+    HBITMAP bitmap = NewBitmap(width, height, true, kScaleOne, &data);
+    if (bitmap) CopyMonoRows(*data, bits, rowBytes);
+    return bitmap;
+}
+
+bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, DecodedImage* image)
+{
+    return DecodeDibPicture(dib, size, bitsOffset, rows, false, image, nullptr);
+}
+
+bool DecodeIconDib(const uint8_t* dib, size_t size, DecodedImage* image)
+{
+    if (!dib || !image || size < 40) return false;
+    uint32_t headerSize = ReadLittle32(dib);
+    int32_t width = int32_t(ReadLittle32(dib + 4));
+    int32_t doubledHeight = int32_t(ReadLittle32(dib + 8));
+    uint16_t bpp = ReadLittle16(dib + 14);
+    // The height counts the colour rows and the mask's; one of each at least.
+    if (headerSize < 40 || width <= 0 || width > kMostIconSide || doubledHeight < 2 ||
+        doubledHeight > 2 * kMostIconSide)
+        return false;
+    int height = doubledHeight / 2;
+    DibRows rows;
+    if (!DecodeDibPicture(dib, size, 0, height, true, image, &rows)) return false;
+    image->monochrome = false;
+    // A 32-bit picture with an alpha channel carries its own transparency;
+    // otherwise the AND mask (1 = transparent) after the colour rows says
+    // which pixels are transparent, and the rest are opaque.
+    bool anyAlpha = false;
+    if (bpp == 32)
+        for (uint32_t pixel : image->pixels) anyAlpha = anyAlpha || (pixel >> 24) != 0;
+    if (anyAlpha) return true;
+    size_t maskAt = rows.offset + rows.stride * size_t(height);
+    size_t maskStride = (size_t(width) + 31) / 32 * 4;
+    bool hasMask = maskAt <= size && (size - maskAt) / maskStride >= size_t(height);
+    for (int y = 0; y < height; ++y) {
+        uint32_t* out = image->pixels.data() + size_t(y) * size_t(width);
+        const uint8_t* mask = hasMask ? dib + maskAt + maskStride * size_t(height - 1 - y) : nullptr;
+        for (int x = 0; x < width; ++x) {
+            bool transparent = mask && ((mask[x / 8] >> (7 - x % 8)) & 1);
+            out[x] = transparent ? 0 : (out[x] | kOpaque);
         }
     }
     return true;
@@ -334,7 +383,7 @@ bool DecodeBmpFile(const uint8_t* file, size_t size, DecodedImage* image)
 {
     constexpr size_t kFileHeader = 14;
     if (!file || size < kFileHeader + 12 || file[0] != 'B' || file[1] != 'M') return false;
-    size_t offBits = ReadLE(file + 10, 4);
+    size_t offBits = ReadLittle32(file + 10);
     size_t bitsOffset = 0;
     if (offBits != 0) {
         if (offBits < kFileHeader || offBits > size) return false;
@@ -427,7 +476,7 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixe
     } else {
         const uint8_t* in = static_cast<const uint8_t*>(bits);   // 4 bytes a pixel: blue, green, red, unused
         std::vector<uint32_t> logical(size_t(width) * size_t(height));
-        for (size_t i = 0; i < logical.size(); ++i) logical[i] = ReadLE(in + 4 * i, 4) | kOpaque;
+        for (size_t i = 0; i < logical.size(); ++i) logical[i] = ReadLittle32(in + 4 * i) | kOpaque;
         SpreadRows(*data, logical.data(), width);
     }
     return bitmap;

@@ -160,6 +160,15 @@ struct DecodedImage {
 // after the colour table). `rows` overrides the header's height when nonzero
 // (icons store two pictures in one DIB). False on any malformed input.
 bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, DecodedImage* image);
+// Decodes one picture of an icon file that is a DIB: a BITMAPINFOHEADER, the
+// colour table, the colour rows, then the 1-bit AND mask (1 = transparent),
+// the header's height counting both; 1, 4, 8, 24 or 32 bits per pixel, at
+// most kMostIconSide pixels a side, bottom-up. The pixels are 0xAARRGGBB: a
+// 32-bit picture with an alpha channel keeps it, any other is opaque where
+// the mask is clear and 0 where it is set (no mask: opaque). False on any
+// malformed input. The same decoder as DecodeDib.
+constexpr int kMostIconSide = 1024;
+bool DecodeIconDib(const uint8_t* dib, size_t size, DecodedImage* image);
 // Decodes a whole .bmp file (BITMAPFILEHEADER first).
 bool DecodeBmpFile(const uint8_t* file, size_t size, DecodedImage* image);
 HBITMAP CreateBitmapFromImage(const DecodedImage& image);
