@@ -249,7 +249,7 @@ TEST_F(InstalledGame, UnusableSettingsFolderKeepsThemWhereTheGameStartedAndHelpI
 TEST_F(InstalledGame, TerminalStartKeepsThemInTheTerminalsFolder)
 {
     Program program;
-    ASSERT_TRUE(program.Start((prefix_ / "bin/brambles").string()));
+    ASSERT_TRUE(program.Start((prefix_ / "games/brambles").string()));
     std::string frame;
     ASSERT_TRUE(WaitForTable(program, &frame));
     ASSERT_TRUE(EndWith(program, SIGHUP));
@@ -262,7 +262,7 @@ TEST_F(InstalledGame, SettingsThatCannotBeWrittenLeaveTheGamePlayableAndEndingNo
     // Where the settings file should be lies a folder: nothing can be read
     // or written there, even by root.
     Program program;
-    ASSERT_TRUE(program.Start((prefix_ / "bin/brambles").string()));
+    ASSERT_TRUE(program.Start((prefix_ / "games/brambles").string()));
     const fs::path blocked = fs::path(program.Directory()) / "BRAMBLES.INI";
     fs::create_directory(blocked);
     std::string frame;
@@ -276,7 +276,7 @@ TEST_F(InstalledGame, SettingsThatCannotBeWrittenLeaveTheGamePlayableAndEndingNo
 TEST_F(InstalledGame, SigtermWithTheQuitQuestionOpenEndsWithoutAnAnswer)
 {
     Program program;
-    ASSERT_TRUE(program.Start((prefix_ / "bin/brambles").string()));
+    ASSERT_TRUE(program.Start((prefix_ / "games/brambles").string()));
     std::string frame;
     ASSERT_TRUE(WaitForTable(program, &frame));
     ASSERT_TRUE(Deal(frame));
@@ -289,7 +289,7 @@ TEST_F(InstalledGame, SigtermWithTheQuitQuestionOpenEndsWithoutAnAnswer)
 TEST_F(InstalledGame, ClosedXConnectionStillSavesTheSettings)
 {
     Program program;
-    ASSERT_TRUE(program.Start((prefix_ / "bin/brambles").string()));
+    ASSERT_TRUE(program.Start((prefix_ / "games/brambles").string()));
     std::string frame;
     ASSERT_TRUE(WaitForTable(program, &frame));
     int status = 0;
