@@ -2,12 +2,15 @@
 // decoder of device-independent bitmaps (.bmp files, packed DIBs and the DIB
 // pictures of icon files).
 #include "gdi/objects.h"
+#include "gdi/shading.h"
 
 #include "base/little_endian.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <new>
 
 #include <zlib.h>
@@ -88,42 +91,44 @@ void CopyColourRows(BitmapData& bitmap, const uint32_t* pixels, int stride)
     SpreadRows(bitmap, pixels, stride);
 }
 
-// A device-sized picture reduced smoothly (area average) or enlarged to the
-// bitmap's device size. Pure black and pure white are the colours pictures
-// are keyed with: a card's corners are black where its mask is white, and a
-// picture with hard edges on white is drawn with white transparent. A device
-// pixel more than half covered by pure black takes it exactly, so that a
-// reduced face is black exactly where its reduced mask is white; in a picture
-// with hard edges on white (no pixel nearly but not quite white) a device
-// pixel is white when white covers at least half of it, and otherwise takes
-// the average of the rest, as the picture was cut: no pale fringe. Other
-// pictures keep their antialiasing on white.
-void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
+// Device pixels resampled smoothly (area average) from one size to another:
+// a reduction of a picture drawn finer, an enlargement, or a step of one
+// pixel. Pure black and pure white are the colours pictures are keyed with:
+// a card's corners are black where its mask is white, and a picture with
+// hard edges on white is drawn with white transparent. A device pixel more
+// than half covered by pure black takes it exactly, so that a reduced face is
+// black exactly where its reduced mask is white; in a picture with hard edges
+// on white (no pixel nearly but not quite white) a device pixel is white when
+// white covers at least half of it, and otherwise takes the average of the
+// rest, as the picture was cut: no pale fringe. Other pictures keep their
+// antialiasing on white. Every blended colour is one that keeps its hue
+// under a selected card's shading. Monochrome pixels are white where white
+// covers more than half of them.
+void Resize(const uint32_t* in, int inWidth, int inHeight, bool monochrome, uint32_t* out, int width, int height)
 {
-    const int dw = bitmap.deviceWidth, dh = bitmap.deviceHeight;
-    if (image.width == dw && image.height == dh) {
-        std::memcpy(bitmap.pixels.data(), image.pixels.data(), bitmap.pixels.size() * sizeof(uint32_t));
+    if (inWidth == width && inHeight == height) {
+        std::memcpy(out, in, size_t(width) * size_t(height) * sizeof(uint32_t));
         return;
     }
-    const double fx = double(image.width) / dw, fy = double(image.height) / dh;
+    const double fx = double(inWidth) / width, fy = double(inHeight) / height;
     bool hardOnWhite = true;
-    for (uint32_t p : image.pixels) {
-        uint32_t rgb = p & 0xFFFFFF;
+    for (size_t i = 0; i < size_t(inWidth) * size_t(inHeight); ++i) {
+        uint32_t rgb = in[i] & 0xFFFFFF;
         if (rgb != 0xFFFFFF && ((rgb >> 16) & 0xff) >= 200 && ((rgb >> 8) & 0xff) >= 200 && (rgb & 0xff) >= 200) {
             hardOnWhite = false;
             break;
         }
     }
-    for (int y = 0; y < dh; ++y) {
-        for (int x = 0; x < dw; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             // The source area under device pixel (x, y), weighted by coverage.
             double x0 = x * fx, x1 = (x + 1) * fx, y0 = y * fy, y1 = (y + 1) * fy;
             double sum[3] = {0, 0, 0}, total = 0, black = 0, white = 0;
-            for (int sy = int(y0); sy < y1 && sy < image.height; ++sy) {
+            for (int sy = int(y0); sy < y1 && sy < inHeight; ++sy) {
                 double wy = std::min(y1, sy + 1.0) - std::max(y0, double(sy));
-                for (int sx = int(x0); sx < x1 && sx < image.width; ++sx) {
+                for (int sx = int(x0); sx < x1 && sx < inWidth; ++sx) {
                     double w = wy * (std::min(x1, sx + 1.0) - std::max(x0, double(sx)));
-                    uint32_t p = image.pixels[size_t(sy) * size_t(image.width) + size_t(sx)];
+                    uint32_t p = in[size_t(sy) * size_t(inWidth) + size_t(sx)];
                     sum[0] += w * ((p >> 16) & 0xff);
                     sum[1] += w * ((p >> 8) & 0xff);
                     sum[2] += w * (p & 0xff);
@@ -132,21 +137,65 @@ void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
                     else if ((p & 0xFFFFFF) == 0xFFFFFF) white += w;
                 }
             }
+            uint32_t& pixel = out[size_t(y) * size_t(width) + size_t(x)];
+            if (monochrome) {
+                pixel = 2 * white > total ? kMonoWhite : kMonoBlack;
+                continue;
+            }
+            if (2 * black > total) {
+                pixel = kMonoBlack;
+                continue;
+            }
+            if (hardOnWhite && 2 * white >= total) {
+                pixel = kMonoWhite;
+                continue;
+            }
             double weight = total;
-            if (hardOnWhite && 2 * white < total) {
+            if (hardOnWhite) {
                 // The shape alone: white's share taken out of the sums.
                 for (double& channel : sum) channel = std::max(0.0, channel - white * 255);
                 weight = total - white;
             }
             uint32_t r = uint32_t(std::lround(sum[0] / weight)), g = uint32_t(std::lround(sum[1] / weight)),
                      b = uint32_t(std::lround(sum[2] / weight));
-            uint32_t pixel = kOpaque | (r << 16) | (g << 8) | b;
-            if (bitmap.monochrome) pixel = 2 * white > total ? kMonoWhite : kMonoBlack;
-            else if (2 * black > total) pixel = kMonoBlack;
-            else if (hardOnWhite && 2 * white >= total) pixel = kMonoWhite;
-            bitmap.pixels[size_t(y) * size_t(dw) + size_t(x)] = pixel;
+            pixel = shading::SafeColour(kOpaque | (r << 16) | (g << 8) | b);
+            // A blend is never the black key it does not mostly cover.
+            if ((pixel & 0xFFFFFF) == 0) pixel |= 0x010101;
         }
     }
+}
+
+void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
+{
+    Resize(image.pixels.data(), image.width, image.height, bitmap.monochrome, bitmap.pixels.data(),
+           bitmap.deviceWidth, bitmap.deviceHeight);
+}
+
+// Pictures resampled to a device size one pixel off a bitmap's own, kept for
+// every bitmap of the picture at that scale while the program draws at it:
+// made at the first blit that needs one, dropped when the program's scale
+// changes (SetProgramScale).
+struct VariantKey {
+    const ScaledPicture* pictures;
+    int scale, width, height;
+    bool operator<(const VariantKey& other) const
+    {
+        return std::tie(pictures, scale, width, height) <
+               std::tie(other.pictures, other.scale, other.width, other.height);
+    }
+};
+
+std::map<VariantKey, std::vector<uint32_t>>& PictureVariants()
+{
+    static auto* variants = new std::map<VariantKey, std::vector<uint32_t>>;
+    return *variants;
+}
+
+void DropVariantsNotAt(int scale)
+{
+    auto& variants = PictureVariants();
+    for (auto it = variants.begin(); it != variants.end();)
+        it = it->first.scale == scale ? std::next(it) : variants.erase(it);
 }
 
 // The picture to draw a bitmap of `scale` from: the one made for the scale,
@@ -446,12 +495,34 @@ HBITMAP CreateBitmapFromPictures(const ScaledPicture* pictures, size_t count, in
     return reinterpret_cast<HBITMAP>(AddObject(OBJ_BITMAP, std::move(bitmap)));
 }
 
+const uint32_t* PixelsAtDeviceSize(const BitmapData& bitmap, int width, int height, std::vector<uint32_t>& scratch)
+{
+    if (width == bitmap.deviceWidth && height == bitmap.deviceHeight) return bitmap.pixels.data();
+    if (width <= 0 || height <= 0 || !SizeAllowed(width, height)) return nullptr;
+    const bool kept = bitmap.origin == BitmapOrigin::Pictures && bitmap.pictures;
+    std::vector<uint32_t>* pixels = &scratch;
+    if (kept) {
+        pixels = &PictureVariants()[VariantKey{bitmap.pictures, bitmap.scale, width, height}];
+        if (!pixels->empty()) return pixels->data();
+    }
+    try {
+        pixels->resize(size_t(width) * size_t(height));
+    } catch (const std::bad_alloc&) {
+        if (kept) PictureVariants().erase(VariantKey{bitmap.pictures, bitmap.scale, width, height});
+        return nullptr;
+    }
+    Resize(bitmap.pixels.data(), bitmap.deviceWidth, bitmap.deviceHeight, bitmap.monochrome, pixels->data(), width,
+           height);
+    return pixels->data();
+}
+
 void SetProgramScale(int scale)
 {
     scale = std::clamp(scale, kScaleOne, kScaleMost);
     int& current = ProgramScaleSlot();
     if (current == scale) return;
     current = scale;
+    DropVariantsNotAt(scale);
     for (HGDIOBJ handle : AllBitmaps()) {
         BitmapData* bitmap = FindData<BitmapData>(handle);
         if (!bitmap->followsProgram || bitmap->scale == scale) continue;
