@@ -17,6 +17,7 @@
 #include "user/session.h"
 
 #include "kernel/profile.h"
+#include "user/display.h"
 #include "user/window_private.h"
 
 #include <QApplication>
@@ -102,14 +103,6 @@ bool TellsOfLostDisplay(QtMsgType type, const QString& text)
            text.contains(QLatin1String("Wayland connection"));
 }
 
-// The display as the program found it.
-QString DisplayNameNow()
-{
-    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    const char* name = getenv(wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
-    return QString::fromLocal8Bit(name ? name : wayland ? "wayland-0" : "");
-}
-
 std::atomic<bool> displayGone{false};
 QtMessageHandler qtHandler = nullptr;
 
@@ -118,8 +111,7 @@ QtMessageHandler qtHandler = nullptr;
 {
     DestroyTopLevelWindows();
     kernel::CommitProfileWrites();
-    fprintf(stderr, "%s: lost the display \"%s\"\n", program_invocation_short_name, qPrintable(DisplayNameNow()));
-    fflush(stderr);
+    ReportDisplayProblem("lost the display");
     _exit(1);
 }
 
