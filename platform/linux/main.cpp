@@ -1,6 +1,7 @@
 // The process entry point of every program: starts Qt and hands over to WinMain.
 #include <windows.h>
 
+#include "kernel/profile.h"
 #include "user/display.h"
 #include "user/session.h"
 
@@ -16,5 +17,7 @@ int main(int argc, char** argv)
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    return WinMain(GetModuleHandleA(NULL), NULL, commandLine.data(), SW_SHOWDEFAULT);
+    int code = WinMain(GetModuleHandleA(NULL), NULL, commandLine.data(), SW_SHOWDEFAULT);
+    kwt::kernel::CommitProfileWrites();
+    return code;
 }
