@@ -1,15 +1,15 @@
 // The process entry point of every program: starts Qt and hands over to WinMain.
 #include <windows.h>
 
+#include "user/display.h"
 #include "user/session.h"
-
-#include <QApplication>
 
 #include <string>
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    // Without its display the program says so in one line and ends (exit code 1).
+    const auto application = kwt::user::StartApplication(argc, argv);
     kwt::user::InstallSessionEnd();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

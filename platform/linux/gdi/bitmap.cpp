@@ -13,6 +13,8 @@
 #include <tuple>
 #include <new>
 
+#include <zlib.h>
+
 namespace kwt::gdi {
 
 namespace {
@@ -218,10 +220,10 @@ const ScaledPicture* BestPicture(const ScaledPicture* pictures, size_t count, in
 bool DrawFromPictures(BitmapData& bitmap, const ScaledPicture* pictures, size_t count, int scale)
 {
     DecodedImage logical, chosen;
-    if (count == 0 || !DecodeBmpFile(pictures[0].file, pictures[0].size, &logical)) return false;
+    if (count == 0 || !DecodePicture(pictures[0], &logical)) return false;
     const ScaledPicture* best = BestPicture(pictures, count, scale);
     if (best != &pictures[0]) {
-        if (!DecodeBmpFile(best->file, best->size, &chosen)) return false;
+        if (!DecodePicture(*best, &chosen)) return false;
         // A picture for another scale is the 1x picture's size times its scale.
         if (chosen.width != ToDevice(logical.width, best->pictureScale) ||
             chosen.height != ToDevice(logical.height, best->pictureScale))
@@ -439,6 +441,38 @@ bool DecodeBmpFile(const uint8_t* file, size_t size, DecodedImage* image)
         bitsOffset = offBits - kFileHeader;
     }
     return DecodeDib(file + kFileHeader, size - kFileHeader, bitsOffset, 0, image);
+}
+
+bool DecodePicture(const ScaledPicture& picture, DecodedImage* image)
+{
+    if (!picture.unpackedSize) return DecodeBmpFile(picture.file, picture.size, image);
+    // No picture a bitmap may hold unpacks to more than the most pixels at
+    // 32 bits each with the widest rows' padding, headers and colour table.
+    constexpr size_t kMostUnpacked = kMaxPixels * 4 + size_t(kMaxSide) * 4 + 2048;
+    if (!picture.file || picture.unpackedSize > kMostUnpacked) return false;
+    std::vector<uint8_t> packed, file;
+    try {
+        packed.reserve(picture.size);
+        file.resize(picture.unpackedSize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // The zero byte after each run of three printable characters is the
+    // resource compiler's, not the stream's.
+    int run = 0;
+    for (size_t i = 0; i < picture.size; ++i) {
+        const uint8_t c = picture.file[i];
+        packed.push_back(c);
+        run = (c == '\t' || (c >= 0x20 && c < 0x7f)) ? run + 1 : 0;
+        if (run == 3) {
+            if (++i == picture.size || picture.file[i] != 0) return false;
+            run = 0;
+        }
+    }
+    uLongf unpacked = uLongf(file.size());
+    if (uncompress(file.data(), &unpacked, packed.data(), uLong(packed.size())) != Z_OK || unpacked != file.size())
+        return false;
+    return DecodeBmpFile(file.data(), file.size(), image);
 }
 
 HBITMAP CreateBitmapFromImage(const DecodedImage& image)

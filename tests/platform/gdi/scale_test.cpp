@@ -2,6 +2,7 @@
 // scale 1, each logical pixel spread over its device pixels, and every
 // logical read gives the scale-1 answer.
 #include "canvas.h"
+#include "emit.h"
 #include "gdi/objects.h"
 
 #include <gtest/gtest.h>
@@ -501,6 +502,76 @@ TEST(Scale, AMalformedOrMisfitPictureFailsTheLoad)
         DeleteObject(sound);   // it keeps the pictures, which go with this scope
     }
     EXPECT_EQ(kwt::gdi::CreateBitmapFromPictures(nullptr, 0, kScaleOne), nullptr);
+}
+
+// A file packed as the resource compiler stores bitmaps.
+Bytes Packed(const Bytes& file)
+{
+    const std::string packed = rc::PackPicture(std::string(file.begin(), file.end()));
+    return Bytes(packed.begin(), packed.end());
+}
+
+// Stored packed, the pictures give the very pixels of the files at every
+// scale; a stream that is damaged, cut short, of another size than it says
+// or without the zeros that break its text runs fails the load, as a
+// malformed file does.
+TEST(Scale, ADeflatedPictureLoadsAsItsFileAndADamagedOneFails)
+{
+    PictureSet set;
+    Bytes packed[3] = {Packed(set.files[0]), Packed(set.files[1]), Packed(set.files[2])};
+    kwt::gdi::ScaledPicture pictures[3];
+    for (int i = 0; i < 3; ++i)
+        pictures[i] = {set.pictures[i].pictureScale, packed[i].data(), packed[i].size(), set.files[i].size()};
+    for (int scale : {kScaleOne, 2 * kScaleOne, 3 * kScaleOne, kScaleOne * 3 / 2}) {
+        HBITMAP fromFiles = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, scale);
+        HBITMAP fromPacked = kwt::gdi::CreateBitmapFromPictures(pictures, 3, scale);
+        ASSERT_NE(fromFiles, nullptr);
+        ASSERT_NE(fromPacked, nullptr) << "scale " << scale;
+        kwt::gdi::Surface a = kwt::gdi::BitmapSurface(fromFiles), b = kwt::gdi::BitmapSurface(fromPacked);
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.height, b.height);
+        for (int y = 0; y < a.height; ++y)
+            ASSERT_EQ(0, memcmp(a.pixels + size_t(y) * a.stride, b.pixels + size_t(y) * b.stride, a.width * 4u))
+                << "scale " << scale << ", row " << y;
+        DeleteObject(fromFiles);
+        DeleteObject(fromPacked);
+    }
+
+    Bytes damaged = packed[1];
+    damaged[damaged.size() / 2] ^= 0x5A;
+    const Bytes cut(packed[1].begin(), packed[1].begin() + packed[1].size() / 2);
+    const Bytes notDeflated = set.files[1];
+    // The zero that follows the first run of three printable characters, gone.
+    Bytes runUnbroken = packed[1];
+    for (size_t i = 0, run = 0; i < runUnbroken.size(); ++i) {
+        const uint8_t c = runUnbroken[i];
+        run = (c == '\t' || (c >= 0x20 && c < 0x7f)) ? run + 1 : 0;
+        if (run == 3) {
+            runUnbroken.erase(runUnbroken.begin() + long(i) + 1);
+            break;
+        }
+    }
+    ASSERT_NE(runUnbroken.size(), packed[1].size()) << "the packed picture has no run of three printable characters";
+    struct Case {
+        const char* what;
+        const Bytes* bytes;
+        size_t unpackedSize;
+    } cases[] = {
+        {"damaged", &damaged, set.files[1].size()},
+        {"cut short", &cut, set.files[1].size()},
+        {"larger than it unpacks to", &packed[1], set.files[1].size() + 1},
+        {"smaller than it unpacks to", &packed[1], set.files[1].size() - 1},
+        {"not deflated", &notDeflated, set.files[1].size()},
+        {"a text run unbroken", &runUnbroken, set.files[1].size()},
+        {"beyond any picture's size", &packed[1], size_t(1) << 40},
+    };
+    for (const Case& c : cases) {
+        kwt::gdi::ScaledPicture bad[2] = {pictures[0], {2 * kScaleOne, c.bytes->data(), c.bytes->size(), c.unpackedSize}};
+        EXPECT_EQ(kwt::gdi::CreateBitmapFromPictures(bad, 2, 2 * kScaleOne), nullptr) << c.what;
+        HBITMAP sound = kwt::gdi::CreateBitmapFromPictures(bad, 2, kScaleOne);
+        EXPECT_NE(sound, nullptr) << c.what << ": the 1x picture is sound";
+        DeleteObject(sound);
+    }
 }
 
 // Restores the program's scale after a test that changes it.
