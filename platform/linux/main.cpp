@@ -1,9 +1,9 @@
 // The process entry point of every program: starts Qt and hands over to WinMain.
 #include <windows.h>
 
+#include "kernel/profile.h"
+#include "user/display.h"
 #include "user/session.h"
-
-#include <QApplication>
 
 #include <malloc.h>
 
@@ -17,12 +17,15 @@ int main(int argc, char** argv)
     // the heap, freed but held; a fixed threshold hands each back to the
     // system when it is freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    QApplication application(argc, argv);
+    // Without its display the program says so in one line and ends (exit code 1).
+    const auto application = kwt::user::StartApplication(argc, argv);
     kwt::user::InstallSessionEnd();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    return WinMain(GetModuleHandleA(NULL), NULL, commandLine.data(), SW_SHOWDEFAULT);
+    int code = WinMain(GetModuleHandleA(NULL), NULL, commandLine.data(), SW_SHOWDEFAULT);
+    kwt::kernel::CommitProfileWrites();
+    return code;
 }
