@@ -26,7 +26,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -109,21 +111,51 @@ bool Managed(const std::string& window)
 
 class Desktops : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kwt-desktops-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data())) << "no scratch directory";
+        scratch = pattern;
+    }
+
     void TearDown() override
     {
         if (HasFailure()) {
             printf("the screen at the end is in %s\n", SaveScreen("end").c_str());
-            printf("the program's standard error:\n%s\n", program().StandardError().c_str());
+            printf("the program's output:\n%s\n", Output().c_str());
         }
+        current.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
     }
 
-    // Starts the program with the settings, if any, in its folder.
+    // A start in the directory, the program's output kept in the scratch
+    // directory for the test to read.
+    Launch In(const std::string& directory) const
+    {
+        Launch launch;
+        launch.directory = directory;
+        launch.output = scratch + "/output";
+        return launch;
+    }
+
+    // Starts the program in a fresh directory with the settings, if any.
     ::testing::AssertionResult StartWith(const std::string& settings)
     {
-        program().CaptureStandardError();
-        return program().Start(programPath, {}, [&](const std::string& directory) {
-            if (!settings.empty()) WriteSettings(directory, settings);
-        });
+        const std::string directory = scratch + "/game" + std::to_string(++games);
+        std::filesystem::create_directory(directory);
+        if (!settings.empty()) WriteSettings(directory, settings);
+        return program().Start(programPath, In(directory));
+    }
+
+    // Starts it again where it ran last, once it has ended: a player's next start.
+    ::testing::AssertionResult Restart() { return program().Start(programPath, In(program().Directory())); }
+
+    // What the program has written on its standard output and error so far.
+    std::string Output() const
+    {
+        std::ifstream in(scratch + "/output");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // The program's frame, shown or not.
@@ -197,6 +229,8 @@ protected:
 
     Program& program() { return *current; }
 
+    std::string scratch;
+    int games = 0;
     std::unique_ptr<Program> current = std::make_unique<Program>();
     std::string frame;
 };
@@ -338,7 +372,7 @@ TEST_F(Desktops, TwentyStartsInARowEachClosedByAltF4)
     for (int start = 0; start < 20; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1) + " on " + Desktop());
         if (start > 0) {
-            ASSERT_TRUE(program().Restart());
+            ASSERT_TRUE(Restart());
         }
         ASSERT_TRUE(AwaitFrameWithTheKeyboard());
         if (HasWindowManager()) {
@@ -347,7 +381,7 @@ TEST_F(Desktops, TwentyStartsInARowEachClosedByAltF4)
         }
         Keys("alt+F4");
         ASSERT_TRUE(CloseAndExit());
-        const std::string errors = program().StandardError();
+        const std::string errors = Output();
         ASSERT_EQ(errors.find("X Error"), std::string::npos) << errors;
     }
 }

@@ -19,7 +19,7 @@
 #include "shell/main.h"
 
 #include "testing/testing.h"
-#include "user/display_backend.h"
+#include "user/display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The display backend a program chooses: X wherever an X display exists,
 // native Wayland only without one, the player's own choice always.
-#include "user/display_backend.h"
+#include "user/display.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +59,18 @@ std::vector<std::string> VisibleWindowsOfClass(const std::string& name);
 // The same, shown or not (a minimized or not yet mapped window too).
 std::vector<std::string> WindowsOfClass(const std::string& name);
 
+// How a program is started: its arguments; variables added to the test's
+// environment ("NAME=value", replacing one of the same name); an existing
+// directory to start in, which stays when the program ends (by default a
+// fresh one of its own); a file for its standard output and error (by
+// default the test's own).
+struct Launch {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    std::string directory;
+    std::string output;
+};
+
 class Program {
 public:
     Program() = default;
@@ -69,19 +80,12 @@ public:
     ~Program();
 
     // Starts the program with the arguments in a fresh directory under the
-    // system's temporary folder, its current directory; prepare, when given,
-    // is called with the directory before the start (to lay a settings file
-    // there, say).
-    ::testing::AssertionResult Start(const std::string& path, const std::vector<std::string>& arguments = {},
-                                     const std::function<void(const std::string& directory)>& prepare = {});
-    // Starts it again, as last started and in the same directory, once it
-    // has ended: a player's next start.
-    ::testing::AssertionResult Restart();
-    // From the next start on, what the program writes to its standard error
-    // goes to a file beside its directory instead of the test's own.
-    void CaptureStandardError() { captureError_ = true; }
-    // What it has written there so far.
-    std::string StandardError() const;
+    // system's temporary folder, its current directory.
+    ::testing::AssertionResult Start(const std::string& path, const std::vector<std::string>& arguments = {});
+    ::testing::AssertionResult Start(const std::string& path, const Launch& launch);
+    // Makes the fresh directory the next start uses, for files the program
+    // is to find there; empty when it cannot be made.
+    const std::string& MakeDirectory();
     // Waits for a visible window of the class (the frame's by default).
     ::testing::AssertionResult WaitForWindowOfClass(std::string* window, const std::string& windowClass = "KWTFrame");
     // The id of a visible window whose title is exactly title and that is not
@@ -104,18 +108,18 @@ public:
     ::testing::AssertionResult WaitForExit();
     // The exit code once ended; -1 when it was ended by a signal.
     int ExitCode() const { return exitCode_; }
+    // The signal that ended it, 0 when it exited or still runs.
+    int EndingSignal() const { return signal_; }
+    pid_t Pid() const { return pid_; }
     const std::string& Directory() const { return directory_; }
 
 private:
-    ::testing::AssertionResult Spawn();
-
     pid_t pid_ = -1;
     int exitCode_ = -1;
-    std::string path_;
-    std::vector<std::string> arguments_;
+    int signal_ = 0;
+    bool ownsDirectory_ = true;
     std::string name_;        // the program's file name: the class of its menus' windows
     std::string directory_;
-    bool captureError_ = false;
 };
 
 }   // namespace kwt::e2e
