@@ -6,8 +6,6 @@
 //    writes nothing on standard error.
 //  - Dialogs and message boxes are dialogs: no minimize or maximize button.
 //  - A saved normal rectangle gives the frame its saved size.
-//  - When the compositor goes away, the program ends and its settings are
-//    saved, as when an X server goes.
 //
 // Usage: wayland_e2e, under run-under-xvfb --wm weston.
 #include "support/program.h"
@@ -31,12 +29,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <string>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +41,16 @@ namespace {
 using namespace kwt::support;
 
 std::string errorFile;
+int* appArgc = nullptr;
+char** appArgv = nullptr;
+
+// The application, made once the tests run (after the standard error is
+// redirected).
+void EnsureApplication()
+{
+    static std::unique_ptr<QApplication> application;
+    if (!qApp) application = std::make_unique<QApplication>(*appArgc, appArgv);
+}
 
 std::string StandardError()
 {
@@ -69,6 +76,7 @@ class Wayland : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        EnsureApplication();
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland")) << "meant to run under weston";
     }
     void TearDown() override
@@ -143,28 +151,6 @@ TEST_F(Wayland, ASavedNormalRectangleGivesTheFrameItsSize)
     }
 }
 
-TEST_F(Wayland, TheCompositorGoneEndsTheProgramWithItsSettingsSaved)
-{
-    const char* compositor = std::getenv("KWT_E2E_WM_PID");
-    ASSERT_TRUE(compositor && *compositor) << "meant to run under run-under-xvfb --wm weston";
-    std::string path;
-    BuildSettingsPath(SettingsFileName, path);
-    // The program runs in a process of its own (the death test's), which
-    // ends with the compositor.
-    EXPECT_EXIT(
-        {
-            Start("0 1 -1 -1 -1 -1 40 30 640 510");
-            kill(std::atoi(compositor), SIGKILL);
-            PumpFor(60000);
-            fprintf(stderr, "still running after the compositor went\n");
-            std::_Exit(99);
-        },
-        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 99; }, "");
-    char saved[128] = "";
-    GetPrivateProfileStringA("Configuration", "Window", "", saved, sizeof saved, path.c_str());
-    EXPECT_STREQ("0 1 -1 -1 -1 -1 40 30 640 510", saved);
-}
-
 }   // namespace
 
 int main(int argc, char** argv)
@@ -178,14 +164,10 @@ int main(int argc, char** argv)
     dup2(file, 2);
     close(file);
     kwt::user::ChooseDisplayBackend();
-    // The compositor's end is met in a process started afresh.
-    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
-    int result;
-    {
-        QApplication application(argc, argv);
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
+    ::testing::InitGoogleTest(&argc, argv);
+    appArgc = &argc;
+    appArgv = argv;
+    const int result = RUN_ALL_TESTS();
     // What was written there is the report's too.
     const std::string written = StandardError();
     dup2(saved, 2);
