@@ -171,9 +171,12 @@ RECT WithinReach(const Window* window, RECT rect)
     if (!IsTopLevel(window) || (window->style & WS_CAPTION) != WS_CAPTION) return rect;
     const RECT work = WorkAreaFor(rect);
     if (work.right <= work.left || work.bottom <= work.top) return rect;
+    // The title bar starts below the sizing border, which may lie beyond
+    // the work area's edge (a window as large as it may be has it there).
+    const LONG border = (window->style & WS_THICKFRAME) ? GetSystemMetrics(SM_CYFRAME) : 0;
     const LONG caption = GetSystemMetrics(SM_CYCAPTION);
     const LONG shown = std::min(rect.right, work.right) - std::max(rect.left, work.left);
-    const bool reachable = rect.top >= work.top && rect.top + caption <= work.bottom &&
+    const bool reachable = rect.top + border >= work.top && rect.top + border + caption <= work.bottom &&
                            2 * shown > rect.right - rect.left;
     if (reachable) return rect;
     const LONG width = std::min(rect.right - rect.left, work.right - work.left);
