@@ -1056,8 +1056,8 @@ TEST(Scale, APicturesOtherSizeIsMadeOnceAndShared)
     HBITMAP first = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, scale);
     HBITMAP second = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, scale);
     ASSERT_TRUE(first && second);
-    const auto* a = kwt::gdi::FindData<kwt::gdi::BitmapData>(first);
-    const auto* b = kwt::gdi::FindData<kwt::gdi::BitmapData>(second);
+    auto* a = kwt::gdi::FindData<kwt::gdi::BitmapData>(first);
+    auto* b = kwt::gdi::FindData<kwt::gdi::BitmapData>(second);
     std::vector<uint32_t> scratchA, scratchB;
     const int width = a->deviceWidth + 1, height = a->deviceHeight;
     const uint32_t* once = kwt::gdi::PixelsAtDeviceSize(*a, width, height, scratchA);
@@ -1065,7 +1065,7 @@ TEST(Scale, APicturesOtherSizeIsMadeOnceAndShared)
     EXPECT_EQ(kwt::gdi::PixelsAtDeviceSize(*a, width, height, scratchA), once) << "made again";
     EXPECT_EQ(kwt::gdi::PixelsAtDeviceSize(*b, width, height, scratchB), once) << "not shared";
     EXPECT_TRUE(scratchA.empty() && scratchB.empty());
-    EXPECT_EQ(kwt::gdi::PixelsAtDeviceSize(*a, a->deviceWidth, a->deviceHeight, scratchA), a->pixels.data());
+    EXPECT_EQ(kwt::gdi::PixelsAtDeviceSize(*a, a->deviceWidth, a->deviceHeight, scratchA), kwt::gdi::BitmapPixels(*a));
 
     HDC memory = CreateCompatibleDC(NULL);
     HGDIOBJ old = SelectObject(memory, second);
