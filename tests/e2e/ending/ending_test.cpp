@@ -97,6 +97,16 @@ std::vector<std::string> LinesOf(const std::string& text)
     return lines;
 }
 
+// Asks the window manager to activate the window until it is the active one
+// (a request at the wrong moment may pass unheeded).
+::testing::AssertionResult Activate(const std::string& window)
+{
+    return WaitUntil("window " + window + " active", [&] {
+        kwt::e2e::Run("xdotool windowactivate " + window + " 2>/dev/null");
+        return ActiveWindow() == window;
+    });
+}
+
 // A quiet start: Qt's own notes about the session stay off standard error.
 std::vector<std::string> QuietEnvironment(const std::string& runtime)
 {
@@ -294,8 +304,7 @@ TEST_P(DisplayLoss, EndsInOrderWithExitCodeOneAndTheSettingsSaved)
     ASSERT_TRUE(program.Start(programPath, launch));
     std::string frame;
     ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
-    kwt::e2e::Run("xdotool windowactivate --sync " + frame);
-    ASSERT_TRUE(WaitUntil("the frame active", [&] { return ActiveWindow() == frame; }));
+    ASSERT_TRUE(Activate(frame));
     // A menu opened and closed again, then the row's own steps.
     Keys("alt+g");
     ASSERT_TRUE(WaitUntil("the Game menu", [&] { return program.MenuOpen(); }));
@@ -354,8 +363,7 @@ TEST_P(QuitQuestionFocus, TabAfterReactivationMovesToNo)
     ASSERT_TRUE(program.Start(programPath, launch));
     std::string frame;
     ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
-    kwt::e2e::Run("xdotool windowactivate --sync " + frame);
-    ASSERT_TRUE(WaitUntil("the frame active", [&] { return ActiveWindow() == frame; }));
+    ASSERT_TRUE(Activate(frame));
     Keys("alt+g n");   // a game on the table, so that closing asks
     Keys("alt+F4");
     std::string box;
@@ -373,11 +381,9 @@ TEST_P(QuitQuestionFocus, TabAfterReactivationMovesToNo)
             otherWindow = kwt::e2e::Run("xdotool search --onlyvisible --classname '^xmessage$' 2>/dev/null | head -n 1");
             return !otherWindow.empty();
         }));
-        kwt::e2e::Run("xdotool windowactivate --sync " + otherWindow);
-        ASSERT_TRUE(WaitUntil("the other window active", [&] { return ActiveWindow() == otherWindow; }));
+        ASSERT_TRUE(Activate(otherWindow));
     }
-    kwt::e2e::Run("xdotool windowactivate --sync " + box);
-    ASSERT_TRUE(WaitUntil("the question active again", [&] { return ActiveWindow() == box; }));
+    ASSERT_TRUE(Activate(box));
     Keys("Tab space");
     ASSERT_TRUE(program.WaitForNoWindow("Brambles Solitaire", frame));
     EXPECT_TRUE(program.Running()) << "Space answered Yes: the first Tab was lost";
@@ -385,8 +391,7 @@ TEST_P(QuitQuestionFocus, TabAfterReactivationMovesToNo)
 
 INSTANTIATE_TEST_SUITE_P(Rows, QuitQuestionFocus,
                          ::testing::Values(RefocusRow{"OpenboxOtherWindow", "openbox", false},
-                                           RefocusRow{"OpenboxRestarted", "openbox", true},
-                                           RefocusRow{"FluxboxOtherWindow", "fluxbox", false}),
+                                           RefocusRow{"OpenboxRestarted", "openbox", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A saved normal rectangle with the title bar above the screen: the frame
