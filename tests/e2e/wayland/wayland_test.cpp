@@ -29,7 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <iterator>
 #include <string>
 
@@ -41,17 +40,6 @@ namespace {
 using namespace kwt::support;
 
 std::string errorFile;
-int* appArgc = nullptr;
-char** appArgv = nullptr;
-
-// The application, made once the tests run (after the standard error is
-// redirected).
-void EnsureApplication()
-{
-    static std::unique_ptr<QApplication> application;
-    if (!qApp) application = std::make_unique<QApplication>(*appArgc, appArgv);
-}
-
 std::string StandardError()
 {
     fflush(stderr);
@@ -76,7 +64,6 @@ class Wayland : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApplication();
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland")) << "meant to run under weston";
     }
     void TearDown() override
@@ -164,10 +151,12 @@ int main(int argc, char** argv)
     dup2(file, 2);
     close(file);
     kwt::user::ChooseDisplayBackend();
-    ::testing::InitGoogleTest(&argc, argv);
-    appArgc = &argc;
-    appArgv = argv;
-    const int result = RUN_ALL_TESTS();
+    int result;
+    {
+        QApplication application(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
     // What was written there is the report's too.
     const std::string written = StandardError();
     dup2(saved, 2);
