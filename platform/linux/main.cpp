@@ -1,13 +1,22 @@
 // The process entry point of every program: starts Qt and hands over to WinMain.
 #include <windows.h>
 
+#include "kernel/profile.h"
 #include "user/display.h"
 #include "user/session.h"
+
+#include <malloc.h>
 
 #include <string>
 
 int main(int argc, char** argv)
 {
+    // Window surfaces and bitmaps are large blocks that come and go as
+    // windows are sized and pictures decoded. glibc would raise its mmap
+    // threshold after the first such block is freed and keep later ones on
+    // the heap, freed but held; a fixed threshold hands each back to the
+    // system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Without its display the program says so in one line and ends (exit code 1).
     const auto application = kwt::user::StartApplication(argc, argv);
     kwt::user::InstallSessionEnd();
@@ -16,5 +25,7 @@ int main(int argc, char** argv)
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    return WinMain(GetModuleHandleA(NULL), NULL, commandLine.data(), SW_SHOWDEFAULT);
+    int code = WinMain(GetModuleHandleA(NULL), NULL, commandLine.data(), SW_SHOWDEFAULT);
+    kwt::kernel::CommitProfileWrites();
+    return code;
 }
