@@ -14,7 +14,7 @@
 #include <tuple>
 #include <new>
 
-#include <zlib.h>
+#include <lz4.h>
 
 namespace kwt::gdi {
 
@@ -503,14 +503,16 @@ bool DecodeBmpFile(const uint8_t* file, size_t size, DecodedImage* image)
 
 namespace {
 
-// A picture's .bmp file unpacked from its deflated form; false when the
-// stream is damaged or unpacks to another size than it says.
+// A picture's .bmp file unpacked from its compressed form; false when the
+// block is damaged or unpacks to another size than it says.
 bool UnpackPicture(const ScaledPicture& picture, std::vector<uint8_t>* file)
 {
     // No picture a bitmap may hold unpacks to more than the most pixels at
     // 32 bits each with the widest rows' padding, headers and colour table.
     constexpr size_t kMostUnpacked = kMaxPixels * 4 + size_t(kMaxSide) * 4 + 2048;
-    if (!picture.file || picture.unpackedSize > kMostUnpacked) return false;
+    static_assert(kMostUnpacked <= size_t(LZ4_MAX_INPUT_SIZE));
+    if (!picture.file || picture.unpackedSize > kMostUnpacked || picture.size > size_t(LZ4_MAX_INPUT_SIZE))
+        return false;
     std::vector<uint8_t> packed;
     try {
         packed.reserve(picture.size);
@@ -530,13 +532,14 @@ bool UnpackPicture(const ScaledPicture& picture, std::vector<uint8_t>* file)
             run = 0;
         }
     }
-    uLongf unpacked = uLongf(file->size());
-    return uncompress(file->data(), &unpacked, packed.data(), uLong(packed.size())) == Z_OK &&
-           unpacked == file->size();
+    const int unpacked = LZ4_decompress_safe(reinterpret_cast<const char*>(packed.data()),
+                                             reinterpret_cast<char*>(file->data()), int(packed.size()),
+                                             int(file->size()));
+    return unpacked >= 0 && size_t(unpacked) == file->size();
 }
 
 // Decodes a picture as DecodePicture does, or with `headerOnly` makes every
-// check (a deflated file is unpacked whole) and gives its size and kind
+// check (a packed file is unpacked whole) and gives its size and kind
 // without decoding its pixels.
 bool ReadPicture(const ScaledPicture& picture, bool headerOnly, DecodedImage* image)
 {
