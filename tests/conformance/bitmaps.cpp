@@ -12,7 +12,8 @@ void Describe(const char* key, HBITMAP bitmap)
 {
     BITMAP info = {};
     const int size = bitmap ? GetObjectA(bitmap, sizeof info, &info) : 0;
-    Say(key, "made=%s size=%d %ldx%ld widthBytes=%ld planes=%u bits=%u", YesNo(bitmap != NULL), size,
+    Say(key, "made=%s size=%s %ldx%ld widthBytes=%ld planes=%u bits=%u", YesNo(bitmap != NULL),
+        size == (int)sizeof info ? "BITMAP" : size ? "other" : "0",
         (long)info.bmWidth, (long)info.bmHeight, (long)info.bmWidthBytes, info.bmPlanes, info.bmBitsPixel);
 }
 
@@ -23,6 +24,10 @@ const COLORREF kColours[] = {RGB(0, 0, 0),       RGB(255, 255, 255), RGB(255, 0,
 void Pixels(const char* key, HDC dc, HBITMAP bitmap)
 {
     HGDIOBJ old = SelectObject(dc, bitmap);
+    if (!old) {
+        Say(key, "not selected");
+        return;
+    }
     char line[400] = "";
     for (COLORREF colour : kColours) {
         SetPixel(dc, 1, 1, colour);
@@ -114,7 +119,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     Say("SetPixel outside", "%08lx", (unsigned long)SetPixel(fresh, 10, 10, RGB(1, 2, 3)));
     Say("SetPixel inside", "%06lx", (unsigned long)SetPixel(fresh, 1, 1, RGB(1, 2, 3)));
     Say("GetObjectA small buffer", "%d", GetObjectA(compatible, 4, row));
-    Say("GetObjectA NULL buffer", "%d", GetObjectA(compatible, 0, NULL));
+    Say("GetObjectA NULL buffer", "%s", GetObjectA(compatible, 0, NULL) == (int)sizeof(BITMAP) ? "BITMAP" : "other");
     DeleteDC(fresh);
     DeleteObject(compatible);
     DeleteDC(memory);

@@ -135,8 +135,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     RECT box = {};
     Say("GetClipBox", "%d %s", GetClipBox(clipped, &box), probe::Rect(box));
     PatBlt(clipped, 0, 0, 8, 1, WHITENESS);
-    Row("PatBlt clipped", clipped, 0, 0, 8);
+    Say("GetPixel outside the clip region", "%08lx", (unsigned long)GetPixel(clipped, 0, 0));
     Say("SelectClipRgn NULL", "%d", SelectClipRgn(clipped, NULL));
+    Row("PatBlt clipped", clipped, 0, 0, 8);
     Say("GetClipBox none", "%d %s", GetClipBox(clipped, &box), probe::Rect(box));
     DeleteObject(clip);
     FreeDC(clipped);

@@ -1,5 +1,6 @@
 #include "comparison.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -42,7 +43,6 @@ std::string RunProblem(const char* build, const ProbeRun& run, int boundSeconds)
 std::vector<Line> ParseLines(const std::string& output)
 {
     std::vector<Line> lines;
-    std::map<std::string, int> seen;
     std::istringstream in(output);
     for (std::string text; std::getline(in, text);) {
         if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -55,8 +55,6 @@ std::vector<Line> ParseLines(const std::string& output)
             line.key = text.substr(0, colon);
             line.value = text.substr(colon + 2);
         }
-        const int count = ++seen[line.key];
-        if (count > 1) line.key += " #" + std::to_string(count);
         lines.push_back(line);
     }
     return lines;
@@ -106,38 +104,65 @@ Verdict Compare(const std::string& probe, const ProbeRun& layer, const ProbeRun&
     for (const Departure& departure : departures)
         if (departure.probe == probe) reasons[departure.key] = departure.reason;
 
+    // The lines pair in order: the longest run of equal lines common to both,
+    // then, in each gap between those, a line of one build with the line of
+    // the other that has its key.
     const std::vector<Line> ours = ParseLines(layer.output), theirs = ParseLines(windows.output);
-    std::map<std::string, std::string> ourValues;
-    for (const Line& line : ours) ourValues[line.key] = line.value;
-    std::set<std::string> theirKeys;
+    const size_t n = ours.size(), m = theirs.size();
+    auto same = [&](size_t i, size_t j) { return ours[i].key == theirs[j].key && ours[i].value == theirs[j].value; };
+    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
+    for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;)
+            common[i][j] = same(i, j) ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+
     std::set<std::string> departed;
-    for (const Line& line : theirs) {
-        theirKeys.insert(line.key);
-        auto found = ourValues.find(line.key);
-        if (found == ourValues.end()) {
-            report << "only windows: " << line.key << ": " << line.value << "\n";
+    auto gap = [&](size_t ourFrom, size_t ourTo, size_t theirFrom, size_t theirTo) {
+        std::vector<bool> paired(ourTo - ourFrom, false);
+        for (size_t j = theirFrom; j < theirTo; ++j) {
+            const Line& their = theirs[j];
+            size_t match = ourTo;
+            for (size_t i = ourFrom; i < ourTo && match == ourTo; ++i)
+                if (!paired[i - ourFrom] && ours[i].key == their.key) match = i;
+            if (match == ourTo) {
+                report << "only windows: " << their.key << ": " << their.value << "\n";
+                agrees = false;
+                continue;
+            }
+            paired[match - ourFrom] = true;
+            ++verdict.lines;
+            auto reason = reasons.find(their.key);
+            if (reason != reasons.end()) {
+                ++verdict.departures;
+                departed.insert(their.key);
+                report << "departure: " << their.key << "\n    layer:   " << ours[match].value
+                       << "\n    windows: " << their.value << "\n    because " << reason->second << "\n";
+                continue;
+            }
+            report << "differs: " << their.key << "\n    layer:   " << ours[match].value
+                   << "\n    windows: " << their.value << "\n";
             agrees = false;
-            continue;
         }
-        ++verdict.lines;
-        if (found->second == line.value) continue;
-        auto reason = reasons.find(line.key);
-        if (reason != reasons.end()) {
-            ++verdict.departures;
-            departed.insert(line.key);
-            report << "departure: " << line.key << "\n    layer:   " << found->second
-                   << "\n    windows: " << line.value << "\n    because " << reason->second << "\n";
-            continue;
+        for (size_t i = ourFrom; i < ourTo; ++i)
+            if (!paired[i - ourFrom]) {
+                report << "only layer: " << ours[i].key << ": " << ours[i].value << "\n";
+                agrees = false;
+            }
+    };
+    size_t i = 0, j = 0, gapOurs = 0, gapTheirs = 0;
+    while (i < n && j < m) {
+        if (same(i, j)) {
+            gap(gapOurs, i, gapTheirs, j);
+            ++verdict.lines;
+            gapOurs = ++i;
+            gapTheirs = ++j;
+        } else if (common[i + 1][j] >= common[i][j + 1]) {
+            ++i;
+        } else {
+            ++j;
         }
-        report << "differs: " << line.key << "\n    layer:   " << found->second << "\n    windows: " << line.value
-               << "\n";
-        agrees = false;
     }
-    for (const Line& line : ours)
-        if (!theirKeys.count(line.key)) {
-            report << "only layer: " << line.key << ": " << line.value << "\n";
-            agrees = false;
-        }
+    gap(gapOurs, n, gapTheirs, m);
+
     // A departure must still describe a difference; one whose lines agree,
     // or whose line is gone, comes off the list.
     if (agrees)

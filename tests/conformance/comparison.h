@@ -2,11 +2,12 @@
 // against the lines the Windows build printed under Wine, with the short
 // list of documented departures (departures.txt) in between.
 //
-// A probe's line is "key: value"; keys are unique within a probe (a repeated
-// key is numbered "#2", "#3" in the order it came). Lines pair by key, in the
-// Windows build's order. The comparison fails on a value that differs and is
-// not a departure, on a line only one build printed, on a departure whose
-// lines agree (the list stays true), and on a run that did not end well.
+// A probe's line is "key: value"; a key may come more than once (the lines of
+// a sequence of events). Lines pair in order: the equal lines the two builds
+// have in common, and between those a line of one build with the line of
+// the other that has its key. The comparison fails on a value that differs
+// and is not a departure, on a line only one build printed, on a departure
+// whose lines agree (the list stays true), and on a run that did not end well.
 #pragma once
 
 #include <string>

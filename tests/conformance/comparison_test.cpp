@@ -18,7 +18,7 @@ ProbeRun Ended(const std::string& output)
 
 const std::vector<Departure> kNone;
 
-TEST(ConformanceComparison, LinesPairByKeyAndRepeatedKeysAreNumbered)
+TEST(ConformanceComparison, LinesSplitAtTheFirstColon)
 {
     const std::vector<Line> lines = ParseLines("a: 1\r\n\nb: x: y\nplain\na: 2\n");
     ASSERT_EQ(lines.size(), 4u);
@@ -27,8 +27,24 @@ TEST(ConformanceComparison, LinesPairByKeyAndRepeatedKeysAreNumbered)
     EXPECT_EQ(lines[1].key, "b");
     EXPECT_EQ(lines[1].value, "x: y");
     EXPECT_EQ(lines[2].key, "plain");
-    EXPECT_EQ(lines[3].key, "a #2");
+    EXPECT_EQ(lines[3].key, "a");
     EXPECT_EQ(lines[3].value, "2");
+}
+
+// A sequence of events in another order: the lines out of place show as
+// lines of one build only, and the others still pair.
+TEST(ConformanceComparison, EventsOutOfOrderShowWhereTheyDiffer)
+{
+    const std::string windows = "w: enable off\nw: activate\nw: focus\nend: x\n";
+    const std::string layer = "w: activate\nw: focus\nw: enable off\nend: x\n";
+    const Verdict verdict = Compare("p", Ended(layer), Ended(windows), kNone, 30);
+    EXPECT_FALSE(verdict.agrees);
+    EXPECT_EQ(verdict.lines, 3) << verdict.report;
+    EXPECT_EQ(verdict.report, "only windows: w: enable off\nonly layer: w: enable off\n");
+
+    const Verdict extra = Compare("p", Ended("w: one\nw: two\nend: x\n"), Ended("w: one\nend: x\n"), kNone, 30);
+    EXPECT_FALSE(extra.agrees);
+    EXPECT_NE(extra.report.find("only layer: w: two"), std::string::npos) << extra.report;
 }
 
 TEST(ConformanceComparison, VerdictsOfOneDifference)

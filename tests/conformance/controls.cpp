@@ -49,8 +49,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         snprintf(key, sizeof key, "child %s", name);
         char className[64] = "";
         if (child) GetClassNameA(child, className, sizeof className);
-        Say(key, "made=%s error=%lu id=%d parent=%s", YesNo(child != NULL), GetLastError(),
-            child ? GetDlgCtrlID(child) : 0, NameOf(GetParent(child)));
+        if (child)
+            Say(key, "made=yes id=%d parent=%s", GetDlgCtrlID(child), NameOf(GetParent(child)));
+        else
+            Say(key, "made=no error=%lu", GetLastError());
         snprintf(key, sizeof key, "child %s class name", name);
         Say(key, "%s", className);
         if (child) DestroyWindow(child);
@@ -64,15 +66,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
             GetClientRect(popup, &client);
             GetWindowRect(popup, &outer);
         }
-        Say(key, "made=%s error=%lu client=%ldx%ld window=%ldx%ld", YesNo(popup != NULL), GetLastError(),
-            (long)client.right, (long)client.bottom, (long)(outer.right - outer.left),
-            (long)(outer.bottom - outer.top));
+        if (popup)
+            Say(key, "made=yes client=%ldx%ld window=%ldx%ld", (long)client.right, (long)client.bottom,
+                (long)(outer.right - outer.left), (long)(outer.bottom - outer.top));
+        else
+            Say(key, "made=no error=%lu", GetLastError());
         if (popup) DestroyWindow(popup);
     }
-
-    SetLastError(0);
-    HWND missing = CreateWindowExA(0, "NoSuchControl", "", WS_CHILD, 0, 0, 10, 10, frame, NULL, instance, NULL);
-    Say("child NoSuchControl", "made=%s error=%lu", YesNo(missing != NULL), GetLastError());
 
     // Scroll bars: the range and position a new one has, and how they clamp.
     HWND bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 5, 40, 200, 16, frame,

@@ -16,6 +16,9 @@ namespace {
 HINSTANCE instance;
 HWND frame;
 
+// The probe's own messages, clear of the dialog messages (DM_GETDEFID is WM_USER).
+const UINT ProbeStart = WM_USER + 100, ProbeNext = WM_USER + 101;
+
 // The start of a dialog: a posted message and a timer that is due before
 // the dialog's loop first looks at its queue.
 INT_PTR CALLBACK StartProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -29,11 +32,11 @@ INT_PTR CALLBACK StartProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         Name(GetDlgItem(dialog, IDCANCEL), "cancel");
         Say("WM_INITDIALOG", "param=%ld visible=%s focus=%s", (long)lParam, YesNo(IsWindowVisible(dialog)),
             NameOf(GetFocus()));
-        PostMessageA(dialog, WM_USER, 0, 0);
+        PostMessageA(dialog, ProbeStart, 0, 0);
         SetTimer(dialog, 1, 10, NULL);
         probe::Spin(60);
         return TRUE;
-    case WM_USER:
+    case ProbeStart:
         Say("first posted message", "visible=%s focus=%s", YesNo(IsWindowVisible(dialog)), NameOf(GetFocus()));
         return TRUE;
     case WM_TIMER:
@@ -125,16 +128,16 @@ INT_PTR CALLBACK ItemsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         RECT units = {0, 0, 4, 8};
         MapDialogRect(dialog, &units);
         Say("MapDialogRect positive", "%s", YesNo(units.right > 0 && units.bottom > 0));
-        PostMessageA(dialog, WM_USER, 0, 0);
+        PostMessageA(dialog, ProbeStart, 0, 0);
         return FALSE;
     }
-    case WM_USER:
+    case ProbeStart:
         Say("items focus after FALSE", "%s", NameOf(GetFocus()));
         // Tab and Enter through the dialog's own keyboard handling.
         PostMessageA(GetFocus() ? GetFocus() : dialog, WM_KEYDOWN, VK_TAB, 1);
-        PostMessageA(dialog, WM_USER + 1, 0, 0);
+        PostMessageA(dialog, ProbeNext, 0, 0);
         return TRUE;
-    case WM_USER + 1:
+    case ProbeNext:
         Say("items focus after Tab", "%s", NameOf(GetFocus()));
         PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
         return TRUE;

@@ -53,9 +53,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     Say("CheckMenuItem check", "0x%lx", (unsigned long)CheckMenuItem(popup, 11, MF_BYCOMMAND | MF_CHECKED));
     Say("CheckMenuItem again", "0x%lx", (unsigned long)CheckMenuItem(popup, 11, MF_BYCOMMAND | MF_CHECKED));
     Say("CheckMenuItem uncheck", "0x%lx", (unsigned long)CheckMenuItem(popup, 11, MF_BYCOMMAND | MF_UNCHECKED));
-    Say("CheckMenuItem missing", "%ld", (long)CheckMenuItem(popup, 99, MF_BYCOMMAND | MF_CHECKED));
+    Say("CheckMenuItem missing", "%d", (int)CheckMenuItem(popup, 99, MF_BYCOMMAND | MF_CHECKED));
     States("hand-made popup after", popup);
-    char text[8] = "";
+    char text[8] = "xxxxxxx";
     Say("GetMenuStringA short", "%d \"%s\"", GetMenuStringA(popup, 11, text, 3, MF_BYCOMMAND), text);
     Say("GetMenuStringA length", "%d", GetMenuStringA(popup, 11, NULL, 0, MF_BYCOMMAND));
     Say("GetMenuStringA separator", "%d", GetMenuStringA(popup, 1, text, sizeof text, MF_BYPOSITION));

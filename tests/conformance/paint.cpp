@@ -14,6 +14,15 @@ namespace {
 
 bool logging;
 
+// A rectangle of the window, "client" when it is the whole client area (whose
+// size depends on the frame the system draws).
+const char* Area(HWND window, const RECT& rect)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    return EqualRect(&rect, &client) ? "client" : Rect(rect);
+}
+
 LRESULT CALLBACK PaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -24,7 +33,7 @@ LRESULT CALLBACK PaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (logging) {
             RECT left = {};
             Say("  BeginPaint", "%s dc=%s rcPaint=%s fErase=%s left=%s", NameOf(window), YesNo(dc != NULL),
-                Rect(paint.rcPaint), YesNo(paint.fErase), YesNo(GetUpdateRect(window, &left, FALSE)));
+                Area(window, paint.rcPaint), YesNo(paint.fErase), YesNo(GetUpdateRect(window, &left, FALSE)));
         }
         EndPaint(window, &paint);
         return 0;
@@ -41,8 +50,8 @@ void Updates(const char* label, HWND parent, HWND child)
     RECT parentRect = {}, childRect = {};
     BOOL parentHas = GetUpdateRect(parent, &parentRect, FALSE);
     BOOL childHas = GetUpdateRect(child, &childRect, FALSE);
-    Say(label, "parent=%s %s child=%s %s", YesNo(parentHas), parentHas ? Rect(parentRect) : "-", YesNo(childHas),
-        childHas ? Rect(childRect) : "-");
+    Say(label, "parent=%s %s child=%s %s", YesNo(parentHas), parentHas ? Area(parent, parentRect) : "-",
+        YesNo(childHas), childHas ? Area(child, childRect) : "-");
 }
 
 void Clear(HWND parent, HWND child)

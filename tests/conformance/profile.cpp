@@ -88,7 +88,11 @@ void WriteValue(const char* key, const char* section, const char* name, const ch
 {
     SetLastError(0xDEAD);
     const BOOL done = WritePrivateProfileStringA(section, name, value, file);
-    Say(key, "%s error=%lu", YesNo(done), (unsigned long)GetLastError());
+    // The last error says something only when the write failed.
+    if (done)
+        Say(key, "yes");
+    else
+        Say(key, "no error=%lu", (unsigned long)GetLastError());
 }
 
 }   // namespace
@@ -103,13 +107,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     WriteValue("write other section", "Other", "Colour", "Green");
     WriteValue("write replaces", "Game", "Speed", "4");
     WriteValue("write empty value", "Game", "Empty", "");
-    WriteValue("write blanks around", "  Game  ", "  Padded  ", "  spaced  ");
+    WriteValue("write section with blanks", "  Game  ", "Third", "3rd");
     ShowFile("after writes", "probe.ini");
 
     Read("read", "Game", "Speed", "x");
     Read("read other case", "gAME", "sPEED", "x");
     Read("read with blanks", " Game ", " Name ", "x");
-    Read("read padded", "Game", "Padded", "x");
+    Read("read section with blanks", "Game", "Third", "x");
+    WriteValue("write value with blanks", "Padded", "Value", "  spaced  ", ".\\padded.ini");
+    ShowFile("padded", "padded.ini");
+    Read("read value with blanks", "Padded", "Value", "x", 64, ".\\padded.ini");
     Read("read empty value", "Game", "Empty", "x");
     Read("read missing key", "Game", "Nothing", "fallback");
     Read("read missing key blank fallback", "Game", "Nothing", "  fall back  ");

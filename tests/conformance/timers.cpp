@@ -36,7 +36,9 @@ void Drain(const char* label)
     int count = 0;
     while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE) && count < 20) {
         ++count;
-        if (message.message == WM_TIMER)
+        if (message.message == WM_TIMER && !message.hwnd)
+            Say(label, "WM_TIMER thread timer procedure=%s", YesNo(message.lParam != 0));
+        else if (message.message == WM_TIMER)
             Say(label, "WM_TIMER id=%lu to %s procedure=%s", (unsigned long)message.wParam, NameOf(message.hwnd),
                 YesNo(message.lParam != 0));
         else
