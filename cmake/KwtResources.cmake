@@ -10,7 +10,7 @@
 #
 # Without TABLE the table is the program's own, the one its HINSTANCE names:
 # one script per program. With TABLE it is the global constant <name> of type
-# kwt::ResourceTable, for tests that load from several scripts.
+# kwt::resources::ResourceTable, for tests that load from several scripts.
 #
 # On Windows (cmake/mingw-i686.cmake) the script goes to windres instead and
 # its resources into the program's file; there TABLE is refused.
@@ -62,7 +62,8 @@ function(kwt_add_resources target script)
     VERBATIM)
 
   add_library(${name} OBJECT "${output}")
-  target_include_directories(${name} PRIVATE "${root}/platform/linux" "${root}/platform/include")
+  # The table's records (resources/resources.h) and the Win32 types they use.
+  target_link_libraries(${name} PRIVATE kwt_platform_internal_headers kwt_platform_types)
   if(arg_DEPENDS)
     add_dependencies(${name} ${arg_DEPENDS})
   endif()

@@ -1,5 +1,7 @@
 #include "cardshape.h"
 
+#include "shading.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,6 +70,12 @@ void FinishCard(QImage& card)
             line[x] = qRgb(mix(qRed(edge), qRed(line[x])), mix(qGreen(edge), qGreen(line[x])),
                            mix(qBlue(edge), qBlue(line[x])));
         }
+    }
+    // Every colour on the card, blends included, keeps its hue when the card
+    // is shown selected.
+    for (int y = 0; y < card.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(card.scanLine(y));
+        for (int x = 0; x < card.width(); ++x) line[x] = kwt::shading::SafeColour(line[x]);
     }
 }
 

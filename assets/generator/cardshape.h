@@ -35,7 +35,9 @@ bool OnCard(int x, int y);
 QImage BlankCard();
 
 // Cuts a painted card to the outline: pixels off the card become black, and
-// the edge is drawn over the outermost pixels, antialiased along the corners.
+// the edge is drawn over the outermost pixels, antialiased along the corners;
+// then every colour is made one that keeps its hue under the selection's
+// shading (shading.h).
 void FinishCard(QImage& card);
 
 // The mask as bits, row by row of device pixels: 1 (white) off the card, 0 on it.

@@ -2,7 +2,7 @@
 // the same bytes; one 72x100 card (mask SRCAND, face SRCPAINT) under 20 us.
 // Both again at 2x and 3x (the argument is the scale in 1/120ths): the same
 // logical sizes on four and nine times the device pixels.
-#include "gdi_internal.h"
+#include "gdi/gdi.h"
 
 #include <windows.h>
 

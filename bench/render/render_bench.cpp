@@ -13,7 +13,7 @@
 #include "render/images.h"
 #include "render/paint.h"
 
-#include "gdi_internal.h"
+#include "gdi/gdi.h"
 
 #include <QApplication>
 

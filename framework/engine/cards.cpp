@@ -21,6 +21,11 @@ int CardRankValue(const Card* card)
     return (card->id % 13 + 1) % 13;
 }
 
+int CardIsRed(const Card* card)
+{
+    return CardSuit(card) < 2;
+}
+
 void CreateDeck(Card* storage, int count, DWORD initialFlags, Pile* pile)
 {
     if (count < 0) count = 0;

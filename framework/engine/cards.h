@@ -89,9 +89,13 @@ struct Table {
 // created; the renderer then sets its defaults.
 extern Table table;
 
-// Card identity as the engine's sorting sees it.
+// Card identity, the one the engine's sorting and every game's rules use.
 int CardSuit(const Card* card);       // 0 diamonds, 1 hearts, 2 clubs, 3 spades
 int CardRankValue(const Card* card);  // ace 0, two 1, ... king 12
+int CardIsRed(const Card* card);      // 1 for diamonds and hearts
+
+// Rank values by name.
+enum { RankAce = 0, RankTwo = 1, RankTen = 9, RankJack = 10, RankQueen = 11, RankKing = 12 };
 
 // Turns the first count records of storage into a fresh, unshuffled deck
 // (ids 0, 1, ... 51, 0, ...; flags = initialFlags) lying on pile, and makes it

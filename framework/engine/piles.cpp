@@ -19,6 +19,11 @@ void SetPile(Pile* pile, int left, int top, int right, int bottom, DWORD flags, 
     pile->cardFlags = cardFlags;
 }
 
+RECT PileRect(const Pile* pile)
+{
+    return RECT{pile->left, pile->top, pile->right, pile->bottom};
+}
+
 Pile* GetCardPile(const Card* card)
 {
     if (!card || card->pileIndex < 0 || card->pileIndex >= table.pileCount) return nullptr;

@@ -56,6 +56,7 @@ struct Pile {
 // Clears the pile record and gives it its rectangle and attributes.
 void SetPile(Pile* pile, int left, int top, int right, int bottom, DWORD flags, DWORD cardFlags);
 
+RECT PileRect(const Pile* pile);              // left, top, right, bottom
 Pile* GetCardPile(const Card* card);          // none when pileIndex is negative
 int GetPileIndex(const Pile* pile);           // -1 for none
 Card* GetPileTop(const Pile* pile);           // none when empty

@@ -10,6 +10,8 @@
 UndoSnapshot* undoTop = nullptr;
 void (*ApplyColourSchemeHook)() = nullptr;
 
+static UndoSnapshot* provisional = nullptr;   // the press's entry while it lives; none
+
 static size_t CardsBytes() { return sizeof(Card) * static_cast<size_t>(table.cardCount > 0 ? table.cardCount : 0); }
 static size_t PilesBytes() { return sizeof(Pile) * static_cast<size_t>(table.pileCount > 0 ? table.pileCount : 0); }
 
@@ -60,6 +62,7 @@ void PopUndo()
     if (!entry) return;
     FreeBlock(entry->cardsCopy);
     FreeBlock(entry->pilesCopy);
+    if (entry == provisional) provisional = nullptr;
     undoTop = entry->older;
     if (undoTop) undoTop->newer = nullptr;
     FreeBlock(entry);
@@ -74,10 +77,35 @@ void DropOldestUndo()
     oldest->newer->older = nullptr;
     FreeBlock(oldest->cardsCopy);
     FreeBlock(oldest->pilesCopy);
+    if (oldest == provisional) provisional = nullptr;
     FreeBlock(oldest);
 }
 
 void ClearUndo()
 {
     while (undoTop) PopUndo();
+}
+
+void PushProvisionalUndo()
+{
+    UndoSnapshot* before = undoTop;
+    PushUndo(0);
+    provisional = undoTop != before ? undoTop : nullptr;
+}
+
+void DiscardProvisionalUndo()
+{
+    if (provisional && provisional == undoTop) PopUndo();
+    provisional = nullptr;
+}
+
+void KeepProvisionalUndo(int onlyStep)
+{
+    if (onlyStep) {
+        if (provisional)
+            DropOldestUndo();
+        else
+            ClearUndo();
+    }
+    provisional = nullptr;
 }

@@ -28,6 +28,19 @@ void PopUndo();           // removes the newest entry without restoring it
 void DropOldestUndo();    // removes the oldest entry when there are two or more
 void ClearUndo();
 
+// The provisional step a press takes before a drag: the drop keeps it as the
+// move's step or discards it when the card goes back. The history remembers
+// whether the press could store its entry, so that a press whose snapshot ran
+// out of memory never discards the step of the move before.
+void PushProvisionalUndo();
+// The card went back to its place: removes the press's entry, and only that.
+void DiscardProvisionalUndo();
+// The drop was a move: the press's entry is the move's step. With onlyStep
+// (one level of undo) it becomes the only one; when the press stored none the
+// history is emptied, as a failed PushUndo (1) leaves it, so that Undo never
+// takes back more than the last move.
+void KeepProvisionalUndo(int onlyStep);
+
 // The renderer owns ApplyColourScheme; Undo calls it through this hook, which
 // the renderer points at ApplyColourScheme before the first game is dealt.
 // While it is none, Undo restores the piles with the colours they were saved with.

@@ -372,3 +372,14 @@ void SetLabelText(Label* label, const char* text)
     label->text = copy;
     label->flags |= LabelDirty;
 }
+
+void PlaceLabel(Label* label, const Pile* pile, int fontHeight, int fontWeight, DWORD flags)
+{
+    label->rect = PileRect(pile);
+    label->font = LOGFONTA{};
+    label->font.lfHeight = fontHeight;
+    label->font.lfWeight = fontWeight;
+    strcpy(label->font.lfFaceName, "Arial");
+    label->format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
+    label->flags = flags;
+}

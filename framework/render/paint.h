@@ -15,6 +15,7 @@
 #include <windows.h>
 
 struct Card;
+struct Pile;
 
 // A text drawn on the table under the cards. Games fill the fields when they
 // build their table and change the text only through SetLabelText, which owns
@@ -64,3 +65,9 @@ void DrawCard(HDC dc, HDC source, const Card* card);
 // Replaces the label's text by a copy of text (none or "" leave it without
 // text) and marks the label dirty.
 void SetLabelText(Label* label, const char* text);
+
+// Lays the label over the pile in the games' one label style: the pile's
+// rectangle, Arial of the given height and weight (every other font field 0),
+// centred on one line (DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP |
+// DT_NOPREFIX), and flags as given. The text and the colours are the caller's.
+void PlaceLabel(Label* label, const Pile* pile, int fontHeight, int fontWeight, DWORD flags);

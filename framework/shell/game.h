@@ -20,16 +20,41 @@
 //   rules.cpp the legal moves and the pointer, drop, cursor, quit, menu and
 //   command hooks; a game may add a file for one more topic of its own rules.
 // - What is the same in every game lives in the framework and the hooks call
-//   it: DealDelay, StepDue and CardsMoving (engine/motion.h), the idle table
-//   and its card show (engine/cardshow.h), the selection (engine/selection.h),
-//   the pointer shape and sending cards home (render/drag.h), and below: the
-//   settings life cycle, a new deck and its discarding, the quit and end
-//   questions, the menu's enabling and RepaintTable.
+//   it: card identity (CardSuit, CardRankValue, CardIsRed, the Rank... names;
+//   engine/cards.h), PileRect (engine/piles.h), DealDelay, StepDue and
+//   CardsMoving (engine/motion.h), the card show (engine/cardshow.h), the
+//   selection (engine/selection.h), the provisional undo step of a press
+//   (engine/undo.h), PlaceLabel (render/paint.h), the pointer shape and
+//   sending cards home (render/drag.h), and below: the settings life cycle, a
+//   new deck and the cleared table, the idle table, the questions, the menu's
+//   enabling and RepaintTable.
 // - Hooks return int as declared; the game's own yes/no operations return
 //   bool. In the game modules empty parameter lists are written (), and a
 //   parameter the function does not use is left unnamed.
-// - GameCommand compares the whole wParam with the command ids, as the shell
-//   does. Leaving the table empty is DiscardDeal, the Undo command UndoMove.
+//
+// The game dialect, one name for each thing in every game:
+// - Piles: the array <game>Piles of <Game>PileCount records; the index of a
+//   pile is <Role>Pile (StockPile, WastePile, ReservePile, DeckPile), of the
+//   first of a row First<Role> (FirstFoundation, FirstTableau, FirstColumn)
+//   beside <Role>Count; the game reaches piles through accessors named by the
+//   role (Stock(), Waste(), Reserve(), Deck(), Foundation(n), Tableau(n),
+//   Column(n)) and tests a row with Is<Role>(pile). Labels likewise:
+//   <game>Labels, <Game>LabelCount, StockLabel().
+// - Timed state: the flag word dealState, stepDelay (the ticks before the next
+//   timed step, also the idle countdown), and endTicks (the quiet ticks
+//   counted towards the end question). RunTimedWork() is the game's work of
+//   one tick; GameTimer is RedrawMoving, then RunTimedWork.
+// - The deal: NewDeal() starts one, DiscardDeal() leaves the table empty (Quit,
+//   No to the end question); they call MakeNewDeck and ClearTable below.
+// - The end: CheckGameEnd() after the player's and the automatic moves sets
+//   EndPending; while it is set, RunTimedWork calls ShowEndMessage(), which
+//   waits for EndQuestionDue and asks AskDealAgain. A won game is an ended
+//   game.
+// - The press that starts a drag pushes the provisional undo step, the drop
+//   keeps or discards it (PushProvisionalUndo and its two partners).
+// - The quit question is AskQuitGame(); every question is owned by the table
+//   window. GameCommand compares the whole wParam with the command ids, as the
+//   shell does; the Undo command is UndoMove().
 #pragma once
 
 #include "render/drag.h"
@@ -168,27 +193,36 @@ void LoadGameSettings(void);
 // SaveSettings (frame) and removes the section "Module".
 void SaveGameSettings(HWND frame);
 
-// New: stops the card show, clears the undo history, releases the old deck
-// (repainting the table) and makes the 52 records at deck a fresh shuffled
-// deck with the given flags on pile; nothing is selected.
+// NewDeal: stops the card show, clears the undo history, releases the old
+// deck (repainting the table), forgets every pile's split card (a card of the
+// old deck) and makes the 52 records at deck a fresh shuffled deck with the
+// given flags on pile; nothing is selected.
 void MakeNewDeck(Card* deck, DWORD flags, Pile* pile);
-// Quit and the end of a game: the deck, the undo history and the selection
-// go, the table is repainted and *countdown, the idle countdown, starts at
-// IdleTicks. The game's own state and labels are the game's to reset.
-void DiscardDeck(int* countdown);
+// DiscardDeal: the card show stops, the deck, the undo history, the selection
+// and every pile's split card go, the table is repainted and *countdown, the
+// idle countdown, starts at IdleTicks. The game's own state and labels are
+// the game's to reset.
+void ClearTable(int* countdown);
+// RunTimedWork while no deal is on the table: the idle countdown towards the
+// card show of at most limit cards of a fresh deck at deck, laid on pile
+// (CountDownToCardShow), and the running show, repainting the table when it
+// ends. 1 when the tick was the idle table's; 0 when a deal is on the table.
+int RunIdleTable(int* countdown, Card* deck, Pile* pile, int limit);
 
+// Asks text in a Yes/No box captioned GameTitle, owned by the table window;
+// 1 for Yes.
+int AskGameQuestion(const char* text);
 // GameConfirmQuit: 1 at once when no deal exists or the card show runs;
-// otherwise asks "Quit this game?" (captioned GameTitle, owned by owner) and
-// answers 1 for Yes.
-int AskQuitGame(HWND owner);
+// otherwise asks "Quit this game?" (AskGameQuestion) and answers 1 for Yes.
+int AskQuitGame(void);
 // The end of a game, called on every tick while the game's end is due: 0 while
 // a drag is under way or a card moves; otherwise counts the tick in
 // *quietTicks, and on the second counted one resets the count and answers 1:
 // the end question is due.
 int EndQuestionDue(int* quietTicks);
 // Asks text ("You win! Deal again?") in a Yes/No box captioned "Game Over",
-// owned by owner; 1 for Yes.
-int AskDealAgain(HWND owner, const char* text);
+// owned by the table window; 1 for Yes.
+int AskDealAgain(const char* text);
 
 // GameInitMenu: sets the item command of the frame's menu, by command id,
 // enabled while the undo history holds a step (Undo, Restart) or while a deal

@@ -1,5 +1,5 @@
-// The two questions every game asks: whether the current game may be
-// abandoned, and, once a game has ended, whether to deal again.
+// The questions the games ask: whether the current game may be abandoned,
+// once a game has ended whether to deal again, and the game's own.
 #include "shell/game.h"
 
 #include "engine/cards.h"
@@ -9,10 +9,15 @@
 // Quiet ticks (no drag, no glide) before the end question shows.
 enum { EndQuestionTicks = 2 };
 
-int AskQuitGame(HWND owner)
+int AskGameQuestion(const char* text)
+{
+    return MessageBoxA(GetTableWindow(), text, GameTitle, MB_YESNO) == IDYES;
+}
+
+int AskQuitGame(void)
 {
     if (!DealOnTable()) return 1;
-    return MessageBoxA(owner, "Quit this game?", GameTitle, MB_YESNO) == IDYES;
+    return AskGameQuestion("Quit this game?");
 }
 
 int EndQuestionDue(int* quietTicks)
@@ -23,7 +28,7 @@ int EndQuestionDue(int* quietTicks)
     return 1;
 }
 
-int AskDealAgain(HWND owner, const char* text)
+int AskDealAgain(const char* text)
 {
-    return MessageBoxA(owner, text, "Game Over", MB_YESNO) == IDYES;
+    return MessageBoxA(GetTableWindow(), text, "Game Over", MB_YESNO) == IDYES;
 }

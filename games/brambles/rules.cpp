@@ -15,24 +15,7 @@
 #include "render/drag.h"
 #include "shell/game.h"
 
-// ---- Ranks, colours and legal moves ----
-
-static bool IsRed(const Card* card)
-{
-    return card->id / 13 < 2;
-}
-
-bool IsTableau(const Pile* pile)
-{
-    int index = GetPileIndex(pile);
-    return index >= FirstTableauIndex && index < FirstTableauIndex + TableauCount;
-}
-
-bool IsFoundation(const Pile* pile)
-{
-    int index = GetPileIndex(pile);
-    return index >= FirstFoundationIndex && index < FirstFoundationIndex + FoundationCount;
-}
+// ---- Legal moves ----
 
 int BaseRank()
 {
@@ -51,7 +34,7 @@ bool IsLegalMove(const Card* card, const Pile* pile)
     }
     if (IsTableau(pile)) {
         if (!top) return !Reserve()->first || GetCardPile(card) == Reserve();
-        return IsRed(card) != IsRed(top) && CardRankValue(card) == (CardRankValue(top) + 12) % 13;
+        return CardIsRed(card) != CardIsRed(top) && CardRankValue(card) == (CardRankValue(top) + 12) % 13;
     }
     return false;   // stock, waste and reserve take nothing from the player
 }
@@ -87,7 +70,7 @@ void MoveSelection(Card* card, Pile* pile)
     StartRunMotion(card, card->targetX, card->targetY);
 }
 
-// ---- Automatic play and the win ----
+// ---- Automatic play and the end of the game ----
 
 static void SendToFreeFoundation(Card* card)
 {
@@ -129,19 +112,20 @@ void AutoPlay()
     }
 }
 
-void CheckForWin()
+// The game ends only won: every card on the foundations.
+void CheckGameEnd()
 {
-    for (int i = 0; i < FirstFoundationIndex; ++i)
+    for (int i = 0; i < FirstFoundation; ++i)
         if (bramblesPiles[i].first) return;
     ClearUndo();   // a won game cannot be undone
-    dealState |= WinPending;
+    dealState |= EndPending;
 }
 
-void ShowWinMessage(HWND window)
+void ShowEndMessage()
 {
-    if (!EndQuestionDue(&winMessageTicks)) return;
-    dealState &= ~WinPending;
-    if (AskDealAgain(window, "You win! Deal again?"))
+    if (!EndQuestionDue(&endTicks)) return;
+    dealState &= ~EndPending;
+    if (AskDealAgain("You win! Deal again?"))
         NewDeal();
     else
         DiscardDeal();
@@ -163,7 +147,7 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
         MoveSelection(selectedCard, targetPile);
         ClearSelection();
         AutoPlay();
-        CheckForWin();
+        CheckGameEnd();
         return;
     }
     if (!card) {
@@ -176,16 +160,16 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
         DealFromStock();
     } else if (pile == Waste() || pile == Reserve()) {
         if (card == GetPileTop(pile)) {
-            PushUndo(0);   // provisional: the drop keeps it or throws it away
+            PushProvisionalUndo();   // the drop keeps it or throws it away
             ToggleSelection(card);
             BeginCardDrag(window, card, point, DragLayoutPile);
         }
     } else if (IsTableau(pile)) {
-        PushUndo(0);
+        PushProvisionalUndo();
         ToggleSelection(card);
         BeginRunDrag(window, card, point, DragLayoutPile);
     }
-    CheckForWin();
+    CheckGameEnd();
 }
 
 void GameDoubleClick(HWND, Card* card, LPARAM)
@@ -217,7 +201,7 @@ void GameDoubleClick(HWND, Card* card, LPARAM)
         LayoutPile(pile, LayoutInPlace);
         StartCardMotion(card, card->targetX, card->targetY);
         AutoPlay();
-        CheckForWin();
+        CheckGameEnd();
         return;
     }
 }
@@ -234,20 +218,20 @@ void GameRButtonDown(HWND, Card*, LPARAM)
 
 // ---- Drops ----
 
-// Back into the card's own pile: the press's provisional snapshot goes, the
+// Back into the card's own pile: the press's provisional step goes, the
 // selection stays (this is how a simple click selects a card).
 static int DropOnOwnPile(Pile* pile)
 {
-    PopUndo();
+    DiscardProvisionalUndo();
     LayoutPile(pile, LayoutInPlace);
     return 0;
 }
 
 static void FinishLegalDrop()
 {
-    DropOldestUndo();   // the provisional snapshot becomes the only one
+    KeepProvisionalUndo(1);   // the press's step becomes the only one
     AutoPlay();
-    CheckForWin();
+    CheckGameEnd();
 }
 
 int GameDropCard(HWND, Card* card, Pile* pile)
@@ -260,7 +244,7 @@ int GameDropCard(HWND, Card* card, Pile* pile)
         return 0;
     }
     if (pile) return 1;
-    PopUndo();
+    DiscardProvisionalUndo();
     SendCardHome(card);
     return 0;
 }
@@ -275,7 +259,7 @@ int GameDropRun(HWND, Card* card, Pile* pile)
         return 0;
     }
     if (pile) return 1;
-    PopUndo();
+    DiscardProvisionalUndo();
     SendRunHome(card);
     return 0;
 }
@@ -287,9 +271,9 @@ int GameSetCursor(HWND, LPARAM point)
 
 // ---- Menu and quit hooks ----
 
-int GameConfirmQuit(HWND window)
+int GameConfirmQuit(HWND)
 {
-    return AskQuitGame(window);
+    return AskQuitGame();
 }
 
 void GameInitMenu(HWND frame, HMENU, int)
@@ -315,7 +299,7 @@ int GameCommand(HWND frame, WPARAM command)
     case CommandNew:     if (GameConfirmQuit(frame)) NewDeal(); return 1;
     case CommandUndo:    UndoMove(); return 1;
     case CommandOptions: ShowOptions(GetTableWindow()); return 1;
-    case CommandQuit:    if (GameConfirmQuit(GetTableWindow())) DiscardDeal(); return 1;
+    case CommandQuit:    if (GameConfirmQuit(frame)) DiscardDeal(); return 1;
     }
     return 0;
 }

@@ -2,13 +2,10 @@
 // width, the game's timed state, and everything the animation timer drives.
 #include "brambles.h"
 
-#include "engine/cardshow.h"
 #include "engine/layout.h"
 #include "engine/motion.h"
 #include "render/animate.h"
 #include "shell/game.h"
-
-#include <string.h>
 
 const char GameTitle[] = "Brambles Solitaire";
 const char SettingsFileName[] = "BRAMBLES.INI";
@@ -22,7 +19,7 @@ Label bramblesLabels[BramblesLabelCount];
 WORD dealState;
 int stepDelay;
 int stepCount;
-int winMessageTicks;
+int endTicks;
 
 static const COLORREF StockLabelColour = RGB(0, 255, 0);
 
@@ -61,18 +58,9 @@ static void LayOutPiles()
 // The green "O" on the stock place, seen only while the stock is empty.
 static void SetUpStockLabel()
 {
-    Label* label = StockLabel();
-    SetLabelText(label, NULL);
-    Pile* stock = Stock();
-    label->rect = RECT{stock->left, stock->top, stock->right, stock->bottom};
-    label->flags = 0;
-    memset(&label->font, 0, sizeof label->font);
-    strcpy(label->font.lfFaceName, "Arial");
-    label->font.lfHeight = -70;
-    label->font.lfWeight = 100;
-    label->textColour = StockLabelColour;
-    label->backColour = 0;
-    label->format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
+    SetLabelText(StockLabel(), NULL);
+    PlaceLabel(StockLabel(), Stock(), -70, 100, 0);
+    StockLabel()->textColour = StockLabelColour;
 }
 
 int GameInitApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement)
@@ -109,7 +97,6 @@ void GameSize(HWND)
 void NewDeal()
 {
     MakeNewDeck(bramblesDeck, CardPickable, Stock());
-    Waste()->splitCard = NULL;  // it was a card of the old deck
     dealState = DealReserve;
     stepDelay = 0;
     stepCount = 0;
@@ -119,9 +106,8 @@ void NewDeal()
 
 void DiscardDeal()
 {
-    DiscardDeck(&stepDelay);
-    Waste()->splitCard = NULL;  // it was a card of the deck that went
-    dealState = 0;   // a win message that was still due would ask about an empty table
+    ClearTable(&stepDelay);
+    dealState = 0;   // an end message that was still due would ask about an empty table
     SetLabelText(StockLabel(), NULL);
 }
 
@@ -190,14 +176,10 @@ static bool WasteTopDragged()
     return table.dragCard && table.dragCard == GetPileTop(Waste());
 }
 
-void GameTimer(HWND window, HDC dc)
+void RunTimedWork()
 {
-    RedrawMoving(dc);
-    if (!table.cards) {
-        CountDownToCardShow(&stepDelay, bramblesDeck, Waste(), CardShowLimit);
-    } else if (CardShowRunning()) {
-        if (CardShowEnded(&stepDelay)) RepaintTable();
-    } else if (dealState & DealReserve) {
+    if (RunIdleTable(&stepDelay, bramblesDeck, Waste(), CardShowLimit)) return;
+    if (dealState & DealReserve) {
         if (StepDue(&stepDelay)) DealReserveCards();
     } else if (dealState & DealTableau) {
         if (StepDue(&stepDelay)) DealTableauCard();
@@ -207,5 +189,11 @@ void GameTimer(HWND window, HDC dc)
         // A card being dragged off the waste is not dealt over: the deal waits for the drop.
         if (!WasteTopDragged() && StepDue(&stepDelay)) DealOneOfThree();
     }
-    if (dealState & WinPending) ShowWinMessage(window);
+    if (dealState & EndPending) ShowEndMessage();
+}
+
+void GameTimer(HWND, HDC dc)
+{
+    RedrawMoving(dc);
+    RunTimedWork();
 }

@@ -32,10 +32,9 @@ enum {
     LanternPileCount = 15,
 };
 
-// Label 0 lies on the stock, labels 1 to 13 on the foundations; 14 and 15
-// never get text.
+// Label 0 lies on the stock (StockLabel()), labels 1 to 13 on the
+// foundations; 14 and 15 never get text.
 enum {
-    StockLabel = 0,
     FirstFoundationLabel = 1,
     LanternLabelCount = 16,
 };
@@ -63,9 +62,6 @@ enum {
     StarterCount = 4,       // a jack, a queen, a king and an ace
 };
 
-// Rank values: ace 0, two 1 ... ten 9, jack 10, queen 11, king 12.
-enum { RankAce = 0, RankTwo = 1, RankTen = 9, RankJack = 10, RankQueen = 11, RankKing = 12 };
-
 constexpr COLORREF StockLabelOpen = RGB(0, 255, 0);    // "O": the waste can still be turned over
 constexpr COLORREF StockLabelClosed = RGB(255, 0, 0);  // "X": it cannot
 
@@ -78,6 +74,12 @@ extern int endTicks;         // quiet ticks counted before the end message; kept
 extern Card lanternDeck[52];
 extern Pile lanternPiles[LanternPileCount];
 extern Label lanternLabels[LanternLabelCount];
+
+inline Pile* Stock() { return &lanternPiles[StockPile]; }
+inline Pile* Waste() { return &lanternPiles[WastePile]; }
+inline Pile* Foundation(int n) { return &lanternPiles[FirstFoundation + n]; }   // n 0..12
+inline bool IsFoundation(const Pile* pile) { return pile >= Foundation(0) && pile < Foundation(FoundationCount); }
+inline Label* StockLabel() { return &lanternLabels[0]; }
 
 // ---- Table and deal (table.cpp) ----
 
@@ -98,11 +100,6 @@ void RunTimedWork();
 // state; the stock label is blanked and the idle countdown starts again.
 void DiscardDeal();
 
-Pile* Stock();
-Pile* Waste();
-Pile* Foundation(int n);      // n = 0..12
-bool IsFoundation(const Pile* pile);
-Label* StockLabelRecord();
 void SetStockLabel(const char* text, COLORREF colour);
 // Puts the stock's split at its top card and lays it out in place, so that
 // exactly its top card lies face up.
@@ -110,7 +107,6 @@ void ShowStockTop();
 
 // ---- Play rules (rules.cpp) ----
 
-int RankValue(const Card* card);                     // ace 0 ... king 12
 bool IsOneRankHigher(const Card* card, const Card* below);
 bool IsLegalMove(const Card* card, const Pile* pile);
 

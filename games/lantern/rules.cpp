@@ -10,16 +10,11 @@
 #include "render/drag.h"
 #include "shell/game.h"
 
-// ---- Ranks and legal moves ----
-
-int RankValue(const Card* card)
-{
-    return (card->id % 13 + 1) % 13;
-}
+// ---- Legal moves ----
 
 bool IsOneRankHigher(const Card* card, const Card* below)
 {
-    return RankValue(card) == (RankValue(below) + 1) % 13;  // the ace follows the king
+    return CardRankValue(card) == (CardRankValue(below) + 1) % 13;  // the ace follows the king
 }
 
 bool IsLegalMove(const Card* card, const Pile* pile)
@@ -99,7 +94,7 @@ void ShowEndMessage()
     if (!EndQuestionDue(&endTicks)) return;
     const char* text = (dealState & GameWon) ? "You win! Deal again?" : "Deal again?";
     dealState &= ~(EndPending | GameWon);
-    if (AskDealAgain(GetTableWindow(), text))
+    if (AskDealAgain(text))
         NewDeal();
     else
         DiscardDeal();
@@ -128,7 +123,7 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
         if (PileFromPoint(point) == Stock()) TurnOverWaste();  // pushes no snapshot, no end check
         return;
     }
-    PushUndo(0);  // provisional: the drop keeps or discards it
+    PushProvisionalUndo();  // the drop keeps or discards it
     ToggleSelection(card);
     BeginCardDrag(window, card, point, DragLayoutPile);
     CheckGameEnd();
@@ -147,21 +142,21 @@ int GameDropCard(HWND, Card* card, Pile* pile)
 {
     if (pile && pile == GetCardPile(card)) {
         // Put back: the card stays selected for a move by pointing.
-        PopUndo();
+        DiscardProvisionalUndo();
         LayoutPile(pile, LayoutInPlace);
         return 0;
     }
     ClearSelection();
     if (IsLegalMove(card, pile)) {
         dealState &= ~JustTurned;
-        DropOldestUndo();  // only the state before this move remains
+        KeepProvisionalUndo(1);  // only the state before this move remains
         LinkCard(card, pile, LinkLayout);
         ShowStockTop();
         CheckGameEnd();
         return 0;
     }
     if (pile) return 1;  // offer the next candidate
-    PopUndo();
+    DiscardProvisionalUndo();
     SendCardHome(card);
     return 0;
 }
@@ -180,7 +175,7 @@ int GameSetCursor(HWND, LPARAM point)
 
 int GameConfirmQuit(HWND)
 {
-    return AskQuitGame(GetTableWindow());  // the question belongs to the table window
+    return AskQuitGame();
 }
 
 void GameInitMenu(HWND frame, HMENU, int)

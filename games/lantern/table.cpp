@@ -2,14 +2,12 @@
 // every tick.
 #include "lantern.h"
 
-#include "engine/cardshow.h"
 #include "engine/layout.h"
 #include "engine/motion.h"
 #include "render/animate.h"
 #include "shell/game.h"
 
 #include <stdio.h>
-#include <string.h>
 
 const char GameTitle[] = "Lantern Night Solitaire";
 const char SettingsFileName[] = "LNT.INI";
@@ -24,34 +22,9 @@ Card lanternDeck[52];
 Pile lanternPiles[LanternPileCount];
 Label lanternLabels[LanternLabelCount];
 
-Pile* Stock()
-{
-    return &lanternPiles[StockPile];
-}
-
-Pile* Waste()
-{
-    return &lanternPiles[WastePile];
-}
-
-Pile* Foundation(int n)
-{
-    return &lanternPiles[FirstFoundation + n];
-}
-
-bool IsFoundation(const Pile* pile)
-{
-    return pile >= Foundation(0) && pile < Foundation(FoundationCount);
-}
-
-Label* StockLabelRecord()
-{
-    return &lanternLabels[StockLabel];
-}
-
 void SetStockLabel(const char* text, COLORREF colour)
 {
-    Label* label = StockLabelRecord();
+    Label* label = StockLabel();
     SetLabelText(label, text);
     label->textColour = colour;
 }
@@ -64,9 +37,6 @@ void ShowStockTop()
 
 // ---- The table ----
 
-// Every label is drawn centred on one line in its rectangle.
-constexpr UINT LabelFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;  // 0x925
-
 int PileGap(int screenWidth)
 {
     int gap = (screenWidth - 7 * table.cardWidth - 28) / 8;
@@ -77,19 +47,6 @@ int PileGap(int screenWidth)
 static void PlacePile(Pile* pile, int left, int top, DWORD flags, DWORD cardFlags)
 {
     SetPile(pile, left, top, left + table.cardWidth + 4, top + table.cardHeight + 4, flags, cardFlags);
-}
-
-static RECT PileRect(const Pile* pile)
-{
-    return RECT{pile->left, pile->top, pile->right, pile->bottom};
-}
-
-static void SetLabelFont(Label* label, int height, int weight)
-{
-    label->font = LOGFONTA{};
-    label->font.lfHeight = height;
-    label->font.lfWeight = weight;
-    strcpy(label->font.lfFaceName, "Arial");
 }
 
 // The rank printed on foundation n: "J", "Q", "K", "A", then "2" to "10".
@@ -107,10 +64,7 @@ static void SetFoundationLabel(int n)
     char text[4];
     FoundationText(n, text, sizeof text);
     SetLabelText(label, text);
-    SetLabelFont(label, -30, 700);
-    label->format = LabelFormat;
-    label->flags = LabelDirty | LabelSchemeColours;
-    label->rect = PileRect(Foundation(n));
+    PlaceLabel(label, Foundation(n), -30, 700, LabelDirty | LabelSchemeColours);
 }
 
 void BuildTable(int screenWidth)
@@ -139,14 +93,8 @@ void BuildTable(int screenWidth)
     PlacePile(Waste(), Stock()->right + gap, Stock()->top, PileHideCovered | PileSunken, CardVisible | CardPickable);
 
     // The stock's label: a large thin "O" or "X", in its own colours.
-    Label* stock = StockLabelRecord();
-    SetLabelText(stock, NULL);
-    stock->font = lanternLabels[FirstFoundationLabel].font;
-    stock->font.lfHeight = -70;
-    stock->font.lfWeight = 100;
-    stock->format = LabelFormat;
-    stock->flags = 0;
-    stock->rect = PileRect(Stock());
+    SetLabelText(StockLabel(), NULL);
+    PlaceLabel(StockLabel(), Stock(), -70, 100, 0);
 }
 
 void PlaceTablePicture()
@@ -170,10 +118,6 @@ int GameInitApp(HINSTANCE instance, AppInfo* info, WINDOWPLACEMENT* placement)
 
 int GameCreate(HWND window)
 {
-    table.piles = lanternPiles;
-    table.pileCount = LanternPileCount;
-    table.labels = lanternLabels;
-    table.labelCount = LanternLabelCount;
     LoadGameSettings();
     stepDelay = IdleTicks;
     BuildTable(GetSystemMetrics(SM_CXSCREEN));
@@ -197,18 +141,13 @@ void GameSize(HWND)
 
 void DiscardDeal()
 {
-    StopCardShow();  // the show never outlives its deck
-    DiscardDeck(&stepDelay);
-    Stock()->splitCard = NULL;  // it was a card of the deck that went
+    ClearTable(&stepDelay);
     dealState = 0;
-    SetLabelText(StockLabelRecord(), NULL);
+    SetLabelText(StockLabel(), NULL);
 }
 
 void NewDeal()
 {
-    // CreateDeck lays the new stock out by its split card, which still names
-    // a record of the old deck: part of the new stock would lie face up.
-    Stock()->splitCard = NULL;
     MakeNewDeck(lanternDeck, 0, Stock());
     dealState &= ~(WasteTurned | JustTurned | EndPending | GameWon);
     Stock()->splitCard = GetPileTop(Stock());
@@ -225,7 +164,7 @@ static const int kStarterRanks[StarterCount] = {RankJack, RankQueen, RankKing, R
 static Card* FindStarter(int rank)
 {
     for (Card* card = GetPileTop(Stock()); card; card = card->prev)
-        if (RankValue(card) == rank) return card;
+        if (CardRankValue(card) == rank) return card;
     return NULL;
 }
 
@@ -247,17 +186,8 @@ static void DealStep()
 
 void RunTimedWork()
 {
-    if (!table.cards) {
-        CountDownToCardShow(&stepDelay, lanternDeck, Waste(), CardShowLimit);
-        return;
-    }
-    if (CardShowRunning()) {
-        if (CardShowEnded(&stepDelay)) RepaintTable();
-        return;
-    }
-    if (dealState & DealStarters) {
-        if (StepDue(&stepDelay)) DealStep();
-    }
+    if (RunIdleTable(&stepDelay, lanternDeck, Waste(), CardShowLimit)) return;
+    if ((dealState & DealStarters) && StepDue(&stepDelay)) DealStep();
     if (dealState & EndPending) ShowEndMessage();
 }
 

@@ -52,7 +52,7 @@ static void MarkSequence(Card* card, int count)
 
 bool ConfirmMoveColumn()
 {
-    return MessageBoxA(GetTableWindow(), "Move column?", GameTitle, MB_YESNO) == IDYES;
+    return AskGameQuestion("Move column?");
 }
 
 void MoveToTarget(HWND, Card* card, Pile* pile)

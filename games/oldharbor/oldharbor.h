@@ -45,7 +45,7 @@ enum {
     DealReserve = 0x02,    // the reserve is being dealt, one card per step
     ColumnMove = 0x04,     // a column move runs, one card per step
     AutoPlaying = 0x08,    // automatic play moved a card and looks again next step
-    WinPending = 0x10,     // the game is won and the win message is due
+    EndPending = 0x10,     // the game is won and the end message is due
     BusyStates = DealColumns | DealReserve | ColumnMove | AutoPlaying,  // presses are ignored
 };
 
@@ -65,9 +65,16 @@ extern Pile* moveSource;      // column move: the pile whose marked cards go nex
 extern Pile* moveTarget;      // column move: the pile they must reach
 extern Pile* parkColumn;      // column move: the empty column used last for parking
 extern int parkPhase;         // 0 parking each card alone, 1 stacking parked cards
-extern int winTicks;          // eligible ticks counted before the win message
+extern int endTicks;          // eligible ticks counted before the end message
 extern Card oldHarborDeck[52];
 extern Pile oldHarborPiles[OldHarborPileCount];
+
+inline Pile* Deck() { return &oldHarborPiles[DeckPile]; }
+inline Pile* Reserve() { return &oldHarborPiles[ReservePile]; }
+inline Pile* Foundation(int n) { return &oldHarborPiles[FirstFoundation + n]; }   // n 0..3
+inline Pile* Column(int n) { return &oldHarborPiles[FirstColumn + n]; }           // n 0..8
+inline bool IsFoundation(const Pile* pile) { return pile >= Foundation(0) && pile < Foundation(FoundationCount); }
+inline bool IsColumn(const Pile* pile) { return pile >= Column(0) && pile < Column(ColumnCount); }
 
 // ---- Table and deal (table.cpp) ----
 
@@ -78,21 +85,14 @@ void BuildTable(int screenWidth, int screenHeight, int screenAreaBottom);
 // and sets the deal going on the timer.
 void NewDeal();
 // The game's own work of one tick, after RedrawMoving: deal, column move,
-// automatic play, idle countdown and card show, win message.
-void RunTimedWork(HWND window);
+// automatic play, idle countdown and card show, end message.
+void RunTimedWork();
 // Puts the deck away: no deck, no history, nothing pending; the idle
 // countdown starts again.
 void DiscardDeal();
 
-Pile* Foundation(int n);    // n = 0..3
-Pile* Column(int n);        // n = 0..8
-bool IsFoundation(const Pile* pile);
-bool IsColumn(const Pile* pile);
-
 // ---- Play rules (rules.cpp) ----
 
-int CardRank(const Card* card);         // Ace 0 ... King 12
-bool IsRed(const Card* card);
 bool CanStack(const Card* lower, const Card* upper);
 int MoveCapacity(int emptyColumns);     // 1 + n(n+1)/2
 int CountEmptyColumns();
@@ -104,8 +104,8 @@ void MoveSelection(Card* card, Pile* pile);
 void AutoPlay();
 bool TryAutoPlay(Card* card);
 bool IsStillNeeded(const Card* card, const Pile* foundation);
-void CheckForWin();
-void ShowWinMessage(HWND window);
+void CheckGameEnd();
+void ShowEndMessage();
 bool ConfirmRestart();
 
 // ---- Column moves (columns.cpp) ----

@@ -11,20 +11,10 @@
 
 // ---- Cards and moves ----
 
-int CardRank(const Card* card)
-{
-    return CardRankValue(card);
-}
-
-bool IsRed(const Card* card)
-{
-    return card->id < 26;
-}
-
 bool CanStack(const Card* lower, const Card* upper)
 {
     // Nothing turns the corner: an Ace goes on a Two, nothing on an Ace.
-    return lower && upper && IsRed(lower) != IsRed(upper) && CardRank(upper) == CardRank(lower) - 1;
+    return lower && upper && CardIsRed(lower) != CardIsRed(upper) && CardRankValue(upper) == CardRankValue(lower) - 1;
 }
 
 int MoveCapacity(int emptyColumns)
@@ -42,8 +32,8 @@ int CountEmptyColumns()
 static bool IsLegalOnFoundation(const Card* card, const Pile* foundation)
 {
     const Card* top = GetPileTop(foundation);
-    if (!top) return CardRank(card) == 0;
-    return CardSuit(top) == CardSuit(card) && CardRank(card) == CardRank(top) + 1;
+    if (!top) return CardRankValue(card) == 0;
+    return CardSuit(top) == CardSuit(card) && CardRankValue(card) == CardRankValue(top) + 1;
 }
 
 static bool IsLegalOnColumn(const Card* card, const Pile* column)
@@ -93,14 +83,14 @@ void MoveSelection(Card* card, Pile* pile)
 
 bool IsStillNeeded(const Card* card, const Pile* foundation)
 {
-    int rank = CardRank(card);
+    int rank = CardRankValue(card);
     if (rank <= 1) return false;  // Aces and Twos are never needed in the columns
     for (int n = 0; n < FoundationCount; ++n) {
         const Pile* other = Foundation(n);
         if (other == foundation) continue;
         const Card* top = GetPileTop(other);
         if (!top) return true;
-        if (IsRed(top) != IsRed(card) && rank - CardRank(top) > 1) return true;
+        if (CardIsRed(top) != CardIsRed(card) && rank - CardRankValue(top) > 1) return true;
     }
     return false;
 }
@@ -114,8 +104,8 @@ bool TryAutoPlay(Card* card)
         ClearSelection();
         PushUndo(0);  // every automatic move is an undo step of its own
         MoveSelection(card, foundation);
-        CheckForWin();
-        if (!(dealState & WinPending)) {
+        CheckGameEnd();
+        if (!(dealState & EndPending)) {
             dealState |= AutoPlaying;
             stepDelay = DealDelay();
         }
@@ -127,7 +117,7 @@ bool TryAutoPlay(Card* card)
 void AutoPlay()
 {
     dealState &= ~AutoPlaying;
-    for (Card* card = oldHarborPiles[ReservePile].first; card; card = card->next)
+    for (Card* card = Reserve()->first; card; card = card->next)
         if (TryAutoPlay(card)) return;
     for (int n = 0; n < ColumnCount; ++n) {
         Card* top = GetPileTop(Column(n));
@@ -143,25 +133,26 @@ static bool AllCardsOnFoundations()
     return true;
 }
 
-void CheckForWin()
+// The game ends only won: every card on the foundations.
+void CheckGameEnd()
 {
     if (!AllCardsOnFoundations()) return;
     ClearUndo();
-    dealState |= WinPending;
+    dealState |= EndPending;
 }
 
-void ShowWinMessage(HWND window)
+void ShowEndMessage()
 {
     if (table.dragCard || CardsMoving() || (dealState & (ColumnMove | AutoPlaying))) return;
     // A card taken back from a foundation in the quiet ticks unmakes the win.
     if (!AllCardsOnFoundations()) {
-        winTicks = 0;
-        dealState &= ~WinPending;
+        endTicks = 0;
+        dealState &= ~EndPending;
         return;
     }
-    if (!EndQuestionDue(&winTicks)) return;
-    dealState &= ~WinPending;
-    if (AskDealAgain(window, "You win! Deal again?"))
+    if (!EndQuestionDue(&endTicks)) return;
+    dealState &= ~EndPending;
+    if (AskDealAgain("You win! Deal again?"))
         NewDeal();
     else
         DiscardDeal();
@@ -169,7 +160,7 @@ void ShowWinMessage(HWND window)
 
 bool ConfirmRestart()
 {
-    return MessageBoxA(GetTableWindow(), "Restart this game?", GameTitle, MB_YESNO) == IDYES;
+    return AskGameQuestion("Restart this game?");
 }
 
 // ---- Pointer hooks ----
@@ -179,23 +170,6 @@ bool ConfirmRestart()
 static bool PressesBlocked()
 {
     return CardsMoving() || (dealState & BusyStates);
-}
-
-// The undo entry that the press of a drag pushed, none when it could not be
-// taken: a drag that goes back discards that entry and never an older one.
-static UndoSnapshot* pressSnapshot;
-
-static void PushPressSnapshot()
-{
-    UndoSnapshot* before = undoTop;
-    PushUndo(0);
-    pressSnapshot = undoTop != before ? undoTop : NULL;
-}
-
-static void DiscardPressSnapshot()
-{
-    if (pressSnapshot && pressSnapshot == undoTop) PopUndo();
-    pressSnapshot = NULL;
 }
 
 static void RaiseForLook(Card* card)
@@ -212,26 +186,26 @@ void GameLButtonDown(HWND window, Card* card, LPARAM point)
     if (PressesBlocked()) return;
     if (selectedCard && targetPile) {
         MoveToTarget(window, selectedCard, targetPile);
-        CheckForWin();
+        CheckGameEnd();
         return;
     }
     if (!card) return;  // the selection stays
     Pile* pile = GetCardPile(card);
-    if (pile == &oldHarborPiles[ReservePile]) {
+    if (pile == Reserve()) {
         // Any reserve card may be taken; it keeps its place in the fan meanwhile.
-        PushPressSnapshot();
+        PushProvisionalUndo();
         ToggleSelection(card);
         BeginCardDrag(window, card, point, DragLayoutPile | DragInPlace);
     } else if (IsFoundation(pile) || IsColumn(pile)) {
         if (!card->next) {
-            PushPressSnapshot();
+            PushProvisionalUndo();
             ToggleSelection(card);
             BeginCardDrag(window, card, point, DragLayoutPile);
         } else if (card != lowered) {
             RaiseForLook(card);  // a second press on a raised card leaves it down
         }
     }
-    CheckForWin();
+    CheckGameEnd();
 }
 
 void GameDoubleClick(HWND, Card* card, LPARAM)
@@ -242,7 +216,7 @@ void GameDoubleClick(HWND, Card* card, LPARAM)
     }
     if (!card || PressesBlocked()) return;
     Pile* pile = GetCardPile(card);
-    if (pile != &oldHarborPiles[ReservePile] && !(IsColumn(pile) && !card->next)) return;
+    if (pile != Reserve() && !(IsColumn(pile) && !card->next)) return;
     for (int n = 0; n < FoundationCount; ++n) {
         Pile* foundation = Foundation(n);
         if (!IsLegalMove(card, foundation)) continue;
@@ -250,7 +224,7 @@ void GameDoubleClick(HWND, Card* card, LPARAM)
         PushUndo(0);
         MoveSelection(card, foundation);
         AutoPlay();
-        CheckForWin();
+        CheckGameEnd();
         return;
     }
 }
@@ -263,20 +237,20 @@ int GameDropCard(HWND, Card* card, Pile* pile)
 {
     Pile* home = GetCardPile(card);
     if (pile && pile == home) {
-        DiscardPressSnapshot();
+        DiscardProvisionalUndo();
         LayoutPile(pile, LayoutInPlace);  // back into its place; the selection stays
         return 0;
     }
     ClearSelection();
     if (pile && IsLegalMove(card, pile)) {
-        pressSnapshot = NULL;  // the press's entry is the move's undo step
+        KeepProvisionalUndo(0);  // the press's entry is the move's undo step
         LinkCard(card, pile, LinkLayout);
         if (!IsFoundation(home)) AutoPlay();  // a card taken back is not sent up again at once
-        CheckForWin();
+        CheckGameEnd();
         return 0;
     }
     if (pile) return 1;
-    DiscardPressSnapshot();
+    DiscardProvisionalUndo();
     SendCardHome(card);
     return 0;
 }
@@ -295,7 +269,7 @@ int GameSetCursor(HWND, LPARAM point)
 
 int GameConfirmQuit(HWND)
 {
-    return AskQuitGame(GetTableWindow());  // the question belongs to the table window
+    return AskQuitGame();
 }
 
 void GameInitMenu(HWND frame, HMENU, int)

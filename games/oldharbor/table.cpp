@@ -1,7 +1,6 @@
 // The Old Harbor table, the deal and the timed work of every tick.
 #include "oldharbor.h"
 
-#include "engine/cardshow.h"
 #include "engine/layout.h"
 #include "engine/motion.h"
 #include "render/animate.h"
@@ -21,29 +20,9 @@ Pile* moveSource;
 Pile* moveTarget;
 Pile* parkColumn;
 int parkPhase;
-int winTicks;
+int endTicks;
 Card oldHarborDeck[52];
 Pile oldHarborPiles[OldHarborPileCount];
-
-Pile* Foundation(int n)
-{
-    return &oldHarborPiles[FirstFoundation + n];
-}
-
-Pile* Column(int n)
-{
-    return &oldHarborPiles[FirstColumn + n];
-}
-
-bool IsFoundation(const Pile* pile)
-{
-    return pile >= Foundation(0) && pile < Foundation(FoundationCount);
-}
-
-bool IsColumn(const Pile* pile)
-{
-    return pile >= Column(0) && pile < Column(ColumnCount);
-}
 
 // ---- The table ----
 
@@ -57,9 +36,9 @@ void BuildTable(int screenWidth, int screenHeight, int screenAreaBottom)
     // screen, the last one (with the remainder) at the right edge. Nothing is
     // clamped: on a narrow screen the gaps may be 0 or less.
     const int c = (screenWidth - 7 * w - 16) / 6;
-    SetPile(&oldHarborPiles[DeckPile], 0, screenAreaBottom - h, w, screenAreaBottom, PileHideCovered,
+    SetPile(Deck(), 0, screenAreaBottom - h, w, screenAreaBottom, PileHideCovered,
             CardVisible | CardFaceDown);
-    Pile* reserve = &oldHarborPiles[ReservePile];
+    Pile* reserve = Reserve();
     SetPile(reserve, c, 20, c + 3 * w, 20 + h + 4, PileSunken, CardVisible | CardPickable);
     reserve->fanX = 23;
     int left = reserve->right + c;
@@ -118,8 +97,8 @@ void GameSize(HWND)
 
 void NewDeal()
 {
-    MakeNewDeck(oldHarborDeck, 0, &oldHarborPiles[DeckPile]);
-    dealState &= ~(DealReserve | ColumnMove | AutoPlaying | WinPending);
+    MakeNewDeck(oldHarborDeck, 0, Deck());
+    dealState &= ~(DealReserve | ColumnMove | AutoPlaying | EndPending);
     dealState |= DealColumns;
     stepDelay = 0;
     dealRow = 0;
@@ -130,7 +109,7 @@ void NewDeal()
 
 void DiscardDeal()
 {
-    DiscardDeck(&stepDelay);
+    ClearTable(&stepDelay);
     dealState = 0;
     peekCard = NULL;
 }
@@ -147,32 +126,27 @@ static void DealColumnCard()
         dealState |= DealReserve;
         return;
     }
-    Pile* deck = &oldHarborPiles[DeckPile];
-    MoveCard(GetPileTop(deck), Column(dealColumn), 0);
-    LayoutPile(deck, LayoutInPlace);
+    MoveCard(GetPileTop(Deck()), Column(dealColumn), 0);
+    LayoutPile(Deck(), LayoutInPlace);
     ++dealColumn;
 }
 
 static void DealReserveCard()
 {
-    Pile* deck = &oldHarborPiles[DeckPile];
-    Card* card = GetPileTop(deck);
+    Card* card = GetPileTop(Deck());
     if (card) {
-        MoveCard(card, &oldHarborPiles[ReservePile], 0);
+        MoveCard(card, Reserve(), 0);
         stepDelay = DealDelay();
     } else {
         dealState &= ~DealReserve;
     }
-    LayoutPile(deck, LayoutInPlace);
+    LayoutPile(Deck(), LayoutInPlace);
 }
 
-void RunTimedWork(HWND window)
+void RunTimedWork()
 {
-    if (!table.cards) {
-        CountDownToCardShow(&stepDelay, oldHarborDeck, &oldHarborPiles[ReservePile], CardShowLimit);
-    } else if (CardShowRunning()) {
-        if (CardShowEnded(&stepDelay)) RepaintTable();
-    } else if (dealState & DealColumns) {
+    if (RunIdleTable(&stepDelay, oldHarborDeck, Reserve(), CardShowLimit)) return;
+    if (dealState & DealColumns) {
         if (StepDue(&stepDelay)) DealColumnCard();
     } else if (dealState & DealReserve) {
         if (StepDue(&stepDelay)) DealReserveCard();
@@ -185,11 +159,11 @@ void RunTimedWork(HWND window)
     } else if (dealState & AutoPlaying) {
         if (StepDue(&stepDelay)) AutoPlay();  // sets the next delay itself when it moves a card
     }
-    if (dealState & WinPending) ShowWinMessage(window);
+    if (dealState & EndPending) ShowEndMessage();
 }
 
-void GameTimer(HWND window, HDC dc)
+void GameTimer(HWND, HDC dc)
 {
     RedrawMoving(dc);
-    RunTimedWork(window);
+    RunTimedWork();
 }

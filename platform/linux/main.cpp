@@ -1,7 +1,7 @@
 // The process entry point of every program: starts Qt and hands over to WinMain.
 #include <windows.h>
 
-#include "session.h"
+#include "user/session.h"
 
 #include <QApplication>
 
@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    kwt::InstallSessionEnd();
+    kwt::user::InstallSessionEnd();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

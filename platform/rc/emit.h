@@ -1,5 +1,5 @@
 // Writing a parsed script out as C++: the records of
-// platform/linux/resources.h, linked into the program that carries them.
+// platform/linux/resources/resources.h, linked into the program that carries them.
 #pragma once
 
 #include "model.h"
@@ -10,8 +10,8 @@
 namespace rc {
 
 // The source of one ResourceTable. With an empty tableName the table is the
-// program's own (it defines kwt::ProgramResources()); otherwise it is the
-// global constant tableName, of type kwt::ResourceTable.
+// program's own (it defines kwt::resources::ProgramResources()); otherwise it is the
+// global constant tableName, of type kwt::resources::ResourceTable.
 std::string EmitTable(const Script& script, const std::string& scriptPath, const std::string& tableName);
 
 // A make-style dependency file: output depends on every file given.

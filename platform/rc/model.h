@@ -1,5 +1,5 @@
 // The resources of one script, as the compiler parses them, before they are
-// written out as the C++ records of platform/linux/resources.h.
+// written out as the C++ records of platform/linux/resources/resources.h.
 #pragma once
 
 #include <cstdint>

@@ -126,7 +126,7 @@ std::string CheckBitmapFile(const std::string& bytes)
         return "has a bitmap header of unknown size";
     if (14 + uint64_t(headerSize) > bytes.size() || bitsOffset >= bytes.size()) return "is cut short";
 
-    // Only what the program's decoder reads (gdi_bitmap.cpp, DecodeDib): one
+    // Only what the program's decoder reads (the layer's gdi/bitmap.cpp, DecodeDib): one
     // plane of 1, 4, 8, 24 or 32 bits, uncompressed, at most 32767 pixels a
     // side and 2^27 in all, a colour table of at most 256 entries, and every
     // row of the bits there.

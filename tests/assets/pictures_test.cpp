@@ -3,6 +3,8 @@
 // by AND with the mask, then OR with the face, so a face must be black exactly
 // where the mask is white), the card order by id, the file formats, and the
 // splash, icon and table pictures' sizes and transparency.
+#include "support/shading.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -160,6 +162,32 @@ TEST(CardPictures, AreBlackExactlyWhereTheMaskIsWhite)
             EXPECT_LT(qGray(card.pixel(x, kHeight - 1)), 140) << "no edge at column " << x;
         if (index < 52) {
             EXPECT_EQ(card.pixel(kWidth / 2, 2) & 0xFFFFFF, 0xFFFFFFu) << "faces are white cards";
+        }
+    }
+}
+
+// A selected card is shaded by AND with the grey: every pixel of every card
+// at every scale the generator draws must keep its hue under it, the blended
+// pixels along pips, letters and the edge included.
+TEST(CardPictures, KeepTheirHuesWhenShadedAtEveryScale)
+{
+    for (int factor : {1, 2, 3}) {
+        const QString suffix = factor == 1 ? QString() : QString("@%1x").arg(factor);
+        for (int index = 0; index <= 52; ++index) {
+            QString name = CardName(index);
+            name.insert(name.size() - 4, suffix);
+            const QImage card(PicturePath(name));
+            ASSERT_EQ(card.width(), kWidth * factor) << name.toStdString();
+            int wrong = 0;
+            QString first;
+            for (int y = 0; y < card.height(); ++y)
+                for (int x = 0; x < card.width(); ++x) {
+                    const QRgb pixel = card.pixel(x, y);
+                    if (kwt::support::ShadingKeepsHue(pixel & 0xFFFFFF)) continue;
+                    if (wrong++ == 0)
+                        first = QString("#%1 at %2,%3").arg(pixel & 0xFFFFFF, 6, 16, QChar('0')).arg(x).arg(y);
+                }
+            EXPECT_EQ(wrong, 0) << name.toStdString() << ": pixels whose hue the shading changes, first " << first.toStdString();
         }
     }
 }

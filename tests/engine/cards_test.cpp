@@ -167,23 +167,28 @@ TEST_F(DeckTest, ReleaseDeckEmptiesThePilesButKeepsSplitCards)
     EXPECT_EQ(waste->splitCard, &storage[40]);
 }
 
-TEST(CardIdentity, RankValuePutsTheAceLowest)
+TEST(CardIdentity, RankValuePutsTheAceLowestAndDiamondsAndHeartsAreRed)
 {
-    struct Case { int id, suit, rankValue; };
+    struct Case { int id, suit, rankValue, red; };
     const Case cases[] = {
-        {0, 0, 1},     // two of diamonds
-        {11, 0, 12},   // king of diamonds
-        {12, 0, 0},    // ace of diamonds
-        {13, 1, 1},    // two of hearts
-        {38, 2, 0},    // ace of clubs
-        {51, 3, 0},    // ace of spades
-        {49, 3, 11},   // queen of spades
+        {0, 0, RankTwo, 1},     // two of diamonds
+        {11, 0, RankKing, 1},   // king of diamonds
+        {12, 0, RankAce, 1},    // ace of diamonds
+        {13, 1, RankTwo, 1},    // two of hearts
+        {25, 1, RankAce, 1},    // ace of hearts, the last red card
+        {26, 2, RankTwo, 0},    // two of clubs, the first black one
+        {38, 2, RankAce, 0},    // ace of clubs
+        {51, 3, RankAce, 0},    // ace of spades
+        {49, 3, RankQueen, 0},  // queen of spades
+        {35, 2, RankJack, 0},   // jack of clubs
+        {21, 1, RankTen, 1},    // ten of hearts
     };
     for (const Case& k : cases) {
         Card card{};
         card.id = k.id;
         EXPECT_EQ(CardSuit(&card), k.suit) << k.id;
         EXPECT_EQ(CardRankValue(&card), k.rankValue) << k.id;
+        EXPECT_EQ(CardIsRed(&card), k.red) << k.id;
     }
 }
 

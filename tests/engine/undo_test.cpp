@@ -226,6 +226,62 @@ TEST_F(UndoTest, SnapshotThatCannotBeAllocatedLeavesTheHistoryAsItWas)
     EXPECT_EQ(History(), (NameList{"empty", "9H"}));
 }
 
+// The provisional step of a press, stored or not (any of its three blocks may
+// fail), then discarded or kept by the drop: the older step is never the one
+// that goes, and one level of undo never keeps more than the last move's step.
+struct ProvisionalCase {
+    int successes;        // allocations before the failing one; -1: none fails
+    int drop;             // 0 discard, 1 keep, 2 keep as the only step
+    NameList history;     // newest first
+};
+
+class ProvisionalUndo : public UndoTest, public ::testing::WithParamInterface<ProvisionalCase> {};
+
+TEST_P(ProvisionalUndo, NeverTakesAnOlderStep)
+{
+    const ProvisionalCase& c = GetParam();
+    PushUndo(0);                               // the move before: the waste shows 9H
+    LinkCard(C("9H"), column, LinkLayout);     // now 3D
+    const int blocks = BlocksInUse();
+    FailAllocationAfter(c.successes);
+    PushProvisionalUndo();
+    FailAllocationAfter(-1);
+    if (c.drop == 0)
+        DiscardProvisionalUndo();
+    else
+        KeepProvisionalUndo(c.drop == 2);
+    EXPECT_EQ(History(), c.history);
+    ExpectLinkedHistory();
+    if (c.drop == 0) {
+        EXPECT_EQ(BlocksInUse(), blocks) << "a discarded step leaves nothing behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Undo, ProvisionalUndo, ::testing::Values(
+    ProvisionalCase{-1, 0, {"9H"}},
+    ProvisionalCase{-1, 1, {"3D", "9H"}},
+    ProvisionalCase{-1, 2, {"3D"}},
+    ProvisionalCase{0, 0, {"9H"}},
+    ProvisionalCase{1, 0, {"9H"}},
+    ProvisionalCase{2, 0, {"9H"}},
+    ProvisionalCase{0, 1, {"9H"}},
+    ProvisionalCase{2, 1, {"9H"}},
+    ProvisionalCase{0, 2, {}},
+    ProvisionalCase{1, 2, {}}));
+
+TEST_F(UndoTest, AProvisionalStepThatWentWithTheHistoryIsNotTakenForANewerOne)
+{
+    PushProvisionalUndo();
+    ClearUndo();    // a new deal while the drag was under way
+    PushUndo(0);    // the next move's step, perhaps in the same blocks
+    DiscardProvisionalUndo();
+    EXPECT_EQ(Depth(), 1);
+    PushProvisionalUndo();
+    PushUndo(1);    // replaced by a move: the press's entry went with PopUndo
+    DiscardProvisionalUndo();
+    EXPECT_EQ(Depth(), 2);
+}
+
 TEST_F(UndoTest, ClearEmptiesTheHistory)
 {
     for (int i = 0; i < 5; ++i) PushUndo(0);

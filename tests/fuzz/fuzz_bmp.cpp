@@ -1,6 +1,6 @@
 // The BMP decoder on any bytes: it answers false or a whole picture, and
 // never reads or writes outside what it was given.
-#include "gdi_internal.h"
+#include "gdi/gdi.h"
 
 #include <cstddef>
 #include <cstdint>

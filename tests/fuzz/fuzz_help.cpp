@@ -1,6 +1,6 @@
 // The help document reader on any text: it splits it into topics and makes
 // the contents page, and every topic is a part of the document's body.
-#include "help.h"
+#include "help/help.h"
 
 #include <QGuiApplication>
 
@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString html = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    const kwt::HelpDocument document = kwt::ParseHelpDocument(html);
-    for (const kwt::HelpTopic& topic : document.topics)
+    const kwt::help::HelpDocument document = kwt::help::ParseHelpDocument(html);
+    for (const kwt::help::HelpTopic& topic : document.topics)
         if (topic.id.isEmpty() || !html.contains(topic.html)) abort();
     if (!html.contains(document.introHtml)) abort();
-    kwt::HelpContentsHtml(document);
+    kwt::help::HelpContentsHtml(document);
     return 0;
 }

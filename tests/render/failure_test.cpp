@@ -4,7 +4,7 @@
 // drawing DC gets its own objects back and no handle is left behind.
 #include "table_fixture.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 #include "render/animate.h"
 
 #include <string.h>

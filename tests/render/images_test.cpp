@@ -2,7 +2,7 @@
 // This program's resource script carries the real card bitmaps (assets).
 #include <windows.h>
 
-#include "testing.h"
+#include "testing/testing.h"
 
 #include "engine/allocation.h"
 #include "engine/cards.h"

@@ -3,7 +3,7 @@
 // were made before it.
 #include <windows.h>
 
-#include "testing.h"
+#include "testing/testing.h"
 
 #include "engine/cards.h"
 #include "render/images.h"
@@ -12,7 +12,7 @@
 
 #include <vector>
 
-extern const kwt::ResourceTable missingBackResources;
+extern const kwt::resources::ResourceTable missingBackResources;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "render/paint.h"
 #include "engine/cards.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 
 #include <gtest/gtest.h>
 

@@ -123,10 +123,9 @@ TEST_F(About, SplashIsCentredOnTheScreenAndGoesAfterOneAndAHalfSeconds)
     DWORD shown = GetTickCount();
     PumpUntilIdle();
     ExpectCentredSplash();
-    // Still there after a second (a late timer only keeps it longer), then
-    // gone by its timer, not before a second and a half.
-    PumpFor(1000);
-    EXPECT_TRUE(FindSplash() != NULL);
+    // Everything queued at the start has run and the splash stays; it goes
+    // by its timer (a late timer only keeps it longer), not before a second
+    // and a half, which also says it was there a second after it showed.
     EXPECT_TRUE(PumpUntil([] { return FindSplash() == NULL; })) << "the splash goes by itself";
     DWORD gone = GetTickCount() - shown;
     EXPECT_GE(gone, 1450u);

@@ -1,7 +1,7 @@
 // The options dialog, driven with the keyboard, the mouse and its messages.
 #include "program.h"
 
-#include "testing_dialogs.h"
+#include "testing/controls.h"
 
 #include "engine/cardshow.h"
 #include "engine/cards.h"

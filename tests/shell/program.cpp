@@ -3,7 +3,7 @@
 
 #include "shell/main.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 
 void StopTestProgram()
 {
@@ -16,9 +16,9 @@ std::string SettingsFileText()
     return ReadText(SettingsFileName);
 }
 
-extern const kwt::ResourceTable missingCardResources;
-extern const kwt::ResourceTable restartMenuResources;
-extern const kwt::ResourceTable noSplashResources;
+extern const kwt::resources::ResourceTable missingCardResources;
+extern const kwt::resources::ResourceTable restartMenuResources;
+extern const kwt::resources::ResourceTable noSplashResources;
 
 HINSTANCE NoSplashInstance()
 {

@@ -5,7 +5,7 @@
 
 #include "support/program.h"
 #include "support/scratch.h"
-#include "testing.h"
+#include "testing/testing.h"
 #include "test_game.h"
 
 #include <windows.h>

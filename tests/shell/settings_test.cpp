@@ -124,9 +124,18 @@ TEST(LoadWindowPlacement, ReadsTenNumbersAndRejectsUnusableRecords)
 
 TEST(LoadWindowPlacement, NoRecordGivenDoesNothing)
 {
+    // A usable record in the file, so that there is something to store.
     ScratchDirectory directory;
-    LoadWindowPlacement(SettingsPath().c_str(), NULL);  // must not crash
-    SUCCEED();
+    std::string path = SettingsPath();
+    WritePrivateProfileStringA("Configuration", "Window", "0 1 -1 -1 -1 -1 40 30 440 330", path.c_str());
+    const std::string before = SettingsFileText();
+    ASSERT_NE("", before);
+
+    LoadWindowPlacement(path.c_str(), NULL);  // returns: a store through the null record would end the program
+    EXPECT_EQ(before, SettingsFileText()) << "the file is only read";
+    WINDOWPLACEMENT placement = {};
+    LoadWindowPlacement(path.c_str(), &placement);
+    EXPECT_EQ(sizeof placement, placement.length) << "the record in the file is usable";
 }
 
 // ---- The options ----

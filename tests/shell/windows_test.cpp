@@ -6,8 +6,9 @@
 #include "shell/main.h"
 #include "shell/wndprocs.h"
 
-#include "testing.h"
-#include "testing_dialogs.h"
+#include "testing/testing.h"
+#include "testing/help_windows.h"
+#include "testing/message_boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,15 @@ protected:
     void TearDown() override { StopTestProgram(); }
 
     Card* TopCard() { return GetPileTop(&testPiles[0]); }
+    // Makes the table's animation timer due and runs the queue: how many
+    // ticks reached the game.
+    int TicksOfADueTimer()
+    {
+        int before = testGame.timerCalls;
+        EXPECT_TRUE(kwt::testing::MakeTimerDue(tableWindow, AnimationTimerId));
+        PumpUntilIdle();
+        return testGame.timerCalls - before;
+    }
 
     ScratchDirectory directory;
     HWND frame = NULL;
@@ -187,20 +197,30 @@ TEST_F(Windows, TicksReachTheGameOnlyWhileTheFrameIsActive)
 
 TEST_F(Windows, NoTickReachesTheGameWhileTheAboutBoxIsOpen)
 {
-    int before = 0;
+    int before = 0, ticksInDialog = -1;
     HWND dialog = RunModal([&] { SendMessageA(frame, WM_COMMAND, CommandAbout, 0); },
-                           [&](HWND) { before = testGame.timerCalls; }, 450, IDOK);
+                           [&](HWND) {
+                               before = testGame.timerCalls;
+                               ticksInDialog = TicksOfADueTimer();
+                           },
+                           0, IDOK);
     ASSERT_TRUE(dialog != NULL);
+    EXPECT_EQ(0, ticksInDialog);
     EXPECT_EQ(before, testGame.timerCalls);
     EXPECT_TRUE(PumpUntil([&] { return testGame.timerCalls > before; })) << "everything resumes";
 }
 
 TEST_F(Windows, NoTickReachesTheGameWhileTheOptionsDialogIsOpen)
 {
-    int before = 0;
-    HWND dialog = RunModal([&] { ShowOptions(tableWindow); }, [&](HWND) { before = testGame.timerCalls; }, 450,
-                           IDCANCEL);
+    int before = 0, ticksInDialog = -1;
+    HWND dialog = RunModal([&] { ShowOptions(tableWindow); },
+                           [&](HWND) {
+                               before = testGame.timerCalls;
+                               ticksInDialog = TicksOfADueTimer();
+                           },
+                           0, IDCANCEL);
     ASSERT_TRUE(dialog != NULL);
+    EXPECT_EQ(0, ticksInDialog);
     EXPECT_EQ(before, testGame.timerCalls);
     EXPECT_TRUE(PumpUntil([&] { return testGame.timerCalls > before; })) << "everything resumes";
 }
@@ -215,7 +235,7 @@ TEST_F(Windows, NoTickReachesTheGameWhileAMessageBoxItOpenedIsOpen)
         asked = true;
         int at = testGame.timerCalls;
         kwt::testing::OnNextMessageBox([&](HWND box) {
-            PumpFor(450);
+            EXPECT_EQ(0, TicksOfADueTimer());
             ticksInBox = testGame.timerCalls - at;
             kwt::testing::ClickMessageBoxButton(box, IDNO);
         });

@@ -28,7 +28,7 @@ SoakGame Brambles()
         stepDelay = stepCount = 0;
         selectedCard = NULL;
         targetPile = NULL;
-        winMessageTicks = 0;
+        endTicks = 0;
     };
     game.isLegalMove = [](const Card* card, const Pile* pile) { return IsLegalMove(card, pile) != 0; };
     game.canTake = [](const Card* card) {

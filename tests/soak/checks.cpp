@@ -8,7 +8,7 @@
 #include "engine/undo.h"
 #include "render/paint.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 
 #include <stdarg.h>
 #include <stdio.h>

@@ -26,7 +26,7 @@
 #include "soak.h"
 
 #include "support/cards.h"
-#include "testing.h"
+#include "testing/testing.h"
 
 #include <windows.h>
 

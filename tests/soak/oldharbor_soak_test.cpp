@@ -31,12 +31,12 @@ SoakGame OldHarbor()
         stepDelay = dealRow = dealColumn = 0;
         peekCard = selectedCard = NULL;
         targetPile = moveSource = moveTarget = parkColumn = NULL;
-        parkPhase = winTicks = 0;
+        parkPhase = endTicks = 0;
     };
     game.isLegalMove = [](const Card* card, const Pile* pile) { return IsLegalMove(card, pile); };
     game.canTake = [](const Card* card) {
         Pile* pile = GetCardPile(card);
-        if (pile == &oldHarborPiles[ReservePile]) return true;
+        if (pile == Reserve()) return true;
         return (IsColumn(pile) || IsFoundation(pile)) && !card->next;
     };
     game.isFoundation = [](const Pile* pile) { return IsFoundation(pile); };

@@ -20,8 +20,8 @@
 #include "support/program.h"
 #include "support/scratch.h"
 
-#include "testing.h"
-#include "testing_dialogs.h"
+#include "testing/testing.h"
+#include "testing/message_boxes.h"
 
 #include <signal.h>
 #include <stdarg.h>

@@ -4,10 +4,9 @@
 #include "shell/main.h"
 #include "shell/wndprocs.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 
 #include <string.h>
-#include <unistd.h>
 
 namespace kwt::support {
 
@@ -32,22 +31,6 @@ struct ModalRun {
 };
 ModalRun* modalRun;
 bool lastClosedByTest;
-
-bool DispatchPending()
-{
-    bool any = false;
-    MSG message;
-    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
-        any = true;
-        if (message.message == WM_QUIT) {
-            PostQuitMessage((int)message.wParam);  // for the loop that waits for it
-            return any;
-        }
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-    return any;
-}
 
 LRESULT CALLBACK HelperWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -129,49 +112,6 @@ bool Tick()
     return due;
 }
 
-std::vector<HWND> TopLevelWindows()
-{
-    return kwt::testing::TopLevelWindows();
-}
-
-HWND CreateOtherWindow()
-{
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA other = {};
-        other.lpfnWndProc = DefWindowProcA;
-        other.hInstance = GetModuleHandleA(NULL);
-        other.hCursor = LoadCursorA(NULL, IDC_ARROW);
-        other.lpszClassName = "ShellTestOther";
-        registered = RegisterClassA(&other) != 0;
-    }
-    return CreateWindowExA(0, "ShellTestOther", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, NULL,
-                           NULL, GetModuleHandleA(NULL), NULL);
-}
-
-void PumpFor(int milliseconds)
-{
-    DWORD start = GetTickCount();
-    do {
-        if (!DispatchPending()) usleep(1000);
-    } while ((int)(GetTickCount() - start) < milliseconds);
-}
-
-bool PumpUntil(const std::function<bool()>& condition, int milliseconds)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (condition()) return true;
-        if ((int)(GetTickCount() - start) >= milliseconds) return false;
-        if (!DispatchPending()) usleep(1000);
-    }
-}
-
-void PumpUntilIdle()
-{
-    kwt::testing::PumpUntilIdle();
-}
-
 bool ModalClosedByTest()
 {
     return lastClosedByTest;
@@ -199,58 +139,6 @@ HWND RunModal(const std::function<void()>& opener, const std::function<void(HWND
     return run.dialog;
 }
 
-void PressAt(HWND window, int x, int y)
-{
-    kwt::testing::MousePress(window, x, y);
-    PumpUntilIdle();
-}
-
-void ReleaseAt(HWND window, int x, int y)
-{
-    kwt::testing::MouseRelease(window, x, y);
-    PumpUntilIdle();
-}
-
-void MoveTo(HWND window, int x, int y)
-{
-    kwt::testing::MouseMove(window, x, y);
-    PumpUntilIdle();
-}
-
-void ClickAt(HWND window, int x, int y)
-{
-    PressAt(window, x, y);
-    ReleaseAt(window, x, y);
-}
-
-void RightClickAt(HWND window, int x, int y)
-{
-    kwt::testing::MousePress(window, x, y, kwt::testing::MouseButton::Right);
-    PumpUntilIdle();
-    kwt::testing::MouseRelease(window, x, y, kwt::testing::MouseButton::Right);
-    PumpUntilIdle();
-}
-
-void DoubleClickAt(HWND window, int x, int y)
-{
-    kwt::testing::DoubleClick(window, x, y);
-    PumpUntilIdle();
-}
-
-void DragAlong(HWND window, POINT from, POINT to, int steps)
-{
-    PressAt(window, from.x, from.y);
-    for (int i = 1; i <= steps; ++i)
-        MoveTo(window, from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-    ReleaseAt(window, to.x, to.y);
-}
-
-void PressKey(HWND window, int virtualKey)
-{
-    kwt::testing::KeyPress(window, virtualKey);
-    PumpUntilIdle();
-}
-
 void Command(int id)
 {
     SendMessageA(Frame(), WM_COMMAND, id, 0);
@@ -262,14 +150,6 @@ bool MenuItemGreyed(int id)
     HMENU menu = GetMenu(Frame());
     SendMessageA(Frame(), WM_INITMENUPOPUP, (WPARAM)GetSubMenu(menu, 0), MAKELPARAM(0, 0));
     return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
-}
-
-COLORREF PixelAt(HWND window, int x, int y)
-{
-    HDC dc = GetDC(window);
-    COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return colour;
 }
 
 }  // namespace kwt::support

@@ -6,13 +6,15 @@
 // program's own, linked in as a program's are.
 //
 // Animation runs on the test's clock: HoldAnimationClock() slows the table's
-// timer so far that it never fires by itself, and Tick() makes it due.
+// timer so far that it never fires by itself, and Tick() makes it due. The
+// queue, input and pixels are those of window_system.h.
 #pragma once
+
+#include "support/window_system.h"
 
 #include <windows.h>
 
 #include <functional>
-#include <vector>
 
 namespace kwt::support {
 
@@ -37,18 +39,6 @@ bool HoldAnimationClock();
 // false when the table has no animation timer.
 bool Tick();
 
-std::vector<HWND> TopLevelWindows();
-// A visible top-level window of no program's class, to take the activation.
-HWND CreateOtherWindow();
-
-// Dispatches messages for the given time (timers fire as they fall due).
-void PumpFor(int milliseconds);
-// Dispatches messages until the condition holds or a generous deadline has
-// passed; whether it held.
-bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 60000);
-// Dispatches until nothing is left to do.
-void PumpUntilIdle();
-
 // Runs action once the modal loop of a dialog or message box opened by
 // opener has started (with the dialog as the active window), then keeps the
 // loop running for dwellMilliseconds before closing it with closeCommand
@@ -59,24 +49,9 @@ HWND RunModal(const std::function<void()>& opener, const std::function<void(HWND
 // Whether the last RunModal had to close its dialog itself.
 bool ModalClosedByTest();
 
-// Mouse and keyboard input as the platform delivers it, at client
-// coordinates of the window, each pumped through.
-void PressAt(HWND window, int x, int y);
-void ReleaseAt(HWND window, int x, int y);
-void MoveTo(HWND window, int x, int y);
-void ClickAt(HWND window, int x, int y);
-void RightClickAt(HWND window, int x, int y);
-void DoubleClickAt(HWND window, int x, int y);
-// Press at from, move to to in the given number of even steps, release there.
-void DragAlong(HWND window, POINT from, POINT to, int steps);
-void PressKey(HWND window, int virtualKey);
-
 // A menu command as the menu bar sends it to the frame, pumped through.
 void Command(int id);
 // Asks the frame to set up its first popup as an opening popup does;
 // answers whether the item is greyed.
 bool MenuItemGreyed(int id);
-// A pixel of the window as painted.
-COLORREF PixelAt(HWND window, int x, int y);
-
 }  // namespace kwt::support

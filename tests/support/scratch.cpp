@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -36,6 +37,10 @@ ScratchDirectory::~ScratchDirectory()
     if (!previous_.empty()) {
         fs::current_path(previous_, error);
         if (error) ADD_FAILURE() << "cannot go back to " << previous_ << ": " << error.message();
+    }
+    if (keepOnFailure_ && ::testing::Test::HasFailure()) {
+        std::fprintf(stderr, "The scratch directory %s is kept.\n", path_.c_str());
+        return;
     }
     fs::remove_all(path_, error);
     if (error) ADD_FAILURE() << "cannot remove " << path_ << ": " << error.message();

@@ -28,10 +28,15 @@ public:
     void Write(const std::string& name, const std::string& contents) const;
     // count nested folders of the given name inside this one; answers the deepest.
     std::string MakeSubdirectories(int count, const std::string& name) const;
+    // When the running test has failed by the time the object goes, the
+    // directory stays, for a look at what the test left, and the test's
+    // output says where.
+    void KeepOnFailure() { keepOnFailure_ = true; }
 
 private:
     std::string path_;
     std::string previous_;
+    bool keepOnFailure_ = false;
 };
 
 void ChangeDirectory(const std::string& path);

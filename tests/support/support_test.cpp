@@ -1,5 +1,7 @@
 // The shared helpers themselves: scratch directories of their own per test
-// process, what a failed one reports, and card names good and bad.
+// process, what a failed one reports and when one stays, card names good and
+// bad, and the arguments an end-to-end test program declares.
+#include "e2e/arguments.h"
 #include "support/cards.h"
 #include "support/scratch.h"
 
@@ -11,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -57,6 +60,33 @@ TEST(ScratchDirectory, ThatCannotBeMadeFailsTheTestAndStaysPut)
     }
 }
 
+TEST(ScratchDirectory, KeptOnFailureStaysOnlyWhenTheTestHasFailed)
+{
+    std::string gone;
+    {
+        ScratchDirectory passing("probe", ScratchDirectory::Stay);
+        passing.KeepOnFailure();
+        gone = passing.Path();
+    }
+    EXPECT_FALSE(fs::exists(gone));
+
+    // A failing test in a child process, whose failure is not this test's.
+    EXPECT_EXIT(
+        {
+            std::string kept;
+            {
+                ScratchDirectory failing("probe", ScratchDirectory::Stay);
+                failing.KeepOnFailure();
+                kept = failing.Path();
+                ADD_FAILURE() << "the failure that keeps it";
+            }
+            const bool there = fs::exists(kept);
+            fs::remove_all(kept);
+            _exit(there ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "The scratch directory .*kwt-probe-.* is kept");
+}
+
 TEST(CardNames, NameTheIdsAndRefuseWhatIsNoCard)
 {
     const struct { const char* name; int id; } cases[] = {
@@ -79,6 +109,27 @@ TEST(CardNames, NameTheIdsAndRefuseWhatIsNoCard)
     EXPECT_EQ(&deck[1], FindCard(deck, 2, "7H"));
     EXPECT_NONFATAL_FAILURE(FindCard(deck, 2, "QQ"), "no such card: QQ");
     EXPECT_NONFATAL_FAILURE(FindCard(deck, 2, "2D"), "the deck has no 2D");
+}
+
+std::string firstArgument, secondArgument;
+const kwt::e2e::Arguments arguments{{"FIRST", &firstArgument}, {"SECOND", &secondArgument}};
+
+TEST(EndToEndArguments, FillTheDeclaredVariablesInOrderOrShowTheUsage)
+{
+    char program[] = "e2e", one[] = "one", two[] = "two", three[] = "three";
+    char* given[] = {program, one, two, nullptr};
+    ASSERT_TRUE(kwt::e2e::Arguments::Take(3, given));
+    EXPECT_EQ("one", firstArgument);
+    EXPECT_EQ("two", secondArgument);
+
+    char* tooFew[] = {program, three, nullptr};
+    char* tooMany[] = {program, three, three, three, nullptr};
+    for (auto [argc, argv] : {std::pair{2, tooFew}, std::pair{4, tooMany}}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(kwt::e2e::Arguments::Take(argc, argv)) << argc;
+        EXPECT_EQ("usage: e2e [GoogleTest options] FIRST SECOND\n", ::testing::internal::GetCapturedStderr());
+    }
+    EXPECT_EQ("one", firstArgument) << "a refused command line fills nothing";
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "pe_image.h"
 #include "resource_templates.h"
 
-#include "resources.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +19,15 @@
 #include <set>
 #include <string>
 
-extern const kwt::ResourceTable kBramblesResources;
-extern const kwt::ResourceTable kOldHarborResources;
-extern const kwt::ResourceTable kLanternResources;
+extern const kwt::resources::ResourceTable kBramblesResources;
+extern const kwt::resources::ResourceTable kOldHarborResources;
+extern const kwt::resources::ResourceTable kLanternResources;
 
 namespace {
 
 struct Program {
     const char* name;
-    const kwt::ResourceTable* linuxResources;
+    const kwt::resources::ResourceTable* linuxResources;
     const char* optionsCaption;
     bool hasTablePicture;  // bitmap 1002
 };
@@ -166,11 +166,11 @@ TEST_P(WindowsProgram, CarriesTheResourcesOfItsScript)
 // BITMAP statements store the file without its 14-byte file header.
 TEST_P(WindowsProgram, BitmapsAreTheFilesOurCompilerTakes)
 {
-    const kwt::ResourceTable& table = *GetParam().linuxResources;
+    const kwt::resources::ResourceTable& table = *GetParam().linuxResources;
     ASSERT_GT(table.bitmapCount, 0);
     std::set<uint16_t> linuxIds;
     for (int i = 0; i < table.bitmapCount; ++i) {
-        const kwt::BinaryResource& bitmap = table.bitmaps[i];
+        const kwt::resources::BinaryResource& bitmap = table.bitmaps[i];
         ASSERT_EQ(bitmap.id.name, nullptr);
         linuxIds.insert(bitmap.id.number);
         const std::string* windows = Resource(ResourceBitmap, bitmap.id.number);
@@ -187,9 +187,9 @@ TEST_P(WindowsProgram, BitmapsAreTheFilesOurCompilerTakes)
 // and each image as a resource of its own.
 TEST_P(WindowsProgram, IconsHoldTheImagesOfTheirFiles)
 {
-    const kwt::ResourceTable& table = *GetParam().linuxResources;
+    const kwt::resources::ResourceTable& table = *GetParam().linuxResources;
     ASSERT_EQ(table.iconCount, 1);
-    const kwt::BinaryResource& icon = table.icons[0];
+    const kwt::resources::BinaryResource& icon = table.icons[0];
     std::string file(reinterpret_cast<const char*>(icon.data), icon.size);
     const std::string* group = Resource(ResourceGroupIcon, icon.id.number);
     ASSERT_NE(group, nullptr);
@@ -210,12 +210,12 @@ TEST_P(WindowsProgram, IconsHoldTheImagesOfTheirFiles)
     }
 }
 
-void ExpectSameMenu(const kwt::MenuItemTemplate* items, int count, const std::vector<MenuEntry>& windows,
+void ExpectSameMenu(const kwt::resources::MenuItemTemplate* items, int count, const std::vector<MenuEntry>& windows,
                     const std::string& where)
 {
     ASSERT_EQ(int(windows.size()), count) << where;
     for (int i = 0; i < count; ++i) {
-        const kwt::MenuItemTemplate& ours = items[i];
+        const kwt::resources::MenuItemTemplate& ours = items[i];
         const MenuEntry& theirs = windows[i];
         std::string at = where + "/" + (ours.text ? ours.text : "separator");
         if (ours.flags & kMenuSeparator) {
@@ -234,7 +234,7 @@ void ExpectSameMenu(const kwt::MenuItemTemplate* items, int count, const std::ve
 
 TEST_P(WindowsProgram, MenuIsTheOneOurCompilerMakes)
 {
-    const kwt::ResourceTable& table = *GetParam().linuxResources;
+    const kwt::resources::ResourceTable& table = *GetParam().linuxResources;
     ASSERT_EQ(table.menuCount, 1);
     const std::string* bytes = Resource(ResourceMenu, table.menus[0].id.number);
     ASSERT_NE(bytes, nullptr);
@@ -243,26 +243,26 @@ TEST_P(WindowsProgram, MenuIsTheOneOurCompilerMakes)
     ExpectSameMenu(table.menus[0].items, table.menus[0].itemCount, menu, "menu");
 }
 
-uint16_t ClassAtom(kwt::ControlClass kind)
+uint16_t ClassAtom(kwt::resources::ControlClass kind)
 {
     switch (kind) {
-    case kwt::ControlButton: return 0x80;
-    case kwt::ControlEdit: return 0x81;
-    case kwt::ControlStatic: return 0x82;
-    case kwt::ControlListBox: return 0x83;
-    case kwt::ControlScrollBar: return 0x84;
-    case kwt::ControlComboBox: return 0x85;
-    case kwt::ControlCustom: break;
+    case kwt::resources::ControlButton: return 0x80;
+    case kwt::resources::ControlEdit: return 0x81;
+    case kwt::resources::ControlStatic: return 0x82;
+    case kwt::resources::ControlListBox: return 0x83;
+    case kwt::resources::ControlScrollBar: return 0x84;
+    case kwt::resources::ControlComboBox: return 0x85;
+    case kwt::resources::ControlCustom: break;
     }
     return 0;
 }
 
-bool IsIconStatic(const kwt::DialogControl& control)
+bool IsIconStatic(const kwt::resources::DialogControl& control)
 {
-    return control.kind == kwt::ControlStatic && (control.style & kStaticTypeMask) == kStaticIcon;
+    return control.kind == kwt::resources::ControlStatic && (control.style & kStaticTypeMask) == kStaticIcon;
 }
 
-void ExpectSameName(const kwt::ResourceId& ours, const TemplateName& theirs, const std::string& where)
+void ExpectSameName(const kwt::resources::ResourceId& ours, const TemplateName& theirs, const std::string& where)
 {
     if (ours.name) {
         EXPECT_FALSE(theirs.isNumber) << where;
@@ -282,10 +282,10 @@ void ExpectSameName(const kwt::ResourceId& ours, const TemplateName& theirs, con
 // differently on the two systems.
 TEST_P(WindowsProgram, DialogsAreTheOnesOurCompilerMakes)
 {
-    const kwt::ResourceTable& table = *GetParam().linuxResources;
+    const kwt::resources::ResourceTable& table = *GetParam().linuxResources;
     ASSERT_EQ(table.dialogCount, 2);
     for (int d = 0; d < table.dialogCount; ++d) {
-        const kwt::DialogTemplate& ours = table.dialogs[d];
+        const kwt::resources::DialogTemplate& ours = table.dialogs[d];
         std::string where = "dialog " + std::to_string(ours.id.number);
         const std::string* bytes = Resource(ResourceDialog, ours.id.number);
         ASSERT_NE(bytes, nullptr) << where;
@@ -306,7 +306,7 @@ TEST_P(WindowsProgram, DialogsAreTheOnesOurCompilerMakes)
 
         ASSERT_EQ(int(theirs.items.size()), ours.controlCount) << where;
         for (int c = 0; c < ours.controlCount; ++c) {
-            const kwt::DialogControl& control = ours.controls[c];
+            const kwt::resources::DialogControl& control = ours.controls[c];
             const DialogItem& item = theirs.items[c];
             std::string at = where + " control " + std::to_string(c) + " (" + control.className + " " +
                              std::to_string(control.id) + ")";

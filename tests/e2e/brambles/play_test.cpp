@@ -17,6 +17,7 @@
 // plays alike, every table point at twice its place on the screen, and its
 // cards show their pictures for 2x. With KWT_E2E_SHOTS set to a folder,
 // screenshots of the main moments are written there.
+#include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
 #include "e2e/wait.h"
@@ -36,6 +37,7 @@ namespace {
 using namespace kwt::e2e;
 
 std::string programPath;
+const Arguments arguments{{"BRAMBLES", &programPath}};
 
 constexpr uint32_t TableGreen = 0x008000;
 constexpr uint32_t White = 0xFFFFFF;
@@ -235,14 +237,3 @@ TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)
 }
 
 }   // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s BRAMBLES\n", argv[0]);
-        return 2;
-    }
-    programPath = argv[1];
-    return RUN_ALL_TESTS();
-}

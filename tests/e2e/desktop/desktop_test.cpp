@@ -29,8 +29,8 @@
 #include "shell/game.h"
 #include "shell/main.h"
 
-#include "testing.h"
-#include "window_internal.h"
+#include "testing/testing.h"
+#include "user/user.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 //    owned one.
 //
 // Usage: frames_e2e BRAMBLES BOX_PROBE, under run-under-xvfb.
+#include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/wait.h"
 
@@ -26,6 +27,7 @@ namespace {
 using namespace kwt::e2e;
 
 std::string bramblesPath, boxProbePath;
+const kwt::e2e::Arguments arguments{{"BRAMBLES", &bramblesPath}, {"BOX_PROBE", &boxProbePath}};
 
 std::string AllowedActions(const std::string& window)
 {
@@ -134,15 +136,3 @@ TEST(FramesInX, AMessageBoxWithoutAnOwner)
 }
 
 }   // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s BRAMBLES BOX_PROBE\n", argv[0]);
-        return 2;
-    }
-    bramblesPath = argv[1];
-    boxProbePath = argv[2];
-    return RUN_ALL_TESTS();
-}

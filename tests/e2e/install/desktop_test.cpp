@@ -17,9 +17,11 @@
 //   install_e2e <build folder>
 //
 // Meant to run under tests/e2e/run-under-xvfb.
+#include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
 #include "e2e/wait.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +29,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <regex>
-#include <sstream>
 
 #include <sys/stat.h>
 
@@ -37,25 +38,16 @@ namespace install_e2e {
 namespace {
 
 using namespace kwt::e2e;
+using kwt::support::ReadFile;
+using kwt::support::ScratchDirectory;
+using kwt::support::WriteFile;
 namespace fs = std::filesystem;
 
 std::string buildDir;
+const kwt::e2e::Arguments arguments{{"BUILD_FOLDER", &buildDir}};
 
 const char kEntry[] = "share/applications/org.kestrelcardtable.Brambles.desktop";
 constexpr uint32_t White = 0xFFFFFF;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path) << text;
-}
 
 // The value of a key of the desktop entry.
 std::string EntryValue(const std::string& entry, const std::string& key)
@@ -100,7 +92,7 @@ std::vector<std::string> ExecArguments(const std::string& value)
 // The settings file holds a saved placement and the version.
 ::testing::AssertionResult Saved(const fs::path& file)
 {
-    const std::string text = ReadText(file);
+    const std::string text = ReadFile(file);
     if (text.find("\nVersion=218169600") == std::string::npos)
         return ::testing::AssertionFailure() << file << " holds no version: \"" << text << "\"";
     if (!std::regex_search(text, std::regex("\nWindow=-?[0-9]+( -?[0-9]+){9}")))
@@ -123,9 +115,10 @@ class InstalledGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "kwt-install-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        work_ = pattern;
+        scratch_.emplace("install-e2e", ScratchDirectory::Stay);
+        scratch_->KeepOnFailure();
+        ASSERT_FALSE(scratch_->Path().empty());
+        work_ = scratch_->Path();
         prefix_ = work_ / "prefix";
         home_ = work_ / "home";
         fs::create_directories(home_);
@@ -133,10 +126,10 @@ protected:
         kwt::e2e::Run("cmake --install '" + buildDir + "' --prefix '" + prefix_.string() + "' >'" + (work_ / "install.log").string() +
                 "' 2>&1",
             &status);
-        ASSERT_EQ(status, 0) << ReadText(work_ / "install.log");
+        ASSERT_EQ(status, 0) << ReadFile(work_ / "install.log");
         setenv("HOME", home_.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
-        entry_ = ReadText(prefix_ / kEntry);
+        entry_ = ReadFile(prefix_ / kEntry);
         command_ = ExecArguments(EntryValue(entry_, "Exec"));
         ASSERT_EQ(command_.size(), 2u) << "Exec=" << EntryValue(entry_, "Exec");
     }
@@ -144,8 +137,7 @@ protected:
     void TearDown() override
     {
         unsetenv("XDG_CONFIG_HOME");
-        std::error_code ignored;
-        if (!HasFailure()) fs::remove_all(work_, ignored);
+        scratch_.reset();
     }
 
     // Starts the game as its desktop entry says.
@@ -186,6 +178,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    std::optional<ScratchDirectory> scratch_;   // kept when the test fails
     fs::path work_, prefix_, home_;
     std::string entry_;
     std::vector<std::string> command_;
@@ -223,13 +216,13 @@ TEST_F(InstalledGame, UnusableSettingsFolderKeepsThemWhereTheGameStartedAndHelpI
     // The installed document gets a title of its own, so that the viewer
     // shows which copy it opened; one of the same name lies where the game runs.
     const fs::path installedHelp = prefix_ / "share/kestrel-cards/BRAMBLES.HLP";
-    WriteText(installedHelp, std::regex_replace(ReadText(installedHelp), std::regex("<title>[^<]*</title>"),
+    WriteFile(installedHelp, std::regex_replace(ReadFile(installedHelp), std::regex("<title>[^<]*</title>"),
                                                 "<title>Installed Brambles Help</title>"));
-    WriteText(home_ / "a-file", "");
+    WriteFile(home_ / "a-file", "");
     setenv("XDG_CONFIG_HOME", (home_ / "a-file/config").c_str(), 1);
     Program program;
     ASSERT_TRUE(StartFromTheMenu(program));
-    WriteText(fs::path(program.Directory()) / "BRAMBLES.HLP",
+    WriteFile(fs::path(program.Directory()) / "BRAMBLES.HLP",
               "<html><head><title>Planted Help</title></head><body><p>x</p></body></html>");
     std::string frame;
     ASSERT_TRUE(WaitForTable(program, &frame));
@@ -308,14 +301,3 @@ TEST_F(InstalledGame, ClosedXConnectionStillSavesTheSettings)
 
 }  // namespace
 }  // namespace install_e2e
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s <build folder>\n", argv[0]);
-        return 2;
-    }
-    install_e2e::buildDir = argv[1];
-    return RUN_ALL_TESTS();
-}

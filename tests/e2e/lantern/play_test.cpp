@@ -9,6 +9,7 @@
 // Usage: lantern_e2e LANTERN PICTURES_DIR, under run-under-xvfb (1024 x 768).
 // With KWT_E2E_SHOTS set to a folder, screenshots of the moments that
 // matter are written there.
+#include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
 #include "e2e/wait.h"
@@ -28,6 +29,7 @@ using namespace kwt::e2e;
 
 std::string programPath;
 std::string picturesDir;
+const kwt::e2e::Arguments arguments{{"LANTERN", &programPath}, {"PICTURES_DIR", &picturesDir}};
 
 constexpr uint32_t TableGreen = 0x008000;
 constexpr uint32_t OutlineGreen = 0x00FF00;  // also the "O" on the empty stock
@@ -450,15 +452,3 @@ TEST_F(LanternInX, PlaysTwoWholeGamesToTheirEnd)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s LANTERN PICTURES_DIR\n", argv[0]);
-        return 2;
-    }
-    programPath = argv[1];
-    picturesDir = argv[2];
-    return RUN_ALL_TESTS();
-}

@@ -11,6 +11,7 @@
 #include "reader.h"
 #include "solver.h"
 
+#include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
 #include "e2e/wait.h"
@@ -28,6 +29,7 @@ namespace {
 using namespace kwt::e2e;
 
 std::string programPath, picturesDir;
+const kwt::e2e::Arguments arguments{{"OLDHARBOR", &programPath}, {"PICTURES_DIR", &picturesDir}};
 
 constexpr uint32_t TableGreen = 0x008000;   // the table in the Green scheme
 
@@ -348,15 +350,3 @@ TEST_F(OldHarborOnX, AWholeGameIsPlayedToTheWin)
 
 }  // namespace
 }  // namespace oldharbor_e2e
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s <program> <pictures folder>\n", argv[0]);
-        return 2;
-    }
-    oldharbor_e2e::programPath = argv[1];
-    oldharbor_e2e::picturesDir = argv[2];
-    return RUN_ALL_TESTS();
-}

@@ -9,8 +9,9 @@
 // for the frame); without that the frame, activated and raised after the
 // splash was mapped, covers the picture.
 //
-// Usage: splash_e2e PICTURES_DIR NAME=PROGRAM..., under run-under-xvfb;
-// NAME is brambles, oldharbor or lantern.
+// Usage: splash_e2e PICTURES_DIR BRAMBLES OLDHARBOR LANTERN, under
+// run-under-xvfb.
+#include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
 #include "e2e/wait.h"
@@ -27,7 +28,11 @@ namespace {
 using namespace kwt::e2e;
 
 std::string picturesDir;
-std::map<std::string, std::string> programs;
+std::map<std::string, std::string> programs;  // by game name
+const Arguments arguments{{"PICTURES_DIR", &picturesDir},
+                          {"BRAMBLES", &programs["brambles"]},
+                          {"OLDHARBOR", &programs["oldharbor"]},
+                          {"LANTERN", &programs["lantern"]}};
 
 constexpr uint32_t TableGreen = 0x008000;
 
@@ -146,15 +151,3 @@ INSTANTIATE_TEST_SUITE_P(Programs, SplashInX,
                          [](const ::testing::TestParamInfo<Game>& info) { return std::string(info.param.name); });
 
 }   // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc > 1) picturesDir = argv[1];
-    for (int i = 2; i < argc; ++i) {
-        std::string argument = argv[i];
-        size_t equals = argument.find('=');
-        if (equals != std::string::npos) programs[argument.substr(0, equals)] = argument.substr(equals + 1);
-    }
-    return RUN_ALL_TESTS();
-}

@@ -5,6 +5,7 @@
 // child and the program ends with exit code 0.
 //
 // Usage: user_probe_e2e PROBE, under run-under-xvfb.
+#include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
 #include "e2e/wait.h"
@@ -19,6 +20,7 @@ namespace {
 using namespace kwt::e2e;
 
 std::string probePath;
+const kwt::e2e::Arguments arguments{{"PROBE", &probePath}};
 
 TEST(ProbeInX, TheChildPaintsAndTakesADoubleClick)
 {
@@ -47,14 +49,3 @@ TEST(ProbeInX, TheChildPaintsAndTakesADoubleClick)
 }
 
 }   // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s PROBE\n", argv[0]);
-        return 2;
-    }
-    probePath = argv[1];
-    return RUN_ALL_TESTS();
-}

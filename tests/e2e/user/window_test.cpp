@@ -18,21 +18,18 @@
 // Every test runs in a process and an X server of its own (the metrics are
 // decided at the first question). Usage: user_window_e2e, under
 // run-under-xvfb.
+#include "e2e/desk.h"
+#include "e2e/screen.h"
+#include "support/window_system.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include "testing.h"
-#include "window_internal.h"
+#include "testing/testing.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMenuBar>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -40,13 +37,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
 #include <thread>
 
 namespace {
+
+using kwt::support::PumpUntil;
 
 const char kClass[] = "E2EWindow";
 std::map<HWND, COLORREF> colours;
@@ -79,70 +77,38 @@ void Register()
     ASSERT_NE(RegisterClassA(&windowClass), 0);
 }
 
-// Runs the queue, letting the display work, until the condition holds or the
-// time is up; true when it held.
-bool PumpUntil(const std::function<bool()>& condition, int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        kwt::testing::PumpUntilIdle();
-        if (condition()) return true;
-        if (clock.elapsed() > milliseconds) return false;
-        QThread::msleep(10);
-    }
-}
-
-
 QWindow* NativeOf(HWND window)
 {
     QWidget* widget = kwt::testing::WidgetOf(window);
     return widget ? widget->window()->windowHandle() : nullptr;
 }
 
-// The output of a command, or empty.
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-    return out;
-}
-
 // A property of the window's native window, as xprop prints it.
 std::string Property(HWND window, const char* name)
 {
-    QWindow* native = NativeOf(window);
-    if (!native) return std::string();
-    return Shell("xprop -id " + std::to_string(native->winId()) + " " + name + " 2>/dev/null");
+    const std::string id = kwt::support::NativeWindowId(window);
+    return id.empty() ? std::string() : kwt::e2e::Property(id, name);
 }
 
 // Whether the window manager has made the window's native window the active
 // one (and raised it): it says so on the root window once it is done.
 bool ActiveInX(HWND window)
 {
-    QWindow* native = NativeOf(window);
-    if (!native) return false;
-    unsigned long id = 0;
-    const std::string active = Shell("xprop -root _NET_ACTIVE_WINDOW 2>/dev/null");
-    return sscanf(active.c_str(), "_NET_ACTIVE_WINDOW(WINDOW): window id # %lx", &id) == 1 && id == native->winId();
+    const std::string id = kwt::support::NativeWindowId(window);
+    return !id.empty() && kwt::e2e::ActiveWindow() == id;
 }
 
 // The colour the screen shows at a client point of the window; the middle of
 // its client area without one.
-COLORREF ScreenColourAt(HWND window, int x = -1, int y = -1)
+COLORREF ScreenColourAt(const kwt::e2e::Image& screen, HWND window, int x = -1, int y = -1)
 {
     RECT client;
     GetClientRect(window, &client);
     POINT at = {x < 0 ? client.right / 2 : x, y < 0 ? client.bottom / 2 : y};
     ClientToScreen(window, &at);
-    QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    if (at.x < 0 || at.y < 0 || at.x >= screen.width() || at.y >= screen.height()) return CLR_INVALID;
-    QRgb pixel = screen.pixel(at.x, at.y);
-    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    const uint32_t pixel = screen.At(at.x, at.y);
+    if (pixel == kwt::e2e::Image::Outside) return CLR_INVALID;
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
 class WindowsInX : public ::testing::Test {
@@ -155,9 +121,9 @@ protected:
 
     void TearDown() override
     {
-        for (HWND window : kwt::user::AllWindows())
+        for (HWND window : kwt::testing::AllWindows())
             if (IsWindow(window) && !GetParent(window) && !GetWindow(window, GW_OWNER)) DestroyWindow(window);
-        kwt::testing::PumpUntilIdle();
+        kwt::support::PumpUntilIdle();
         colours.clear();
     }
 
@@ -169,11 +135,11 @@ protected:
     }
 };
 
-// The X server's pointer, as `xdotool getmouselocation` reports it.
+// The X server's pointer.
 POINT PointerInX()
 {
     int x = -1, y = -1;
-    sscanf(Shell("xdotool getmouselocation").c_str(), "x:%d y:%d", &x, &y);
+    kwt::e2e::PointerAt(&x, &y);
     return POINT{x, y};
 }
 
@@ -186,7 +152,7 @@ TEST_F(WindowsInX, GetCursorPosIsWhereThePointerIsBeforeItsMoveIsTaken)
     ASSERT_TRUE(SetCursorPos(100, 120));
     ASSERT_TRUE(PumpUntil([] { return PointerInX().x == 100 && PointerInX().y == 120; }, 5000));
     // The player moves on; the queue is not run.
-    Shell("xdotool mousemove --sync 400 300");
+    kwt::e2e::MovePointer(400, 300);
     POINT now;
     ASSERT_TRUE(GetCursorPos(&now));
     EXPECT_EQ(now.x, 400);
@@ -217,7 +183,7 @@ TEST_F(WindowsInX, OwnedWindowsStayAboveTheirOwner)
     EXPECT_EQ(GetWindow(owned, GW_OWNER), frame);
 
     // Both are transient for the frame's native window.
-    const std::string frameId = std::to_string(NativeOf(frame)->winId());
+    const std::string frameId = kwt::support::NativeWindowId(frame);
     for (HWND window : {popup, owned}) {
         std::string transient = Property(window, "WM_TRANSIENT_FOR");
         unsigned long id = 0;
@@ -234,12 +200,17 @@ TEST_F(WindowsInX, OwnedWindowsStayAboveTheirOwner)
     // The frame is activated (and raised) by the window manager; the owned
     // windows are above it all the same.
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == frame && IsZoomed(frame) && ActiveInX(frame); }, 30000));
+    // The three as the screen shows them, read in one look.
+    struct Shown {
+        COLORREF popup = CLR_INVALID, owned = CLR_INVALID, frame = CLR_INVALID;
+    } last;
     auto onTop = [&] {
-        return ScreenColourAt(popup) == popupColour && ScreenColourAt(owned) == ownedColour &&
-               ScreenColourAt(table, 50, 300) == frameColour;
+        const kwt::e2e::Image screen = kwt::e2e::GrabScreen();
+        last = {ScreenColourAt(screen, popup), ScreenColourAt(screen, owned), ScreenColourAt(screen, table, 50, 300)};
+        return last.popup == popupColour && last.owned == ownedColour && last.frame == frameColour;
     };
-    EXPECT_TRUE(PumpUntil(onTop, 30000)) << "popup " << std::hex << ScreenColourAt(popup) << ", owned window "
-                                        << ScreenColourAt(owned) << ", frame " << ScreenColourAt(table, 50, 300);
+    EXPECT_TRUE(PumpUntil(onTop, 30000)) << "popup " << std::hex << last.popup << ", owned window " << last.owned
+                                        << ", frame " << last.frame;
 
     // Activating the owned window and then the frame again raises the frame;
     // it still stays below what it owns.
@@ -249,8 +220,8 @@ TEST_F(WindowsInX, OwnedWindowsStayAboveTheirOwner)
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owned; }, 30000));
     SetActiveWindow(frame);
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == frame; }, 30000));
-    EXPECT_TRUE(PumpUntil(onTop, 30000)) << "popup " << std::hex << ScreenColourAt(popup) << ", owned window "
-                                        << ScreenColourAt(owned) << ", frame " << ScreenColourAt(table, 50, 300);
+    EXPECT_TRUE(PumpUntil(onTop, 30000)) << "popup " << std::hex << last.popup << ", owned window " << last.owned
+                                        << ", frame " << last.frame;
 }
 
 struct Metrics {
@@ -287,7 +258,7 @@ QMargins FrameExtentsOf(HWND window)
 pid_t WindowManagerProcess()
 {
     unsigned long pid = 0;
-    const std::string value = Shell("xprop -root _OPENBOX_PID 2>/dev/null");
+    const std::string value = kwt::e2e::Run("xprop -root _OPENBOX_PID 2>/dev/null");
     return sscanf(value.c_str(), "_OPENBOX_PID(CARDINAL) = %lu", &pid) == 1 ? pid_t(pid) : pid_t(-1);
 }
 
@@ -382,10 +353,3 @@ INSTANTIATE_TEST_SUITE_P(WindowManager, MetricsInX,
                          });
 
 }   // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -5,7 +5,7 @@
 #include "engine/layout.h"
 #include "engine/undo.h"
 
-#include "testing_dialogs.h"
+#include "testing/message_boxes.h"
 
 #include <algorithm>
 

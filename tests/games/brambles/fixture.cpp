@@ -9,56 +9,32 @@
 #include "shell/main.h"
 
 #include "support/cards.h"
-#include "support/program.h"
+#include "support/scratch.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 
 #include <string.h>
 
-#include <fstream>
-
 using namespace kwt::support;
 
-void BramblesTest::SetUp()
+void BramblesTest::BeforeStart()
 {
-    directory.emplace("brambles");
-    ASSERT_FALSE(directory->Path().empty());
-    if (!InitialSettings().empty()) std::ofstream("BRAMBLES.INI") << InitialSettings();
-
+    if (!InitialSettings().empty()) WriteFile("BRAMBLES.INI", InitialSettings());
     // A fresh program starts with the module's state at zero.
     dealState = 0;
     stepDelay = stepCount = 0;
     selectedCard = NULL;
     targetPile = NULL;
-    winMessageTicks = 0;
+    endTicks = 0;
     memset(&cardShow, 0, sizeof cardShow);
     ClearUndo();
     SeedRandom(20240611);
-
-    ASSERT_EQ(0, StartProgram(SW_SHOWDEFAULT));
-    PumpUntilIdle();
-    frame = Frame();
-    window = TableWindow();
-    ASSERT_TRUE(IsWindow(frame) && IsWindow(window));
-    ASSERT_EQ(frame, GetActiveWindow());
-    // The splash goes as its own timer would take it away: it covers the
-    // middle of the table, and a disabled window takes the clicks there.
-    if (FindSplash()) {
-        ASSERT_TRUE(EndSplash());
-    }
-    PumpUntilIdle();
-    // The real clock stops; ticks come only from Tick().
-    ASSERT_TRUE(HoldAnimationClock());
-    PumpUntilIdle();
 }
 
 void BramblesTest::TearDown()
 {
-    SOUND();
-    if (IsWindow(frame)) DestroyWindow(frame);
-    StopProgram();
+    GameProgram::TearDown();
     ClearUndo();
-    directory.reset();
 }
 
 // ---- Positions ----
@@ -128,13 +104,6 @@ void BramblesTest::StackStock(std::initializer_list<const char*> fromTop)
 }
 
 // ---- The clock ----
-
-void BramblesTest::Tick(int count)
-{
-    for (int i = 0; i < count; ++i) {
-        ASSERT_TRUE(kwt::support::Tick());
-    }
-}
 
 void BramblesTest::SetSpeed(int speed)
 {

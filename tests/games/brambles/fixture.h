@@ -1,6 +1,7 @@
-// The running Brambles program for the tests: InitApplication with the
-// program's own resources on Qt's offscreen platform, in a fresh current
-// directory, with the animation clock in the test's hands.
+// The running Brambles program for the tests (support/game_program.h):
+// InitApplication with the program's own resources on Qt's offscreen
+// platform, in a fresh current directory, with the animation clock in the
+// test's hands.
 //
 // Positions are laid out one line per pile, bottom to top:
 //   Arrange();
@@ -15,20 +16,18 @@
 #include "brambles.h"
 
 #include "support/deck_test.h"
-#include "support/program.h"
-#include "support/scratch.h"
+#include "support/game_program.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <vector>
 
-class BramblesTest : public kwt::support::DeckTest<bramblesDeck> {
+class BramblesTest : public kwt::support::GameProgram<kwt::support::DeckTest<bramblesDeck>> {
 public:
-    void SetUp() override;
+    void BeforeStart() override;
     void TearDown() override;
     // The settings file the program finds in its directory at start-up.
     virtual std::string InitialSettings() { return ""; }
@@ -46,21 +45,11 @@ public:
     // name the very top (the first card dealt); the rest keep the deal's order.
     void StackStock(std::initializer_list<const char*> fromTop);
 
-    // ---- The clock ----
-    void Tick(int count = 1);
     void SetSpeed(int speed);
 
-    // ---- Input through the platform layer, client coordinates of the table ----
+    // ---- Where the pointer goes, client coordinates of the table ----
     static POINT Centre(const Card* card);
     static POINT Centre(const Pile* pile);
-    void Press(POINT at) { kwt::support::PressAt(window, at.x, at.y); }
-    void Release(POINT at) { kwt::support::ReleaseAt(window, at.x, at.y); }
-    void MoveTo(POINT at) { kwt::support::MoveTo(window, at.x, at.y); }
-    void Click(POINT at) { kwt::support::ClickAt(window, at.x, at.y); }
-    void RightClick(POINT at) { kwt::support::RightClickAt(window, at.x, at.y); }
-    void DoubleClick(POINT at) { kwt::support::DoubleClickAt(window, at.x, at.y); }
-    // Press on from, move in a few steps to to, release there.
-    void Drag(POINT from, POINT to) { kwt::support::DragAlong(window, from, to, 4); }
 
     // ---- The menu as the player sees it ----
     // Opens the Game popup (its items are set as it opens) and closes it again.
@@ -70,10 +59,6 @@ public:
 
     HCURSOR PointerShape();
     static std::string LabelText();
-
-    HWND frame = NULL;
-    HWND window = NULL;
-    std::optional<kwt::support::ScratchDirectory> directory;
 };
 
 // Card names, bottom to top: {"7H", "8H"}.

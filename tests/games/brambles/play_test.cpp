@@ -2,13 +2,16 @@
 // pointing, the menu with its questions, undo and the win.
 #include "fixture.h"
 
+#include "engine/allocation.h"
 #include "engine/cardshow.h"
 #include "engine/layout.h"
 #include "engine/undo.h"
 #include "shell/main.h"
 
-#include "testing.h"
-#include "testing_dialogs.h"
+#include "support/cards.h"
+
+#include "testing/testing.h"
+#include "testing/message_boxes.h"
 
 
 namespace {
@@ -79,6 +82,39 @@ TEST_F(BramblesMoves, ADropInEmptySpaceSendsTheCardBackAndKeepsTheLastActionUndo
     EXPECT_EQ(GetPileTop(Waste()), card);
     ASSERT_TRUE(CanUndo());
     EXPECT_EQ(NULL, undoTop->older);
+}
+
+// Memory runs out as a press takes its provisional snapshot: putting the card
+// back or dropping it nowhere keeps the last move's step, and a move made
+// without a step of its own leaves none older behind (one level of undo).
+TEST_F(BramblesMoves, APressWhoseSnapshotFailedTakesNoOlderStepBack)
+{
+    DoubleClick(Centre(C("8H")));   // up onto the 7H: the step to keep
+    Tick();
+    ASSERT_EQ(CardNames({"7H", "8H"}), Names(Foundation(0)));
+    ASSERT_EQ(1, kwt::support::UndoDepth());
+    Card* card = C("3D");
+    FailAllocationAfter(0);
+    Click(Centre(card));   // put back: selected
+    EXPECT_EQ(card, selectedCard);
+    EXPECT_EQ(1, kwt::support::UndoDepth()) << "putting the card back keeps the double-click's step";
+    FailAllocationAfter(0);
+    Drag(Centre(card), POINT{Centre(card).x, 700});   // no pile there: home again
+    Tick();
+    EXPECT_EQ(card, GetPileTop(Waste()));
+    EXPECT_EQ(1, kwt::support::UndoDepth()) << "the drop nowhere keeps it too";
+    ChooseMenuItem(CommandUndo);
+    EXPECT_EQ(CardNames({"3D", "8H"}), Names(Waste())) << "Undo takes the double-click back";
+
+    DoubleClick(Centre(C("8H")));   // the step again
+    Tick();
+    ASSERT_EQ(1, kwt::support::UndoDepth());
+    Deal(Waste(), {"8D"});
+    FailAllocationAfter(0);
+    Drag(Centre(C("8D")), OnTopOf(Tableau(0)));
+    EXPECT_EQ(CardNames({"9S", "8D"}), Names(Tableau(0)));
+    EXPECT_FALSE(CanUndo()) << "Undo would take back two moves";
+    FailAllocationAfter(-1);
 }
 
 TEST_F(BramblesMoves, ATableauRunFollowsItsBottomCardOntoALegalPile)
@@ -382,6 +418,21 @@ TEST_F(BramblesPlay, QuitLeavesAnIdleTableAndTheCardShowFollows)
     EXPECT_TRUE(table.stateFlags & ShowStateMask);
 }
 
+// The menu greys Quit while the card show runs; the command may still come
+// (another program, a key). It ends the show and leaves the player's speed.
+TEST_F(BramblesPlay, QuitWhileTheCardShowRunsEndsTheShow)
+{
+    SetSpeed(120);
+    Tick(IdleTicks);
+    ASSERT_TRUE(CardShowRunning());
+    kwt::support::Command(CommandQuit);
+    EXPECT_FALSE(CardShowRunning());
+    EXPECT_EQ(NULL, table.cards);
+    EXPECT_EQ(120, table.speed);
+    Tick(IdleTicks);
+    EXPECT_TRUE(CardShowRunning()) << "the idle countdown started again";
+}
+
 TEST_F(BramblesPlay, QuitAnsweredNoKeepsTheGame)
 {
     QuietTable();
@@ -461,7 +512,7 @@ TEST_F(BramblesWin, TheQuestionComesOnTheSecondQuietTickAndNoLeavesAnIdleTable)
     SetSpeed(50);
     DoubleClick(Centre(C("6S")));
     ASSERT_EQ(13, Count(Foundation(3)));
-    EXPECT_TRUE(dealState & WinPending);
+    EXPECT_TRUE(dealState & EndPending);
     EXPECT_FALSE(CanUndo());
     EXPECT_FALSE(MenuItemEnabled(CommandUndo));
 
@@ -504,10 +555,10 @@ TEST_F(BramblesWin, YesDealsANewGame)
 TEST_F(BramblesWin, QuitBeforeTheQuestionLeavesNoQuestionBehind)
 {
     DoubleClick(Centre(C("6S")));
-    ASSERT_TRUE(dealState & WinPending);
+    ASSERT_TRUE(dealState & EndPending);
     kwt::testing::AnswerNextMessageBox(IDYES);   // "Quit this game?"
     ChooseMenuItem(CommandQuit);
-    ASSERT_FALSE(dealState & WinPending);   // else the ticks below would ask about an empty table
+    ASSERT_FALSE(dealState & EndPending);   // else the ticks below would ask about an empty table
     int boxes = kwt::testing::MessageBoxCount();
     Tick(5);
     EXPECT_EQ(boxes, kwt::testing::MessageBoxCount());

@@ -219,12 +219,12 @@ TEST_F(BramblesRules, TheGameIsWonWhenOnlyTheFoundationsHoldCards)
     Deal(Foundation(0), {"7H"});
     Deal(Reserve(), {"2C"});
     PushUndo(0);
-    CheckForWin();
-    EXPECT_FALSE(dealState & WinPending);
+    CheckGameEnd();
+    EXPECT_FALSE(dealState & EndPending);
     EXPECT_TRUE(CanUndo());
     LinkCard(C("2C"), Foundation(1), LinkLayout);
-    CheckForWin();
-    EXPECT_TRUE(dealState & WinPending);
+    CheckGameEnd();
+    EXPECT_TRUE(dealState & EndPending);
     EXPECT_FALSE(CanUndo());
 }
 

@@ -8,8 +8,8 @@
 #include "shell/game.h"
 #include "shell/main.h"
 
-#include "testing.h"
-#include "testing_dialogs.h"
+#include "testing/testing.h"
+#include "testing/message_boxes.h"
 
 #include <string.h>
 

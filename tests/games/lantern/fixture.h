@@ -34,5 +34,6 @@ public:
     // One animation tick without painting, then the game's timed work.
     static void Tick();
     static std::string LabelText(int label);  // "" when the label has none
+    static std::string LabelText(const Label* label) { return LabelText(int(label - lanternLabels)); }
 };
 

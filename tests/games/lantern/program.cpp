@@ -3,42 +3,10 @@
 #include "engine/layout.h"
 #include "shell/main.h"
 
-#include "support/program.h"
-
-#include "testing.h"
-
-namespace support = kwt::support;
-
-void LanternProgram::SetUp()
-{
-    // The settings file goes to a fresh current directory.
-    directory_.emplace("lantern");
-    ASSERT_FALSE(directory_->Path().empty());
-
-    ASSERT_EQ(0, support::StartProgram(SW_SHOWNORMAL));
-    support::PumpUntilIdle();
-    frame = support::Frame();
-    tableWindow = support::TableWindow();
-    ASSERT_TRUE(IsWindow(frame) && IsWindow(tableWindow));
-    if (HWND splash = support::FindSplash()) DestroyWindow(splash);
-    ASSERT_TRUE(support::HoldAnimationClock());
-    support::PumpUntilIdle();
-    ASSERT_EQ(frame, GetActiveWindow());
-}
-
-void LanternProgram::TearDown()
-{
-    if (!HasFatalFailure()) {
-        EXPECT_EQ(LanternTest::Invariants(), "");
-    }
-    support::StopProgram();
-    directory_.reset();
-}
-
 void LanternProgram::Drag(const Card* card, int toX, int toY)
 {
     POINT from = {card->x + table.cardWidth / 2, card->y + table.cardHeight / 2};
-    support::DragAlong(tableWindow, from, POINT{toX, toY}, 3);
+    GameProgram::Drag(from, POINT{toX, toY}, 3);
 }
 
 void LanternProgram::DealNewGame()
@@ -87,17 +55,17 @@ void LanternProgram::Arrange(const Position& position)
         dealState |= WasteTurned;
         SetStockLabel("X", StockLabelClosed);
     }
-    InvalidateRect(tableWindow, NULL, FALSE);
+    InvalidateRect(window, NULL, FALSE);
     Tick();
     ASSERT_EQ(LanternTest::Invariants(), "");
 }
 
 int LanternProgram::CountColour(const RECT& rect, COLORREF colour)
 {
-    HDC dc = GetDC(tableWindow);
+    HDC dc = GetDC(window);
     int count = 0;
     for (int y = rect.top + 3; y < rect.bottom - 3; ++y)
         for (int x = rect.left + 3; x < rect.right - 3; ++x) count += GetPixel(dc, x, y) == colour;
-    ReleaseDC(tableWindow, dc);
+    ReleaseDC(window, dc);
     return count;
 }

@@ -3,13 +3,16 @@
 // pointer shape, the turn-over, the end messages and the menu.
 #include "program.h"
 
+#include "engine/allocation.h"
 #include "engine/cardshow.h"
 #include "engine/undo.h"
 #include "render/paint.h"
 #include "shell/game.h"
 #include "shell/main.h"
 
-#include "testing_dialogs.h"
+#include "support/cards.h"
+
+#include "testing/message_boxes.h"
 
 #include <string.h>
 
@@ -21,11 +24,6 @@ using kwt::testing::MessageBoxCount;
 
 const COLORREF kGreenTable = RGB(0, 128, 0);
 const COLORREF kGreenOutline = RGB(0, 255, 0);
-
-static RECT PileRect(const Pile* pile)
-{
-    return RECT{pile->left, pile->top, pile->right, pile->bottom};
-}
 
 static bool IsDrawnAt(const Card* card, const Pile* pile)
 {
@@ -56,7 +54,7 @@ TEST_F(LanternProgram, StartsWithAnEmptyTableItsLabelsAndThePicture)
     EXPECT_EQ(screenBottom, table.pictureY + 148);
 
     // Every foundation shows its rank in the outline colour; the stock shows nothing.
-    InvalidateRect(tableWindow, NULL, FALSE);
+    InvalidateRect(window, NULL, FALSE);
     Pump();
     for (int n = 0; n < FoundationCount; ++n)
         EXPECT_GT(CountColour(PileRect(Foundation(n)), kGreenOutline), 20) << n;
@@ -71,9 +69,9 @@ TEST_F(LanternProgram, ThePictureLetsTheTableShowThroughInEveryScheme)
         RGB(0, 128, 128), RGB(128, 0, 128), RGB(128, 128, 128), RGB(255, 255, 255),
     };
     // What the picture holds, read from the bitmap itself.
-    HDC screen = GetDC(tableWindow);
+    HDC screen = GetDC(window);
     HDC source = CreateCompatibleDC(screen);
-    ReleaseDC(tableWindow, screen);
+    ReleaseDC(window, screen);
     HGDIOBJ previous = SelectObject(source, table.tablePicture);
     COLORREF key = GetPixel(source, 0, 0);
     ASSERT_EQ(RGB(255, 255, 255), key);
@@ -96,7 +94,7 @@ TEST_F(LanternProgram, ThePictureLetsTheTableShowThroughInEveryScheme)
     for (int scheme = 0; scheme < 8; ++scheme) {
         table.colourScheme = scheme;
         ApplyColourScheme();
-        InvalidateRect(tableWindow, NULL, FALSE);
+        InvalidateRect(window, NULL, FALSE);
         Pump();
         int wrong = 0;
         for (const Sample& s : samples) wrong += Pixel(s.x, s.y) != (s.colour == key ? kBackgrounds[scheme] : s.colour);
@@ -121,13 +119,13 @@ TEST_F(LanternProgram, ADoubleClickOnTheEmptyTableDealsTheStartersOnTheTimer)
 {
     DoubleClick(600, 450);
     ASSERT_TRUE(dealState & DealStarters);
-    EXPECT_EQ("O", std::string(StockLabelRecord()->text));
+    EXPECT_EQ("O", std::string(StockLabel()->text));
     for (int n = 0; n < 4; ++n) {
         Tick();
         ASSERT_NE(nullptr, Foundation(n)->first) << n;
     }
     static const int kRanks[4] = {RankJack, RankQueen, RankKing, RankAce};
-    for (int n = 0; n < 4; ++n) EXPECT_EQ(kRanks[n], RankValue(Foundation(n)->first));
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(kRanks[n], CardRankValue(Foundation(n)->first));
     Tick();
     EXPECT_FALSE(dealState & DealStarters);
     Tick();
@@ -292,7 +290,7 @@ TEST_F(LanternProgram, OnlyTheLastMoveCanBeTakenBack)
     Command(CommandUndo);
     EXPECT_EQ(third, GetPileTop(Stock()));
     EXPECT_EQ(second, GetPileTop(Waste()));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
     Command(CommandUndo);  // nothing more to take back
     EXPECT_EQ(second, GetPileTop(Waste()));
 
@@ -300,7 +298,36 @@ TEST_F(LanternProgram, OnlyTheLastMoveCanBeTakenBack)
     Command(CommandUndo);
     EXPECT_EQ(third, GetPileTop(Stock()));
     EXPECT_EQ(second, GetPileTop(Waste()));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
+}
+
+// Memory runs out as a press takes its provisional snapshot: putting the card
+// back or dropping it where no pile takes it keeps the last move's step, and a
+// move made without a step of its own leaves none older behind.
+TEST_F(LanternProgram, APressWhoseSnapshotFailedTakesNoOlderStepBack)
+{
+    DealNewGame();
+    Card* first = GetPileTop(Stock());
+    Drag(first, CentreX(Waste()), CentreY(Waste()));  // the step to keep
+    ASSERT_EQ(1, kwt::support::UndoDepth());
+    Card* second = GetPileTop(Stock());
+    FailAllocationAfter(0);
+    Click(CentreX(Stock()), CentreY(Stock()));  // put back: selected
+    EXPECT_EQ(second, selectedCard);
+    EXPECT_EQ(1, kwt::support::UndoDepth()) << "putting the card back keeps the last move's step";
+    FailAllocationAfter(0);
+    Drag(second, 600, 450);  // no pile there: home again
+    EXPECT_EQ(Stock(), GetCardPile(second));
+    EXPECT_EQ(1, kwt::support::UndoDepth()) << "the drop nowhere keeps it too";
+
+    FailAllocationAfter(0);
+    Drag(second, CentreX(Waste()), CentreY(Waste()));
+    EXPECT_EQ(second, GetPileTop(Waste()));
+    EXPECT_EQ(0, CanUndo()) << "Undo would take back two moves";
+    Command(CommandUndo);
+    EXPECT_EQ(second, GetPileTop(Waste()));
+    EXPECT_EQ(first, second->prev);
+    FailAllocationAfter(-1);
 }
 
 TEST_F(LanternProgram, ACardDroppedWhereNoPileTakesItGlidesBack)
@@ -361,8 +388,8 @@ TEST_F(LanternProgram, ThePressOnTheEmptyStockTurnsTheWasteOverOnceAndUndoGivesI
 
     Click(CentreX(Stock()), CentreY(Stock()));
     EXPECT_EQ(std::vector<std::string>({"5C", "8D", "3S"}), LanternTest::Names(Stock()));
-    EXPECT_STREQ("X", StockLabelRecord()->text);
-    EXPECT_EQ(StockLabelClosed, StockLabelRecord()->textColour);
+    EXPECT_STREQ("X", StockLabel()->text);
+    EXPECT_EQ(StockLabelClosed, StockLabel()->textColour);
     EXPECT_TRUE(dealState & WasteTurned);
     Tick(2);
     EXPECT_EQ(0, CountColour(stock, StockLabelClosed));  // hidden under the stock's cards
@@ -370,10 +397,10 @@ TEST_F(LanternProgram, ThePressOnTheEmptyStockTurnsTheWasteOverOnceAndUndoGivesI
     Command(CommandUndo);
     EXPECT_EQ(std::vector<std::string>{"5C"}, LanternTest::Names(Stock()));
     EXPECT_EQ(std::vector<std::string>({"3S", "8D"}), LanternTest::Names(Waste()));
-    EXPECT_STREQ("O", StockLabelRecord()->text);
-    EXPECT_EQ(StockLabelOpen, StockLabelRecord()->textColour);
+    EXPECT_STREQ("O", StockLabel()->text);
+    EXPECT_EQ(StockLabelOpen, StockLabel()->textColour);
     EXPECT_FALSE(dealState & (WasteTurned | JustTurned));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
 }
 
 TEST_F(LanternProgram, AfterTheTurnOverTheEmptyStockShowsARedXAndTurnsNoMore)
@@ -423,7 +450,7 @@ TEST_F(LanternProgram, TheLostGameAsksDealAgainOnTheSecondQuietTickAndNoLeavesAn
 
     // No: an empty table, and the card show a hundred ticks later.
     EXPECT_EQ(nullptr, table.cards);
-    EXPECT_EQ(nullptr, StockLabelRecord()->text);
+    EXPECT_EQ(nullptr, StockLabel()->text);
     Tick(99);
     EXPECT_EQ(nullptr, table.cards);
     Tick();
@@ -475,7 +502,7 @@ TEST_F(LanternProgram, TheWonGameAsksYouWinAndYesDealsAgain)
     ASSERT_EQ(nullptr, Waste()->first);
     EXPECT_TRUE(dealState & GameWon);
     EXPECT_EQ(0, CanUndo());  // nothing to take back any more
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
     int boxes = MessageBoxCount();
     AnswerNextMessageBox(IDYES);
     Tick(2);
@@ -485,7 +512,7 @@ TEST_F(LanternProgram, TheWonGameAsksYouWinAndYesDealsAgain)
     // Yes: a new deal starts at once.
     EXPECT_TRUE(dealState & DealStarters);
     EXPECT_FALSE(dealState & (GameWon | EndPending | WasteTurned));
-    EXPECT_STREQ("O", StockLabelRecord()->text);
+    EXPECT_STREQ("O", StockLabel()->text);
     int stockCards = 0;
     for (const Card* c = Stock()->first; c; c = c->next) ++stockCards;
     EXPECT_EQ(52, stockCards);
@@ -557,7 +584,7 @@ TEST_F(LanternProgram, QuitDiscardsTheGameAndTheCardShowFollows)
     AnswerNextMessageBox(IDYES);
     Command(CommandQuit);
     EXPECT_EQ(nullptr, table.cards);
-    EXPECT_EQ(nullptr, StockLabelRecord()->text);
+    EXPECT_EQ(nullptr, StockLabel()->text);
     EXPECT_EQ(nullptr, selectedCard);
     EXPECT_EQ(0, CanUndo());
     EXPECT_EQ(IdleTicks, stepDelay);
@@ -586,7 +613,7 @@ TEST_F(LanternProgram, APressOnTheEmptyStockDuringTheCardShowTurnsNothingOver)
     ASSERT_FALSE(table.stateFlags & MotionsRunning);
     Click(CentreX(Stock()), CentreY(Stock()));
     EXPECT_EQ(nullptr, Stock()->first);
-    EXPECT_EQ(nullptr, StockLabelRecord()->text);
+    EXPECT_EQ(nullptr, StockLabel()->text);
     EXPECT_FALSE(dealState & WasteTurned);
     int ticks = 0;
     while (table.cards && ticks++ < 200) Tick();
@@ -597,15 +624,15 @@ TEST_F(LanternProgram, APressOnTheEmptyStockDuringTheCardShowTurnsNothingOver)
 
 TEST_F(LanternProgram, MenuItemsFollowTheUndoHistoryAndTheDeal)
 {
-    EXPECT_TRUE(IsGreyed(CommandQuit));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
-    EXPECT_FALSE(IsGreyed(CommandNew));
-    EXPECT_FALSE(IsGreyed(CommandOptions));
+    EXPECT_TRUE(MenuItemGreyed(CommandQuit));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
+    EXPECT_FALSE(MenuItemGreyed(CommandNew));
+    EXPECT_FALSE(MenuItemGreyed(CommandOptions));
     DealNewGame();
-    EXPECT_FALSE(IsGreyed(CommandQuit));
-    EXPECT_TRUE(IsGreyed(CommandUndo));
+    EXPECT_FALSE(MenuItemGreyed(CommandQuit));
+    EXPECT_TRUE(MenuItemGreyed(CommandUndo));
     Drag(GetPileTop(Stock()), CentreX(Waste()), CentreY(Waste()));
-    EXPECT_FALSE(IsGreyed(CommandUndo));
+    EXPECT_FALSE(MenuItemGreyed(CommandUndo));
     // The Help popup updates the Game items all the same.
     HMENU menu = GetMenu(frame);
     Command(CommandUndo);

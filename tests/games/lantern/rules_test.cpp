@@ -149,8 +149,8 @@ TEST_F(LanternTest, TheWasteTurnsOverOntoTheEmptyStockInReverse)
     EXPECT_TRUE(C("KH")->flags & CardFaceDown);
     EXPECT_EQ(Stock()->left + 2, C("KH")->x);  // at once, no glide
     EXPECT_FALSE(table.stateFlags & MotionsRunning);
-    EXPECT_EQ("X", LabelText(StockLabel));
-    EXPECT_EQ(StockLabelClosed, StockLabelRecord()->textColour);
+    EXPECT_EQ("X", LabelText(StockLabel()));
+    EXPECT_EQ(StockLabelClosed, StockLabel()->textColour);
     EXPECT_EQ(0, CanUndo());  // the turn-over pushes nothing
 }
 
@@ -188,14 +188,14 @@ TEST_F(LanternTest, UndoRightAfterTheTurnOverGivesItBack)
     MoveSelection(C("5C"), Waste());
     Tick();
     ASSERT_TRUE(TurnOverWaste());
-    ASSERT_EQ("X", LabelText(StockLabel));
+    ASSERT_EQ("X", LabelText(StockLabel()));
 
     EXPECT_NE(0, GameCommand(nullptr, CommandUndo));
     EXPECT_EQ(std::vector<std::string>{"5C"}, Names(Stock()));
     EXPECT_EQ(std::vector<std::string>({"3S", "8D"}), Names(Waste()));
     EXPECT_EQ(0, dealState);
-    EXPECT_EQ("O", LabelText(StockLabel));
-    EXPECT_EQ(StockLabelOpen, StockLabelRecord()->textColour);
+    EXPECT_EQ("O", LabelText(StockLabel()));
+    EXPECT_EQ(StockLabelOpen, StockLabel()->textColour);
     EXPECT_EQ(0, CanUndo());
     // The waste can be turned over again later.
     MoveSelection(C("5C"), Waste());
@@ -214,7 +214,7 @@ TEST_F(LanternTest, UndoAfterAMoveThatFollowedTheTurnOverKeepsItTurned)
     GameCommand(nullptr, CommandUndo);
     EXPECT_EQ(std::vector<std::string>({"8D", "3S"}), Names(Stock()));
     EXPECT_EQ(WasteTurned, dealState);
-    EXPECT_EQ("X", LabelText(StockLabel));
+    EXPECT_EQ("X", LabelText(StockLabel()));
 }
 
 TEST_F(LanternTest, UndoWithNothingToUndoKeepsTheTurnOver)
@@ -223,7 +223,7 @@ TEST_F(LanternTest, UndoWithNothingToUndoKeepsTheTurnOver)
     ASSERT_TRUE(TurnOverWaste());
     EXPECT_NE(0, GameCommand(nullptr, CommandUndo));
     EXPECT_EQ(WasteTurned | JustTurned, dealState);
-    EXPECT_EQ("X", LabelText(StockLabel));
+    EXPECT_EQ("X", LabelText(StockLabel()));
     EXPECT_EQ(std::vector<std::string>({"8D", "3S"}), Names(Stock()));
 }
 

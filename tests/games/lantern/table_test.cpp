@@ -97,8 +97,8 @@ TEST_F(LanternTest, FoundationLabelsShowTheirRankInTheSchemeColours)
 
 TEST_F(LanternTest, TheStockLabelIsLargeThinAndHasNoTextUntilADeal)
 {
-    const Label& label = *StockLabelRecord();
-    EXPECT_EQ("", LabelText(StockLabel));
+    const Label& label = *StockLabel();
+    EXPECT_EQ("", LabelText(StockLabel()));
     EXPECT_EQ(0u, label.flags);
     EXPECT_EQ(0x925u, label.format);
     EXPECT_STREQ("Arial", label.font.lfFaceName);
@@ -148,7 +148,7 @@ static int CountCards(const Pile* pile)
 static const Card* TopmostOfRank(int rank)
 {
     for (const Card* c = GetPileTop(Stock()); c; c = c->prev)
-        if (RankValue(c) == rank) return c;
+        if (CardRankValue(c) == rank) return c;
     return nullptr;
 }
 
@@ -165,8 +165,8 @@ TEST_F(LanternTest, NewDealLaysTheWholeDeckOnTheStockAndSetsTheDealGoing)
     EXPECT_EQ(0, CanUndo());
     EXPECT_EQ(52, CountCards(Stock()));
     EXPECT_EQ(GetPileTop(Stock()), Stock()->splitCard);
-    EXPECT_EQ("O", LabelText(StockLabel));
-    EXPECT_EQ(StockLabelOpen, StockLabelRecord()->textColour);
+    EXPECT_EQ("O", LabelText(StockLabel()));
+    EXPECT_EQ(StockLabelOpen, StockLabel()->textColour);
     EXPECT_EQ(0, stepDelay);
     EXPECT_EQ(0, stepCount);
     EXPECT_EQ(nullptr, selectedCard);
@@ -310,7 +310,7 @@ TEST_F(LanternTest, DiscardingTheDealLeavesNothingBehind)
     EXPECT_EQ(nullptr, targetPile);
     EXPECT_EQ(nullptr, Stock()->splitCard);
     EXPECT_EQ(0, dealState);
-    EXPECT_EQ("", LabelText(StockLabel));
+    EXPECT_EQ("", LabelText(StockLabel()));
     EXPECT_EQ(IdleTicks, stepDelay);
     for (const Pile& pile : lanternPiles) EXPECT_EQ(nullptr, pile.first);
 }

@@ -4,7 +4,7 @@
 
 #include "shell/game.h"
 
-#include "testing_dialogs.h"
+#include "testing/message_boxes.h"
 
 namespace {
 

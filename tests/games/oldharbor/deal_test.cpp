@@ -205,8 +205,8 @@ TEST_F(OldHarborDeal, NothingMovesByItselfAfterTheDeal)
         SeedRandom(seed);
         NewDeal();
         ASSERT_GE(TicksToDeal(), 0);
-        for (int n = 1; n <= 9; ++n) found |= CardRank(GetPileTop(Col(n))) == 0;
-        for (Card* card = Reserve()->first; card; card = card->next) found |= CardRank(card) == 0;
+        for (int n = 1; n <= 9; ++n) found |= CardRankValue(GetPileTop(Col(n))) == 0;
+        for (Card* card = Reserve()->first; card; card = card->next) found |= CardRankValue(card) == 0;
     }
     ASSERT_TRUE(found);
     const std::string dealt = Position();
@@ -223,7 +223,7 @@ TEST_F(OldHarborDeal, ANewDealDropsTheOldGameAndEverythingPending)
     peekCard = Col(9)->first;
     selectedCard = GetPileTop(Col(9));
     targetPile = Col(1);
-    dealState |= ColumnMove | AutoPlaying | WinPending;
+    dealState |= ColumnMove | AutoPlaying | EndPending;
     NewDeal();
     EXPECT_EQ(DealColumns, dealState);
     EXPECT_EQ(0, CanUndo());

@@ -27,7 +27,7 @@ void OldHarborTest::SetUp()
     targetPile = nullptr;
     moveSource = moveTarget = parkColumn = nullptr;
     parkPhase = 0;
-    winTicks = 0;
+    endTicks = 0;
 
     table.speed = SpeedNoAnimation;
     table.stateFlags = MovingOnTop;
@@ -92,7 +92,7 @@ std::string OldHarborTest::Position()
 void OldHarborTest::Tick()
 {
     AdvanceMotions();
-    RunTimedWork(nullptr);
+    RunTimedWork();
 }
 
 int OldHarborTest::TickUntilSettled(int limit)

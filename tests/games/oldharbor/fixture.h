@@ -41,8 +41,6 @@ protected:
 
     static Pile* Col(int n) { return Column(n - 1); }         // columns 1 to 9
     static Pile* Fnd(int n) { return Foundation(n - 1); }     // foundations 1 to 4
-    static Pile* Reserve() { return &oldHarborPiles[ReservePile]; }
-    static Pile* Deck() { return &oldHarborPiles[DeckPile]; }
 
     // Puts the named cards on top of the pile, bottom to top, laid out in place.
     void Deal(Pile* pile, std::initializer_list<const char*> names);

@@ -9,13 +9,11 @@
 #include "shell/main.h"
 #include "shell/wndprocs.h"
 
-#include "support/program.h"
+#include "support/game_program.h"
 #include "support/scratch.h"
 
-#include "testing.h"
-#include "testing_dialogs.h"
-
-#include <optional>
+#include "testing/testing.h"
+#include "testing/message_boxes.h"
 
 namespace {
 
@@ -29,43 +27,25 @@ std::string ReadSettings()
     return support::ReadFile("OLDHAR.INI");
 }
 
-class OldHarborProgram : public OldHarborTest {
+class OldHarborProgram : public support::GameProgram<OldHarborTest> {
 protected:
     void SetUp() override
     {
         blocksAtStart = BlocksInUse();
-        directory.emplace("oldharbor");
-        ASSERT_FALSE(directory->Path().empty());
-        ASSERT_EQ(0, support::StartProgram(SW_SHOWDEFAULT));
-        support::PumpUntilIdle();
-        frame = support::Frame();
-        window = support::TableWindow();
-        ASSERT_TRUE(IsWindow(frame) && IsWindow(window));
-        ASSERT_EQ(frame, GetActiveWindow()) << "the timer only reaches the game while the frame is active";
-        // The splash goes by itself after a second and a half; the tests do
-        // not wait for it to uncover the middle of the table.
-        if (HWND splash = support::FindSplash()) DestroyWindow(splash);
-        support::PumpUntilIdle();
+        GameProgram::SetUp();
     }
     void TearDown() override
     {
-        if (IsWindow(frame)) DestroyWindow(frame);
-        support::StopProgram();
-        directory.reset();
+        GameProgram::TearDown();
         EXPECT_EQ(BlocksInUse(), blocksAtStart) << "the history was not freed with the table";
     }
 
-    void Tick(int ticks = 1)
-    {
-        for (int i = 0; i < ticks; ++i) ASSERT_TRUE(support::Tick());
-    }
     // Ticks until nothing is dealt, carried or played and no card moves.
     void Settle()
     {
         for (int i = 0; i < 1000 && ((dealState & BusyStates) || (table.stateFlags & MotionsRunning)); ++i) Tick();
         Tick(2);  // the last arrival is laid out and painted
     }
-    void Command(int id) { support::Command(id); }
     void DealGame(unsigned seed)
     {
         SeedRandom(seed);
@@ -89,25 +69,12 @@ protected:
         InvalidateRgn(window, NULL, FALSE);
         Tick();
     }
-    COLORREF Pixel(int x, int y) { return support::PixelAt(window, x, y); }
     // The middle of the card's visible top left corner.
     static POINT On(const Card* card) { return {card->x + 10, card->y + 10}; }
-    void Click(const Card* card)
-    {
-        POINT at = On(card);
-        support::ClickAt(window, at.x, at.y);
-    }
-    void Drag(const Card* card, int toX, int toY) { support::DragAlong(window, On(card), POINT{toX, toY}, 4); }
-    void DoubleClick(const Card* card)
-    {
-        POINT at = On(card);
-        support::DoubleClickAt(window, at.x, at.y);
-    }
-    UINT MenuState(int id) { return support::MenuItemGreyed(id) ? MF_GRAYED : 0; }
-
-    std::optional<support::ScratchDirectory> directory;
-    HWND frame = NULL;
-    HWND window = NULL;
+    void Click(const Card* card) { GameProgram::Click(On(card)); }
+    void Drag(const Card* card, int toX, int toY) { GameProgram::Drag(On(card), POINT{toX, toY}); }
+    void DoubleClick(const Card* card) { GameProgram::DoubleClick(On(card)); }
+    UINT MenuState(int id) { return MenuItemGreyed(id) ? MF_GRAYED : 0; }
 };
 
 // ---- Start, deal, exit ----

@@ -6,7 +6,7 @@
 #include "render/drag.h"
 #include "shell/game.h"
 
-#include "testing_dialogs.h"
+#include "testing/message_boxes.h"
 
 
 namespace {
@@ -453,7 +453,7 @@ TEST_F(OldHarborRules, TheWinQuestionWaitsForAutomaticPlayAndTheCards)
     });
     const int boxes = kwt::testing::MessageBoxCount();
     DoubleClick(C("QS"));
-    EXPECT_EQ(AutoPlaying, dealState & (WinPending | AutoPlaying)) << "the kings go up by themselves";
+    EXPECT_EQ(AutoPlaying, dealState & (EndPending | AutoPlaying)) << "the kings go up by themselves";
     EXPECT_EQ(C("KH"), GetPileTop(Fnd(1)));
     int ticks = 0;
     while (kwt::testing::MessageBoxCount() == boxes && ticks < 400) {
@@ -481,7 +481,7 @@ TEST_F(OldHarborRules, TheWinQuestionComesOnTheSecondQuietTick)
     kwt::testing::AnswerNextMessageBox(IDYES);
     const int boxes = kwt::testing::MessageBoxCount();
     DoubleClick(C("KH"));
-    EXPECT_EQ(WinPending, dealState);
+    EXPECT_EQ(EndPending, dealState);
     EXPECT_EQ(0, CanUndo()) << "a won game cannot be taken back";
     Tick();
     EXPECT_EQ(boxes, kwt::testing::MessageBoxCount());
@@ -498,11 +498,11 @@ TEST_F(OldHarborRules, ACardTakenBackBeforeTheQuestionUnmakesTheWin)
     Lay({{C1, {"KH"}}});
     const int boxes = kwt::testing::MessageBoxCount();
     DoubleClick(C("KH"));
-    ASSERT_EQ(WinPending, dealState);
+    ASSERT_EQ(EndPending, dealState);
     Drag(C("KS"), Col(2));  // back onto an empty column before the second quiet tick
     ASSERT_EQ("KS", Names(Col(2)));
     Tick();  // the first quiet tick: a second one would ask
-    ASSERT_EQ(0, dealState & WinPending) << "the win is no longer pending";
+    ASSERT_EQ(0, dealState & EndPending) << "the win is no longer pending";
     for (int i = 0; i < 5; ++i) Tick();
     EXPECT_EQ(boxes, kwt::testing::MessageBoxCount()) << "no win question for an unfinished game";
 }
@@ -510,7 +510,7 @@ TEST_F(OldHarborRules, ACardTakenBackBeforeTheQuestionUnmakesTheWin)
 TEST_F(OldHarborRules, AnEmptyTableWithoutADeckIsNoWin)
 {
     ReleaseDeck();
-    CheckForWin();
+    CheckGameEnd();
     EXPECT_EQ(0, dealState);
 }
 
@@ -539,7 +539,7 @@ TEST_F(OldHarborRules, QuitAbandonsTheGameAndEverythingPending)
 {
     Lay({{C1, {"9H"}}, {C2, {"8S"}}});
     Drag(C("8S"), Col(1));
-    dealState |= WinPending | AutoPlaying;
+    dealState |= EndPending | AutoPlaying;
     kwt::testing::AnswerNextMessageBox(IDYES);
     Command(CommandQuit);
     EXPECT_EQ("Quit this game?", kwt::testing::LastMessageBox().text);

@@ -10,9 +10,9 @@
 #include <windows.h>
 
 #include "dialog_test_ids.h"
-#include "module.h"
-#include "resources.h"
-#include "window_internal.h"
+#include "resources/module.h"
+#include "resources/resources.h"
+#include "user/user.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-extern const kwt::ResourceTable dialogTestResources;
+extern const kwt::resources::ResourceTable dialogTestResources;
 
 namespace {
 
@@ -41,7 +41,7 @@ constexpr INT_PTR kOk = 11, kCancel = 22, kDone = 33, kUnfinished = 99, kStuck =
 
 HINSTANCE Instance()
 {
-    return kwt::InstanceForResources(&dialogTestResources);
+    return kwt::resources::InstanceForResources(&dialogTestResources);
 }
 
 struct Scroll {

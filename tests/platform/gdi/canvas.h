@@ -1,7 +1,7 @@
 // A memory DC with a bitmap of its own, and ways to read its pixels as text.
 #pragma once
 
-#include "gdi_internal.h"
+#include "gdi/gdi.h"
 
 #include <windows.h>
 

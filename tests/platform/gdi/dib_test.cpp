@@ -1,5 +1,5 @@
 // Decoding .bmp files and packed DIBs into bitmaps.
-#include "gdi_internal.h"
+#include "gdi/gdi.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The test seam for running out of resources: creations that return NULL on
 // request, and the count of live handles that shows a leak.
-#include "gdi_internal.h"
+#include "gdi/gdi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Region algebra, kinds and the canonical rectangle lists behind them.
-#include "gdi_internal.h"
+#include "gdi/gdi.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // scale 1, each logical pixel spread over its device pixels, and every
 // logical read gives the scale-1 answer.
 #include "canvas.h"
-#include "gdi_objects.h"
+#include "gdi/objects.h"
 
 #include <gtest/gtest.h>
 

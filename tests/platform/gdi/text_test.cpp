@@ -2,7 +2,7 @@
 // fonts from LOGFONTA (heights, weights, faces through fontconfig).
 #include "canvas.h"
 
-#include "ansi_text.h"
+#include "base/ansi_text.h"
 
 #include <gtest/gtest.h>
 
@@ -278,15 +278,15 @@ TEST(AnsiText, BytesBecomeTheirWindows1252Characters)
     };
     for (const Case& c : kCases) {
         const char text[2] = {char(c.byte), '\0'};
-        const QString converted = kwt::TextFromAnsi(text);
+        const QString converted = kwt::base::TextFromAnsi(text);
         ASSERT_EQ(converted.size(), 1) << int(c.byte);
         EXPECT_EQ(converted[0].unicode(), c.character) << std::hex << int(c.byte);
-        EXPECT_EQ(kwt::AnsiFromText(converted), std::string(text)) << std::hex << int(c.byte);
+        EXPECT_EQ(kwt::base::AnsiFromText(converted), std::string(text)) << std::hex << int(c.byte);
     }
-    EXPECT_EQ(kwt::TextFromAnsi("Caf\xE9 \x80" "5 \x92" "a\x92"), QString::fromUtf8("Café €5 ’a’"));
-    EXPECT_EQ(kwt::TextFromAnsi("ab\0cd", 5), QStringView(u"ab\0cd", 5).toString());   // a count takes zeros along
-    EXPECT_EQ(kwt::TextFromAnsi(nullptr), QString());
-    EXPECT_EQ(kwt::AnsiFromText(QString::fromUtf8("Ā€→")), "?\x80?");   // what the code page lacks
+    EXPECT_EQ(kwt::base::TextFromAnsi("Caf\xE9 \x80" "5 \x92" "a\x92"), QString::fromUtf8("Café €5 ’a’"));
+    EXPECT_EQ(kwt::base::TextFromAnsi("ab\0cd", 5), QStringView(u"ab\0cd", 5).toString());   // a count takes zeros along
+    EXPECT_EQ(kwt::base::TextFromAnsi(nullptr), QString());
+    EXPECT_EQ(kwt::base::AnsiFromText(QString::fromUtf8("Ā€→")), "?\x80?");   // what the code page lacks
 }
 
 // DrawTextA draws the characters of the bytes: the euro sign's byte draws the

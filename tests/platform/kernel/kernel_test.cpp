@@ -1,8 +1,8 @@
 // The current directory, memory status, clocks and the program's module.
 #include <windows.h>
 
-#include "kernel.h"
-#include "module.h"
+#include "kernel/memory_figures.h"
+#include "resources/module.h"
 
 #include "support/scratch.h"
 
@@ -64,12 +64,12 @@ TEST(MemoryStatus, ParsesProcFields)
 {
     const std::string text = "MemTotal:       16318460 kB\nMemFree:  100 kB\nMemAvailable:   12000000 kB\n";
     uint64_t bytes = 0;
-    EXPECT_TRUE(kwt::ParseMeminfo(text, "MemAvailable", bytes));
+    EXPECT_TRUE(kwt::kernel::ParseMeminfo(text, "MemAvailable", bytes));
     EXPECT_EQ(bytes, 12000000ull * 1024);
-    EXPECT_TRUE(kwt::ParseMeminfo(text, "MemFree", bytes));
+    EXPECT_TRUE(kwt::kernel::ParseMeminfo(text, "MemFree", bytes));
     EXPECT_EQ(bytes, 100ull * 1024);
-    EXPECT_FALSE(kwt::ParseMeminfo(text, "Free", bytes));  // only whole field names
-    EXPECT_FALSE(kwt::ParseMeminfo(text, "SwapTotal", bytes));
+    EXPECT_FALSE(kwt::kernel::ParseMeminfo(text, "Free", bytes));  // only whole field names
+    EXPECT_FALSE(kwt::kernel::ParseMeminfo(text, "SwapTotal", bytes));
 }
 
 constexpr uint64_t MiB = 1024 * 1024;
@@ -77,14 +77,14 @@ constexpr uint64_t GiB = 1024 * MiB;
 
 struct MemoryCase {
     const char* name;
-    kwt::MemoryFigures figures;
+    kwt::kernel::MemoryFigures figures;
     uint64_t totalPhys, availPhys, availVirtual;
     DWORD load;
 };
 
-kwt::MemoryFigures Figures(uint64_t total, uint64_t available, uint64_t swap, uint64_t freeSwap)
+kwt::kernel::MemoryFigures Figures(uint64_t total, uint64_t available, uint64_t swap, uint64_t freeSwap)
 {
-    kwt::MemoryFigures f;
+    kwt::kernel::MemoryFigures f;
     f.totalPhysical = total;
     f.availablePhysical = available;
     f.totalSwap = swap;
@@ -125,7 +125,7 @@ TEST_P(MemoryStatusCase, ReportsWhatCanStillBeAllocated)
     const MemoryCase& c = GetParam();
     MEMORYSTATUS status;
     memset(&status, 0xAB, sizeof status);
-    kwt::FillMemoryStatus(c.figures, &status);
+    kwt::kernel::FillMemoryStatus(c.figures, &status);
     EXPECT_EQ(status.dwLength, sizeof(MEMORYSTATUS));
     EXPECT_EQ(status.dwTotalPhys, c.totalPhys);
     EXPECT_EQ(status.dwAvailPhys, c.availPhys);
@@ -183,11 +183,11 @@ TEST(Module, NullNamesTheProgram)
 {
     HMODULE program = GetModuleHandleA(NULL);
     ASSERT_NE(program, nullptr);
-    EXPECT_EQ(program, kwt::ProgramInstance());
+    EXPECT_EQ(program, kwt::resources::ProgramInstance());
     EXPECT_EQ(GetModuleHandleA(NULL), program);
-    ASSERT_NE(kwt::ModuleFromHandle(program), nullptr);
+    ASSERT_NE(kwt::resources::ModuleFromHandle(program), nullptr);
     // This test program links no resources: its table is the empty one.
-    const kwt::ResourceTable* table = kwt::ModuleFromHandle(program)->resources;
+    const kwt::resources::ResourceTable* table = kwt::resources::ModuleFromHandle(program)->resources;
     EXPECT_EQ(table->bitmapCount + table->iconCount + table->menuCount + table->dialogCount + table->stringCount, 0);
 }
 
@@ -209,14 +209,14 @@ TEST(Module, FileNameFindsTheProgramOtherNamesFail)
 
 TEST(Module, TablesGetHandlesOfTheirOwn)
 {
-    static const kwt::ResourceTable table = {};
-    HINSTANCE instance = kwt::InstanceForResources(&table);
+    static const kwt::resources::ResourceTable table = {};
+    HINSTANCE instance = kwt::resources::InstanceForResources(&table);
     EXPECT_NE(instance, GetModuleHandleA(NULL));
-    EXPECT_EQ(kwt::InstanceForResources(&table), instance);
-    EXPECT_EQ(kwt::ModuleFromHandle(instance)->resources, &table);
+    EXPECT_EQ(kwt::resources::InstanceForResources(&table), instance);
+    EXPECT_EQ(kwt::resources::ModuleFromHandle(instance)->resources, &table);
     int notAModule = 0;
-    EXPECT_EQ(kwt::ModuleFromHandle(reinterpret_cast<HINSTANCE>(&notAModule)), nullptr);
-    EXPECT_EQ(kwt::ModuleFromHandle(nullptr), nullptr);
+    EXPECT_EQ(kwt::resources::ModuleFromHandle(reinterpret_cast<HINSTANCE>(&notAModule)), nullptr);
+    EXPECT_EQ(kwt::resources::ModuleFromHandle(nullptr), nullptr);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // write can meet. Every case works on a file in a directory of its own.
 #include <windows.h>
 
-#include "profile.h"
+#include "kernel/profile.h"
 
 #include "support/scratch.h"
 
@@ -494,11 +494,11 @@ TEST_F(ProfileWrite, OnlyRegularFilesAreReadOrWritten)
 TEST_F(ProfileWrite, SizeBound)
 {
     const std::string head = "[A]\nk=1\n;";
-    for (size_t size : {kwt::kMostProfileBytes, kwt::kMostProfileBytes + 1, size_t(100) << 20}) {
+    for (size_t size : {kwt::kernel::kMostProfileBytes, kwt::kernel::kMostProfileBytes + 1, size_t(100) << 20}) {
         SCOPED_TRACE(size);
         Put(head);
         ASSERT_EQ(truncate(path.c_str(), off_t(size)), 0);   // the rest a comment line of zeros
-        bool readable = size <= kwt::kMostProfileBytes;
+        bool readable = size <= kwt::kernel::kMostProfileBytes;
         EXPECT_EQ(GetPrivateProfileIntA("A", "k", 7, path.c_str()), readable ? 1u : 7u);
         if (!readable) {
             EXPECT_FALSE(WritePrivateProfileStringA("A", "k", "2", path.c_str()));

@@ -570,7 +570,7 @@ TEST(ResourceCompilerProgram, WritesTableAndDependencies)
     CompilerRun run = RunCompiler(arguments);
     ASSERT_EQ(run.status, 0) << run.errors;
     std::string table = Slurp(output);
-    EXPECT_NE(table.find("const kwt::ResourceTable kTestTable = {kBitmaps, 1, nullptr, 0, nullptr, 0, nullptr, 0, kStrings, 1};"),
+    EXPECT_NE(table.find("const kwt::resources::ResourceTable kTestTable = {kBitmaps, 1, nullptr, 0, nullptr, 0, nullptr, 0, kStrings, 1};"),
               std::string::npos)
         << table;
     std::string dependencies = Slurp(depfile);

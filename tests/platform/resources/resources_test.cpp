@@ -1,12 +1,13 @@
 // Loading resources from the program's table (resources_test.rc) and from a
 // table of another module (other_test.rc): bitmaps, icons, strings, dialog
-// templates, and missing resources failing as Win32 fails them.
+// templates, menus built from their templates, and missing resources failing
+// as Win32 fails them.
 #include <windows.h>
 
-#include "gdi_internal.h"
-#include "module.h"
-#include "resources.h"
-#include "resources_icon.h"
+#include "gdi/gdi.h"
+#include "resources/module.h"
+#include "resources/resources.h"
+#include "user/icon.h"
 #include "resources_test_ids.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-extern const kwt::ResourceTable kOtherResources;
+extern const kwt::resources::ResourceTable kOtherResources;
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST(StringResources, MissingStringFails)
 
 TEST(Modules, EachInstanceNamesItsOwnTable)
 {
-    HINSTANCE other = kwt::InstanceForResources(&kOtherResources);
+    HINSTANCE other = kwt::resources::InstanceForResources(&kOtherResources);
     char buffer[64];
     EXPECT_EQ(LoadStringA(other, 1, buffer, sizeof buffer), 20);
     EXPECT_STREQ(buffer, "From the other table");
@@ -132,7 +133,7 @@ TEST(IconResources, PicksThePictureOfTheSystemSize)
 {
     HICON icon = LoadIconA(Program(), MAKEINTRESOURCEA(IDI_APP));
     ASSERT_NE(icon, nullptr);
-    const kwt::IconRecord* record = kwt::IconFromHandle(icon);
+    const kwt::user::IconRecord* record = kwt::user::IconFromHandle(icon);
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->images.size(), 2u);
     ASSERT_EQ(record->image.size(), QSize(32, 32));
@@ -143,14 +144,14 @@ TEST(IconResources, PicksThePictureOfTheSystemSize)
     ASSERT_EQ(small.size(), QSize(16, 16));
     EXPECT_EQ(QColor::fromRgba(small.pixel(3, 3)).alpha(), 0);
     EXPECT_EQ(small.pixel(12, 3), 0xFFFF0000u);
-    EXPECT_FALSE(kwt::IconAsQIcon(icon).isNull());
+    EXPECT_FALSE(kwt::user::IconAsQIcon(icon).isNull());
 }
 
 TEST(IconResources, ScalesAnotherSizeAndKeepsTheMask)
 {
     HICON icon = LoadIconA(Program(), MAKEINTRESOURCEA(IDI_LARGE));
     ASSERT_NE(icon, nullptr);
-    const kwt::IconRecord* record = kwt::IconFromHandle(icon);
+    const kwt::user::IconRecord* record = kwt::user::IconFromHandle(icon);
     ASSERT_EQ(record->images.size(), 1u);
     EXPECT_EQ(record->images[0].size(), QSize(48, 48));
     ASSERT_EQ(record->image.size(), QSize(32, 32));
@@ -164,7 +165,7 @@ TEST(IconResources, SharedIconsComeBackTheSame)
     EXPECT_EQ(LoadIconA(Program(), MAKEINTRESOURCEA(IDI_APP)), first);
     EXPECT_EQ(LoadIconA(Program(), "#1004"), first);
     EXPECT_TRUE(DestroyIcon(first));
-    EXPECT_NE(kwt::IconFromHandle(first), nullptr);  // shared: still there
+    EXPECT_NE(kwt::user::IconFromHandle(first), nullptr);  // shared: still there
 }
 
 TEST(IconResources, StockIconsFromNullInstance)
@@ -172,7 +173,7 @@ TEST(IconResources, StockIconsFromNullInstance)
     for (LPCSTR stock : {IDI_APPLICATION, IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK, IDI_WINLOGO}) {
         HICON icon = LoadIconA(NULL, stock);
         ASSERT_NE(icon, nullptr);
-        const kwt::IconRecord* record = kwt::IconFromHandle(icon);
+        const kwt::user::IconRecord* record = kwt::user::IconFromHandle(icon);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->image.size(), QSize(32, 32));
     }
@@ -188,53 +189,53 @@ TEST(IconResources, MissingIconsFail)
     EXPECT_EQ(LoadIconA(NULL, "NOSUCH"), nullptr);
     EXPECT_EQ(LoadIconA(Program(), MAKEINTRESOURCEA(IDB_PICTURE)), nullptr);  // a bitmap is no icon
     int notAnIcon = 0;
-    EXPECT_EQ(kwt::IconFromHandle(reinterpret_cast<HICON>(&notAnIcon)), nullptr);
+    EXPECT_EQ(kwt::user::IconFromHandle(reinterpret_cast<HICON>(&notAnIcon)), nullptr);
     EXPECT_FALSE(DestroyIcon(reinterpret_cast<HICON>(&notAnIcon)));
-    EXPECT_TRUE(kwt::IconAsQIcon(nullptr).isNull());
+    EXPECT_TRUE(kwt::user::IconAsQIcon(nullptr).isNull());
 }
 
 TEST(DecodeIconFile, RejectsMalformedFiles)
 {
     std::vector<QImage> images;
     const uint8_t notIcon[] = {0, 0, 2, 0, 1, 0};
-    EXPECT_FALSE(kwt::DecodeIconFile(notIcon, sizeof notIcon, images));
+    EXPECT_FALSE(kwt::user::DecodeIconFile(notIcon, sizeof notIcon, images));
     const uint8_t noPictures[] = {0, 0, 1, 0, 0, 0};
-    EXPECT_FALSE(kwt::DecodeIconFile(noPictures, sizeof noPictures, images));
+    EXPECT_FALSE(kwt::user::DecodeIconFile(noPictures, sizeof noPictures, images));
     // One entry pointing past the end of the file.
     const uint8_t pastTheEnd[] = {0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 1, 0, 32, 0, 100, 0, 0, 0, 22, 0, 0, 0};
-    EXPECT_FALSE(kwt::DecodeIconFile(pastTheEnd, sizeof pastTheEnd, images));
+    EXPECT_FALSE(kwt::user::DecodeIconFile(pastTheEnd, sizeof pastTheEnd, images));
 }
 
 // ---- Templates ----
 
 TEST(Templates, DialogTemplatesAsTheDialogCodeReadsThem)
 {
-    const kwt::DialogTemplate* options = kwt::FindDialogTemplate(Program(), MAKEINTRESOURCEA(1005));
+    const kwt::resources::DialogTemplate* options = kwt::resources::FindDialogTemplate(Program(), MAKEINTRESOURCEA(1005));
     ASSERT_NE(options, nullptr);
     EXPECT_STREQ(options->caption, "Test Options");
     EXPECT_EQ(options->style, 0x80C800C0u);
     EXPECT_EQ(options->pointSize, 8);
     EXPECT_STREQ(options->faceName, "MS Sans Serif");
     ASSERT_EQ(options->controlCount, 10);
-    const kwt::DialogControl& scroll = options->controls[2];
-    EXPECT_EQ(scroll.kind, kwt::ControlScrollBar);
+    const kwt::resources::DialogControl& scroll = options->controls[2];
+    EXPECT_EQ(scroll.kind, kwt::resources::ControlScrollBar);
     EXPECT_EQ(scroll.id, 100);
     EXPECT_EQ(scroll.style, DWORD(WS_CHILD | WS_VISIBLE | SBS_HORZ | WS_TABSTOP));
     EXPECT_EQ(scroll.cx, 125);
-    const kwt::DialogTemplate* about = kwt::FindDialogTemplate(NULL, MAKEINTRESOURCEA(3000));
+    const kwt::resources::DialogTemplate* about = kwt::resources::FindDialogTemplate(NULL, MAKEINTRESOURCEA(3000));
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(about->controls[0].kind, kwt::ControlStatic);
+    EXPECT_EQ(about->controls[0].kind, kwt::resources::ControlStatic);
     EXPECT_EQ(about->controls[0].style & SS_TYPEMASK, DWORD(SS_ICON));
-    EXPECT_EQ(kwt::ResourceName(about->controls[0].text), MAKEINTRESOURCEA(1004));  // the icon by number
-    EXPECT_EQ(kwt::FindDialogTemplate(Program(), MAKEINTRESOURCEA(1006)), nullptr);
+    EXPECT_EQ(kwt::resources::ResourceName(about->controls[0].text), MAKEINTRESOURCEA(1004));  // the icon by number
+    EXPECT_EQ(kwt::resources::FindDialogTemplate(Program(), MAKEINTRESOURCEA(1006)), nullptr);
 }
 
 TEST(Templates, MenuTemplateKeepsTextsFlagsAndNesting)
 {
-    const kwt::MenuTemplate* menu = kwt::FindMenuTemplate(Program(), MAKEINTRESOURCEA(1000));
+    const kwt::resources::MenuTemplate* menu = kwt::resources::FindMenuTemplate(Program(), MAKEINTRESOURCEA(1000));
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->itemCount, 2);
-    const kwt::MenuItemTemplate& game = menu->items[0];
+    const kwt::resources::MenuItemTemplate& game = menu->items[0];
     EXPECT_STREQ(game.text, "&Game");
     EXPECT_EQ(game.flags, UINT(MF_POPUP));
     ASSERT_EQ(game.itemCount, 5);
@@ -244,7 +245,40 @@ TEST(Templates, MenuTemplateKeepsTextsFlagsAndNesting)
     EXPECT_EQ(game.items[2].flags, UINT(MF_SEPARATOR));
     EXPECT_EQ(game.items[3].items[0].flags, UINT(MF_CHECKED));
     EXPECT_EQ(game.items[3].items[0].id, 200u);
-    EXPECT_EQ(kwt::FindMenuTemplate(Program(), MAKEINTRESOURCEA(1001)), nullptr);
+    EXPECT_EQ(kwt::resources::FindMenuTemplate(Program(), MAKEINTRESOURCEA(1001)), nullptr);
+}
+
+// ---- Menus from resources ----
+
+TEST(LoadMenuResource, BuildsTheMenuOfTheTemplate)
+{
+    HMENU menu = LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(1000));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 2);
+    char text[64];
+    GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&Game");
+    HMENU game = GetSubMenu(menu, 0);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(GetMenuItemCount(game), 5);
+    EXPECT_EQ(GetMenuItemID(game, 0), 104u);
+    GetMenuStringA(game, 104, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&New\tF2");
+    EXPECT_TRUE(GetMenuState(game, 105, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(game, 104, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(game, 2, MF_BYPOSITION) & MF_SEPARATOR);
+    HMENU sub = GetSubMenu(game, 3);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(GetMenuState(sub, 200, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(GetMenuItemID(game, 4), 100u);
+    EXPECT_TRUE(DestroyMenu(menu));
+}
+
+TEST(LoadMenuResource, MissingMenuFails)
+{
+    EXPECT_EQ(LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(1001)), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
+    EXPECT_EQ(LoadMenuA(GetModuleHandleA(NULL), "NOMENU"), nullptr);
 }
 
 }  // namespace

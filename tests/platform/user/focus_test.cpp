@@ -5,7 +5,7 @@
 
 #include "user_fixture.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

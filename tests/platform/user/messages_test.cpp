@@ -4,8 +4,8 @@
 
 #include "user_fixture.h"
 
-#include "testing.h"
-#include "window_internal.h"
+#include "testing/testing.h"
+#include "user/user.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 
 #include "user_fixture.h"
 
-#include "testing.h"
+#include "testing/testing.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

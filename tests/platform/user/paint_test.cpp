@@ -5,9 +5,9 @@
 
 #include "user_fixture.h"
 
-#include "gdi_internal.h"
-#include "testing.h"
-#include "window_core.h"
+#include "gdi/gdi.h"
+#include "testing/testing.h"
+#include "user/window_private.h"
 
 #include <QGuiApplication>
 #include <QImage>

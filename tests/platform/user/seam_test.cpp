@@ -1,12 +1,14 @@
-// The test seam's own answers (testing.h, testing_dialogs.h): the windows and
-// class styles it reports, the menu bar as the player works it, a window's
-// pixels and pictures, and what each answers when there is nothing to find.
+// The test seam's own answers (testing/testing.h, testing/controls.h,
+// testing/help_windows.h): the windows and class styles it reports, the menu
+// bar as the player works it, a window's pixels and pictures, and what each
+// answers when there is nothing to find.
 #include <gtest/gtest.h>
 
 #include "user_fixture.h"
 
-#include "testing.h"
-#include "testing_dialogs.h"
+#include "testing/testing.h"
+#include "testing/controls.h"
+#include "testing/help_windows.h"
 
 #include "support/scratch.h"
 

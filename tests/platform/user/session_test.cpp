@@ -5,8 +5,8 @@
 
 #include "user_fixture.h"
 
-#include "session.h"
-#include "window_core.h"
+#include "user/session.h"
+#include "user/window_private.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -99,7 +99,7 @@ class SessionEndTriggerTest : public SessionEndTest, public ::testing::WithParam
 
 TEST_P(SessionEndTriggerTest, EndsTheLoopWithExitCodeZeroAndTheWindowsDestroyed)
 {
-    kwt::InstallSessionEnd();
+    kwt::user::InstallSessionEnd();
     HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     SetHook([frame](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {
         if (message == WM_CLOSE) return result = 0, true;

@@ -2,8 +2,8 @@
 
 #include "user_fixture.h"
 
-#include "testing.h"
-#include "window_internal.h"
+#include "testing/testing.h"
+#include "user/user.h"
 
 const char kFrameClass[] = "UserFrame";
 const char kChildClass[] = "UserChild";

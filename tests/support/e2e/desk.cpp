@@ -136,8 +136,11 @@ bool WindowRect(const std::string& window, Rect* rect)
 
 std::string Property(const std::string& window, const std::string& name)
 {
+    // A property that is set prints as "NAME(TYPE) = value" or, for a
+    // window, "NAME(WINDOW): window id # 0x..."; one that is not as
+    // "NAME:  not found."
     std::string value = Run("xprop -id " + window + " " + name + " 2>/dev/null");
-    return value.find("not found") == std::string::npos && value.find('=') != std::string::npos ? value : std::string();
+    return value.rfind(name + "(", 0) == 0 ? value : std::string();
 }
 
 bool Maximized(const std::string& window)

@@ -42,7 +42,8 @@ struct Rect {
 };
 // An X window's client area on the screen; false when it cannot be read.
 bool WindowRect(const std::string& window, Rect* rect);
-// A property of an X window as xprop prints it; empty without it.
+// A property of an X window as xprop prints it ("NAME(TYPE) = value");
+// empty without it.
 std::string Property(const std::string& window, const std::string& name);
 // Whether the window manager shows the window maximized, both ways.
 bool Maximized(const std::string& window);

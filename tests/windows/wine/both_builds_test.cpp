@@ -31,11 +31,14 @@
 // card show after ten seconds, and the show's shuffle draws from the seeded
 // generator, so a later deal would be another one.
 //
-// Usage: wine_e2e PICTURES_DIR PREFIX_TEMPLATE DIALOG_TEXT_EXE NAME=LINUX_PROGRAM,WINDOWS_PROGRAM...
+// Usage: wine_e2e PICTURES_DIR PREFIX_TEMPLATE DIALOG_TEXT_EXE, then for
+// Brambles, Old Harbor and Lantern Night in turn LINUX_PROGRAM WINDOWS_PROGRAM,
 // under run-under-xvfb (1024 x 768).
+#include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
 #include "e2e/wait.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +51,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -59,6 +61,8 @@
 namespace {
 
 using namespace kwt::e2e;
+using kwt::support::ReadFile;
+using kwt::support::ScratchDirectory;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -68,7 +72,16 @@ std::string dialogTextProgram;
 struct Programs {
     std::string linuxProgram, windowsProgram;   // the Windows one runs under Wine
 };
-std::map<std::string, Programs> programs;
+std::map<std::string, Programs> programs;  // by game name
+const Arguments arguments{{"PICTURES_DIR", &picturesDir},
+                          {"PREFIX_TEMPLATE", &prefixTemplate},
+                          {"DIALOG_TEXT_EXE", &dialogTextProgram},
+                          {"BRAMBLES", &programs["brambles"].linuxProgram},
+                          {"BRAMBLES_EXE", &programs["brambles"].windowsProgram},
+                          {"OLDHARBOR", &programs["oldharbor"].linuxProgram},
+                          {"OLDHARBOR_EXE", &programs["oldharbor"].windowsProgram},
+                          {"LANTERN", &programs["lantern"].linuxProgram},
+                          {"LANTERN_EXE", &programs["lantern"].windowsProgram}};
 
 constexpr uint32_t TableGreen = 0x008000;
 constexpr uint32_t CardWhite = 0xFFFFFF;
@@ -230,12 +243,6 @@ const Game kGames[] = {
      LanternLabels()},
 };
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A program in a directory of its own: a Linux program, or a Windows
 // program started by wine in a Wine prefix of its own.
 class TestedProgram {
@@ -247,15 +254,13 @@ public:
             waitpid(pid_, nullptr, 0);
         }
         if (!prefix_.empty()) Run(WineEnvironment() + " wineserver -k 2>/dev/null");
-        std::error_code ignored;
-        if (!directory_.empty()) fs::remove_all(directory_, ignored);
     }
 
     ::testing::AssertionResult Start(const std::string& path, bool underWine, const std::string& seed)
     {
-        char pattern[] = "/tmp/wine-e2e.XXXXXX";
-        if (!mkdtemp(pattern)) return ::testing::AssertionFailure() << "no scratch directory";
-        directory_ = pattern;
+        scratch_.emplace("wine-e2e", ScratchDirectory::Stay);
+        directory_ = scratch_->Path();
+        if (directory_.empty()) return ::testing::AssertionFailure() << "no scratch directory";
         fs::create_directories(directory_ + "/run");
         if (underWine) {
             prefix_ = directory_ + "/prefix";
@@ -299,7 +304,7 @@ public:
 
     int ExitCode() const { return exitCode_; }
     std::string File(const std::string& name) const { return directory_ + "/run/" + name; }
-    std::string Log() const { return ReadBytes(directory_ + "/program.log"); }
+    std::string Log() const { return ReadFile(directory_ + "/program.log"); }
 
     // Runs a Windows program of the tests in this program's Wine session.
     std::string RunInWine(const std::string& commandLine, int* status) const
@@ -318,6 +323,7 @@ private:
 
     pid_t pid_ = -1;
     int exitCode_ = -1;
+    std::optional<ScratchDirectory> scratch_;   // goes once the body of the destructor has ended the program
     std::string directory_, prefix_;
 };
 
@@ -521,7 +527,7 @@ protected:
         ChooseFromMenu("alt+g", "x");
         ASSERT_TRUE(WaitUntil(build_ + ": the program's end", [&] { return !program.Running(); }));
         EXPECT_EQ(0, program.ExitCode()) << build_ << ": " << program.Log();
-        *settings = ReadBytes(program.File(game.settingsFile));
+        *settings = ReadFile(program.File(game.settingsFile));
         EXPECT_FALSE(settings->empty()) << build_ << ": no " << game.settingsFile;
     }
 
@@ -653,21 +659,3 @@ INSTANTIATE_TEST_SUITE_P(Games, BothBuilds, ::testing::ValuesIn(kGames),
                          [](const ::testing::TestParamInfo<Game>& info) { return std::string(info.param.name); });
 
 }   // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc > 3) {
-        picturesDir = argv[1];
-        prefixTemplate = argv[2];
-        dialogTextProgram = argv[3];
-    }
-    for (int i = 4; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const size_t equals = argument.find('='), comma = argument.find(',');
-        if (equals != std::string::npos && comma != std::string::npos && comma > equals)
-            programs[argument.substr(0, equals)] =
-                Programs{argument.substr(equals + 1, comma - equals - 1), argument.substr(comma + 1)};
-    }
-    return RUN_ALL_TESTS();
-}

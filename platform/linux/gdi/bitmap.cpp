@@ -1,0 +1,451 @@
+// Bitmaps: creation in Win32's row layouts, compatible bitmaps, and decoding
+// of device-independent bitmaps (.bmp files and packed DIBs).
+#include "gdi/objects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace kwt::gdi {
+
+namespace {
+
+constexpr int kMaxSide = 32767;
+constexpr size_t kMaxPixels = size_t(1) << 27;
+
+bool SizeAllowed(int width, int height)
+{
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           size_t(width) * size_t(height) <= kMaxPixels;
+}
+
+// The pixels of a bitmap of logical size at a scale, every one black; false
+// when the size is not allowed or there is no memory for it.
+bool AllocatePixels(BitmapData& bitmap, int width, int height, int scale)
+{
+    if (!SizeAllowed(width, height)) return false;
+    int deviceWidth = ToDevice(width, scale), deviceHeight = ToDevice(height, scale);
+    if (!SizeAllowed(deviceWidth, deviceHeight)) return false;
+    std::vector<uint32_t> pixels;
+    try {
+        pixels.assign(size_t(deviceWidth) * size_t(deviceHeight), kOpaque);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.scale = scale;
+    bitmap.deviceWidth = deviceWidth;
+    bitmap.deviceHeight = deviceHeight;
+    bitmap.pixels.swap(pixels);
+    return true;
+}
+
+// A bitmap of the given logical size at a scale with every pixel black, or
+// NULL when the size is not allowed or there is no memory for it.
+HBITMAP NewBitmap(int width, int height, bool monochrome, int scale, BitmapData** data)
+{
+    BitmapData bitmap;
+    bitmap.monochrome = monochrome;
+    if (!AllocatePixels(bitmap, width, height, scale)) return nullptr;
+    HGDIOBJ handle = AddObject(OBJ_BITMAP, std::move(bitmap));
+    *data = FindData<BitmapData>(handle);
+    return reinterpret_cast<HBITMAP>(handle);
+}
+
+// Spreads logical rows (width * height, 0xffRRGGBB) over the bitmap's device
+// pixels: each device pixel takes the logical pixel that covers it.
+void SpreadRows(BitmapData& bitmap, const uint32_t* logical, int stride)
+{
+    std::vector<int> columns(size_t(bitmap.deviceWidth));
+    for (int x = 0; x < bitmap.deviceWidth; ++x) columns[size_t(x)] = ToLogical(x, bitmap.scale);
+    for (int y = 0; y < bitmap.deviceHeight; ++y) {
+        const uint32_t* row = logical + size_t(ToLogical(y, bitmap.scale)) * size_t(stride);
+        uint32_t* out = bitmap.pixels.data() + size_t(y) * size_t(bitmap.deviceWidth);
+        for (int x = 0; x < bitmap.deviceWidth; ++x) out[x] = row[columns[size_t(x)]] | kOpaque;
+    }
+}
+
+void CopyMonoRows(BitmapData& bitmap, const uint8_t* bits, int rowBytes)
+{
+    std::vector<uint32_t> logical(size_t(bitmap.width) * size_t(bitmap.height));
+    for (int y = 0; y < bitmap.height; ++y) {
+        const uint8_t* row = bits + size_t(y) * size_t(rowBytes);
+        uint32_t* out = logical.data() + size_t(y) * size_t(bitmap.width);
+        for (int x = 0; x < bitmap.width; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? kMonoWhite : kMonoBlack;
+    }
+    SpreadRows(bitmap, logical.data(), bitmap.width);
+}
+
+void CopyColourRows(BitmapData& bitmap, const uint32_t* pixels, int stride)
+{
+    SpreadRows(bitmap, pixels, stride);
+}
+
+// A device-sized picture reduced smoothly (area average) or enlarged to the
+// bitmap's device size. Pure black and pure white are the colours pictures
+// are keyed with: a card's corners are black where its mask is white, and a
+// picture with hard edges on white is drawn with white transparent. A device
+// pixel more than half covered by pure black takes it exactly, so that a
+// reduced face is black exactly where its reduced mask is white; in a picture
+// with hard edges on white (no pixel nearly but not quite white) a device
+// pixel is white when white covers at least half of it, and otherwise takes
+// the average of the rest, as the picture was cut: no pale fringe. Other
+// pictures keep their antialiasing on white.
+void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
+{
+    const int dw = bitmap.deviceWidth, dh = bitmap.deviceHeight;
+    if (image.width == dw && image.height == dh) {
+        std::memcpy(bitmap.pixels.data(), image.pixels.data(), bitmap.pixels.size() * sizeof(uint32_t));
+        return;
+    }
+    const double fx = double(image.width) / dw, fy = double(image.height) / dh;
+    bool hardOnWhite = true;
+    for (uint32_t p : image.pixels) {
+        uint32_t rgb = p & 0xFFFFFF;
+        if (rgb != 0xFFFFFF && ((rgb >> 16) & 0xff) >= 200 && ((rgb >> 8) & 0xff) >= 200 && (rgb & 0xff) >= 200) {
+            hardOnWhite = false;
+            break;
+        }
+    }
+    for (int y = 0; y < dh; ++y) {
+        for (int x = 0; x < dw; ++x) {
+            // The source area under device pixel (x, y), weighted by coverage.
+            double x0 = x * fx, x1 = (x + 1) * fx, y0 = y * fy, y1 = (y + 1) * fy;
+            double sum[3] = {0, 0, 0}, total = 0, black = 0, white = 0;
+            for (int sy = int(y0); sy < y1 && sy < image.height; ++sy) {
+                double wy = std::min(y1, sy + 1.0) - std::max(y0, double(sy));
+                for (int sx = int(x0); sx < x1 && sx < image.width; ++sx) {
+                    double w = wy * (std::min(x1, sx + 1.0) - std::max(x0, double(sx)));
+                    uint32_t p = image.pixels[size_t(sy) * size_t(image.width) + size_t(sx)];
+                    sum[0] += w * ((p >> 16) & 0xff);
+                    sum[1] += w * ((p >> 8) & 0xff);
+                    sum[2] += w * (p & 0xff);
+                    total += w;
+                    if ((p & 0xFFFFFF) == 0) black += w;
+                    else if ((p & 0xFFFFFF) == 0xFFFFFF) white += w;
+                }
+            }
+            double weight = total;
+            if (hardOnWhite && 2 * white < total) {
+                // The shape alone: white's share taken out of the sums.
+                for (double& channel : sum) channel = std::max(0.0, channel - white * 255);
+                weight = total - white;
+            }
+            uint32_t r = uint32_t(std::lround(sum[0] / weight)), g = uint32_t(std::lround(sum[1] / weight)),
+                     b = uint32_t(std::lround(sum[2] / weight));
+            uint32_t pixel = kOpaque | (r << 16) | (g << 8) | b;
+            if (bitmap.monochrome) pixel = 2 * white > total ? kMonoWhite : kMonoBlack;
+            else if (2 * black > total) pixel = kMonoBlack;
+            else if (hardOnWhite && 2 * white >= total) pixel = kMonoWhite;
+            bitmap.pixels[size_t(y) * size_t(dw) + size_t(x)] = pixel;
+        }
+    }
+}
+
+// The picture to draw a bitmap of `scale` from: the one made for the scale,
+// else the smallest larger one, else the largest.
+const ScaledPicture* BestPicture(const ScaledPicture* pictures, size_t count, int scale)
+{
+    const ScaledPicture* best = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const ScaledPicture& p = pictures[i];
+        if (p.pictureScale == scale) return &p;
+        if (p.pictureScale > scale && (!best || best->pictureScale < scale || p.pictureScale < best->pictureScale))
+            best = &p;
+        else if (p.pictureScale < scale &&
+                 (!best || (best->pictureScale < scale && p.pictureScale > best->pictureScale)))
+            best = &p;
+    }
+    return best;
+}
+
+// Draws the bitmap's pixels afresh at `scale` from its pictures; false when
+// the picture is malformed or does not fit, leaving the bitmap as it was.
+bool DrawFromPictures(BitmapData& bitmap, const ScaledPicture* pictures, size_t count, int scale)
+{
+    DecodedImage logical, chosen;
+    if (count == 0 || !DecodeBmpFile(pictures[0].file, pictures[0].size, &logical)) return false;
+    const ScaledPicture* best = BestPicture(pictures, count, scale);
+    if (best != &pictures[0]) {
+        if (!DecodeBmpFile(best->file, best->size, &chosen)) return false;
+        // A picture for another scale is the 1x picture's size times its scale.
+        if (chosen.width != ToDevice(logical.width, best->pictureScale) ||
+            chosen.height != ToDevice(logical.height, best->pictureScale))
+            return false;
+    }
+    BitmapData fresh;
+    fresh.monochrome = logical.monochrome;
+    if (!AllocatePixels(fresh, logical.width, logical.height, scale)) return false;
+    if (best == &pictures[0]) SpreadRows(fresh, logical.pixels.data(), logical.width);
+    else ResizeInto(fresh, chosen);
+    bitmap.width = fresh.width;
+    bitmap.height = fresh.height;
+    bitmap.scale = fresh.scale;
+    bitmap.deviceWidth = fresh.deviceWidth;
+    bitmap.deviceHeight = fresh.deviceHeight;
+    bitmap.monochrome = fresh.monochrome;
+    bitmap.pixels.swap(fresh.pixels);
+    return true;
+}
+
+// Resamples what a bitmap holds to another scale, logical pixel by logical
+// pixel at the same place within it; false when there is no memory for it.
+bool Resample(BitmapData& bitmap, int scale)
+{
+    BitmapData fresh;
+    if (!AllocatePixels(fresh, bitmap.width, bitmap.height, scale)) return false;
+    for (int y = 0; y < fresh.deviceHeight; ++y) {
+        int ly = ToLogical(y, scale);
+        int ky = y - ToDevice(ly, scale), spanY = ToDevice(ly + 1, scale) - ToDevice(ly, scale);
+        int oldSpanY = ToDevice(ly + 1, bitmap.scale) - ToDevice(ly, bitmap.scale);
+        int sy = ToDevice(ly, bitmap.scale) + ky * oldSpanY / spanY;
+        for (int x = 0; x < fresh.deviceWidth; ++x) {
+            int lx = ToLogical(x, scale);
+            int kx = x - ToDevice(lx, scale), spanX = ToDevice(lx + 1, scale) - ToDevice(lx, scale);
+            int oldSpanX = ToDevice(lx + 1, bitmap.scale) - ToDevice(lx, bitmap.scale);
+            int sx = ToDevice(lx, bitmap.scale) + kx * oldSpanX / spanX;
+            fresh.pixels[size_t(y) * size_t(fresh.deviceWidth) + size_t(x)] =
+                bitmap.pixels[size_t(sy) * size_t(bitmap.deviceWidth) + size_t(sx)];
+        }
+    }
+    bitmap.scale = scale;
+    bitmap.deviceWidth = fresh.deviceWidth;
+    bitmap.deviceHeight = fresh.deviceHeight;
+    bitmap.pixels.swap(fresh.pixels);
+    return true;
+}
+
+uint32_t ReadLE(const uint8_t* p, int bytes)
+{
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
+    return value;
+}
+
+}   // namespace
+
+// --- The seam -----------------------------------------------------------------------
+
+HBITMAP CreateColourBitmap(int width, int height, const uint32_t* pixels, int stride)
+{
+    if (!pixels || stride < width) return nullptr;
+    BitmapData* data = nullptr;
+    HBITMAP bitmap = NewBitmap(width, height, false, kScaleOne, &data);
+    if (bitmap) CopyColourRows(*data, pixels, stride);
+    return bitmap;
+}
+
+HBITMAP CreateMonoBitmap(int width, int height, const uint8_t* bits, int rowBytes)
+{
+    if (!bits || rowBytes < (width + 7) / 8) return nullptr;
+    BitmapData* data = nullptr;
+    HBITMAP bitmap = NewBitmap(width, height, true, kScaleOne, &data);
+    if (bitmap) CopyMonoRows(*data, bits, rowBytes);
+    return bitmap;
+}
+
+bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, DecodedImage* image)
+{
+    if (!dib || !image || size < 12) return false;
+    uint32_t headerSize = ReadLE(dib, 4);
+    int64_t width, height;
+    int planes, bpp;
+    uint32_t compression = BI_RGB, colours = 0;
+    size_t entrySize;
+    if (headerSize == 12) {
+        width = ReadLE(dib + 4, 2);
+        height = ReadLE(dib + 6, 2);
+        planes = int(ReadLE(dib + 8, 2));
+        bpp = int(ReadLE(dib + 10, 2));
+        entrySize = 3;
+    } else if (headerSize >= 40 && headerSize <= size) {
+        width = int32_t(ReadLE(dib + 4, 4));
+        height = int32_t(ReadLE(dib + 8, 4));
+        planes = int(ReadLE(dib + 12, 2));
+        bpp = int(ReadLE(dib + 14, 2));
+        compression = ReadLE(dib + 16, 4);
+        colours = ReadLE(dib + 32, 4);
+        entrySize = 4;
+    } else {
+        return false;
+    }
+    if (planes != 1 || compression != BI_RGB) return false;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
+    bool topDown = height < 0;
+    if (topDown) height = -height;
+    if (rows > 0) {
+        if (rows > height) return false;
+        height = rows;
+    }
+    if (!SizeAllowed(int(width > kMaxSide ? 0 : width), int(height > kMaxSide ? 0 : height))) return false;
+
+    if (colours == 0 && bpp <= 8) colours = 1u << bpp;
+    if (colours > 256) return false;
+    size_t paletteEnd = headerSize + size_t(colours) * entrySize;
+    if (paletteEnd > size) return false;
+    if (bitsOffset == 0) bitsOffset = paletteEnd;
+    if (bitsOffset < headerSize || bitsOffset > size) return false;
+
+    size_t stride = (size_t(width) * size_t(bpp) + 31) / 32 * 4;
+    if ((size - bitsOffset) / stride < size_t(height)) return false;
+
+    uint32_t palette[256] = {};
+    for (uint32_t i = 0; i < colours; ++i) {
+        const uint8_t* e = dib + headerSize + i * entrySize;
+        palette[i] = kOpaque | (uint32_t(e[2]) << 16) | (uint32_t(e[1]) << 8) | e[0];
+    }
+    for (uint32_t i = colours; i < 256; ++i) palette[i] = kOpaque;   // absent entries read as black
+
+    bool monochrome = bpp == 1 && (palette[0] == kMonoBlack || palette[0] == kMonoWhite) &&
+                      (palette[1] == kMonoBlack || palette[1] == kMonoWhite);
+
+    image->width = int(width);
+    image->height = int(height);
+    image->monochrome = monochrome;
+    try {
+        image->pixels.assign(size_t(width) * size_t(height), kOpaque);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int64_t r = 0; r < height; ++r) {
+        const uint8_t* in = dib + bitsOffset + size_t(r) * stride;
+        int64_t y = topDown ? r : height - 1 - r;
+        uint32_t* out = image->pixels.data() + size_t(y) * size_t(width);
+        for (int64_t x = 0; x < width; ++x) {
+            switch (bpp) {
+            case 1: out[x] = palette[(in[x >> 3] >> (7 - (x & 7))) & 1]; break;
+            case 4: out[x] = palette[(in[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]; break;
+            case 8: out[x] = palette[in[x]]; break;
+            case 24:
+                out[x] = kOpaque | (uint32_t(in[3 * x + 2]) << 16) | (uint32_t(in[3 * x + 1]) << 8) | in[3 * x];
+                break;
+            case 32:
+                out[x] = kOpaque | (uint32_t(in[4 * x + 2]) << 16) | (uint32_t(in[4 * x + 1]) << 8) | in[4 * x];
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool DecodeBmpFile(const uint8_t* file, size_t size, DecodedImage* image)
+{
+    constexpr size_t kFileHeader = 14;
+    if (!file || size < kFileHeader + 12 || file[0] != 'B' || file[1] != 'M') return false;
+    size_t offBits = ReadLE(file + 10, 4);
+    size_t bitsOffset = 0;
+    if (offBits != 0) {
+        if (offBits < kFileHeader || offBits > size) return false;
+        bitsOffset = offBits - kFileHeader;
+    }
+    return DecodeDib(file + kFileHeader, size - kFileHeader, bitsOffset, 0, image);
+}
+
+HBITMAP CreateBitmapFromImage(const DecodedImage& image)
+{
+    if (image.pixels.size() != size_t(image.width) * size_t(image.height)) return nullptr;
+    BitmapData* data = nullptr;
+    HBITMAP bitmap = NewBitmap(image.width, image.height, image.monochrome, kScaleOne, &data);
+    if (bitmap) CopyColourRows(*data, image.pixels.data(), image.width);
+    return bitmap;
+}
+
+HBITMAP CreateBitmapFromPictures(const ScaledPicture* pictures, size_t count, int scale)
+{
+    BitmapData bitmap;
+    if (!pictures || !DrawFromPictures(bitmap, pictures, count, scale)) return nullptr;
+    bitmap.origin = BitmapOrigin::Pictures;
+    bitmap.pictures = pictures;
+    bitmap.pictureCount = count;
+    bitmap.followsProgram = true;
+    return reinterpret_cast<HBITMAP>(AddObject(OBJ_BITMAP, std::move(bitmap)));
+}
+
+void SetProgramScale(int scale)
+{
+    scale = std::clamp(scale, kScaleOne, kScaleMost);
+    int& current = ProgramScaleSlot();
+    if (current == scale) return;
+    current = scale;
+    for (HGDIOBJ handle : AllBitmaps()) {
+        BitmapData* bitmap = FindData<BitmapData>(handle);
+        if (!bitmap->followsProgram || bitmap->scale == scale) continue;
+        // Should any of these fail the bitmap stays at its old scale, which
+        // blits resample: the program goes on drawing what it drew.
+        switch (bitmap->origin) {
+        case BitmapOrigin::Pictures: DrawFromPictures(*bitmap, bitmap->pictures, bitmap->pictureCount, scale); break;
+        case BitmapOrigin::Blank: AllocatePixels(*bitmap, bitmap->width, bitmap->height, scale); break;
+        case BitmapOrigin::Drawn: Resample(*bitmap, scale); break;
+        }
+        if (DeviceContext* dc = FindDC(bitmap->selectedInto)) AttachBitmap(*dc, handle);
+    }
+}
+
+HBITMAP CreateBitmapFromBmpFile(const uint8_t* file, size_t size)
+{
+    DecodedImage image;
+    if (!DecodeBmpFile(file, size, &image)) return nullptr;
+    return CreateBitmapFromImage(image);
+}
+
+Surface BitmapSurface(HBITMAP bitmap)
+{
+    BitmapData* data = FindData<BitmapData>(bitmap);
+    if (!data) return Surface{};
+    return Surface{data->pixels.data(), data->deviceWidth, data->deviceHeight, data->deviceWidth, data->scale};
+}
+
+bool IsMonochromeBitmap(HBITMAP bitmap)
+{
+    BitmapData* data = FindData<BitmapData>(bitmap);
+    return data && data->monochrome;
+}
+
+}   // namespace kwt::gdi
+
+using namespace kwt::gdi;
+
+HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
+{
+    if (CreationFails()) return nullptr;
+    if (width < 0 || height < 0) return nullptr;
+    if (width == 0 || height == 0) return StockBitmap();
+    UINT depth = planes * bitsPerPixel;
+    if (depth != 1 && !(planes == 1 && bitsPerPixel == 32)) return nullptr;
+    BitmapData* data = nullptr;
+    HBITMAP bitmap = NewBitmap(width, height, depth == 1, ProgramScale(), &data);
+    if (!bitmap) return bitmap;
+    data->followsProgram = true;
+    if (!bits) {
+        data->origin = BitmapOrigin::Blank;
+        return bitmap;
+    }
+    if (depth == 1) {
+        CopyMonoRows(*data, static_cast<const uint8_t*>(bits), (width + 15) / 16 * 2);   // rows padded to WORDs
+    } else {
+        const uint8_t* in = static_cast<const uint8_t*>(bits);   // 4 bytes a pixel: blue, green, red, unused
+        std::vector<uint32_t> logical(size_t(width) * size_t(height));
+        for (size_t i = 0; i < logical.size(); ++i) logical[i] = ReadLE(in + 4 * i, 4) | kOpaque;
+        SpreadRows(*data, logical.data(), width);
+    }
+    return bitmap;
+}
+
+HBITMAP WINAPI CreateCompatibleBitmap(HDC handle, int width, int height)
+{
+    if (CreationFails()) return nullptr;
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || width < 0 || height < 0) return nullptr;
+    if (width == 0 || height == 0) return StockBitmap();
+    // A memory DC makes bitmaps like the one it holds: monochrome while it
+    // still has its initial 1x1 bitmap, and then at the scale of the DC it
+    // was made for.
+    int scale = dc->screen ? ProgramScale() : dc->surface.scale;
+    if (dc->memory && dc->bitmap == StockBitmap()) scale = dc->compatibleScale;
+    BitmapData* data = nullptr;
+    HBITMAP bitmap = NewBitmap(width, height, dc->memory && dc->monochrome, scale, &data);
+    if (bitmap) data->followsProgram = scale == ProgramScale();
+    return bitmap;
+}

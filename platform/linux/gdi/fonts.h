@@ -1,0 +1,18 @@
+// Font faces for the layer's text: GDI's fonts (CreateFontIndirectA) and the
+// fonts of dialog templates ask for faces by their Win32 names, and Qt finds
+// them through fontconfig.
+#pragma once
+
+#include <QString>
+
+namespace kwt::gdi {
+
+// The family to ask for a Win32 face name. The classic dialog faces ("MS Sans
+// Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif"), which
+// fontconfig knows no match for, become an installed face of nearly their
+// metrics (Liberation Sans, Arimo or Arial), so that dialogs keep the size
+// their templates were designed for; every other name, and these when none of
+// those faces is installed, is asked for as it is.
+QString FamilyForFace(const QString& face);
+
+}   // namespace kwt::gdi

@@ -1,0 +1,188 @@
+// The records behind GDI handles, and the table that maps handles to them.
+//
+// Every handle (objects and DCs alike) is a number from one counter, so a
+// handle of one kind is never mistaken for another and a deleted handle is
+// never valid again. Stock objects live for the whole run; deleting them is a
+// harmless no-op, as in Win32.
+#pragma once
+
+#include <QFont>
+
+#include <windows.h>
+
+#include "gdi/gdi.h"
+#include "gdi/region.h"
+
+#include <algorithm>
+#include <memory>
+#include <variant>
+
+namespace kwt::gdi {
+
+// How a bitmap was made, for making it again at another program scale.
+enum class BitmapOrigin {
+    Drawn,      // compatible with a DC, or drawn on: resampled
+    Blank,      // made without a DC and not drawn on since: made afresh
+    Pictures,   // from pictures and not drawn on since: chosen afresh
+};
+
+struct BitmapData {
+    int width = 0;   // logical
+    int height = 0;
+    int scale = kScaleOne;
+    int deviceWidth = 0;   // ToDevice(width, scale)
+    int deviceHeight = 0;
+    bool monochrome = false;
+    std::vector<uint32_t> pixels;   // deviceWidth * deviceHeight, see gdi.h
+    HDC selectedInto = nullptr;     // the one DC holding it (not for the stock bitmap)
+    BitmapOrigin origin = BitmapOrigin::Drawn;
+    bool followsProgram = false;   // made at the program's scale, follows it
+    const ScaledPicture* pictures = nullptr;
+    size_t pictureCount = 0;
+};
+
+struct BrushData {
+    bool hollow = false;
+    COLORREF colour = 0;
+};
+
+struct PenData {
+    int style = PS_SOLID;
+    int width = 0;
+    COLORREF colour = 0;
+};
+
+// The Qt font and its metrics are resolved on first use (they need the
+// application's font database).
+struct FontData {
+    LOGFONTA logFont{};
+    bool resolved = false;
+    QFont font;
+};
+
+struct RegionData {
+    RectList rects;
+};
+
+struct GdiObject {
+    DWORD type = 0;   // OBJ_BITMAP, OBJ_BRUSH, OBJ_PEN, OBJ_FONT, OBJ_REGION
+    bool stock = false;
+    int selections = 0;   // DCs holding this object
+    std::variant<BitmapData, BrushData, PenData, FontData, RegionData> data;
+};
+
+// Coordinates below are logical; `surface` is in device pixels at its scale.
+struct DeviceContext {
+    bool memory = false;   // a memory DC (its surface is the selected bitmap)
+    Surface surface;
+    int width = 0;   // the surface's logical extent
+    int height = 0;
+    int compatibleScale = kScaleOne;   // memory DCs: the scale of the DC they were made for
+    bool screen = false;               // GetDC(NULL): compatible with the program's scale
+    bool monochrome = false;
+    POINT origin{0, 0};    // where the DC's (0,0) lies on the surface
+    RectList systemClip;   // DC coordinates: the most the DC may ever touch
+    bool hasClip = false;
+    RectList userClip;          // DC coordinates, from SelectClipRgn
+    RectList clip;              // surface coordinates: systemClip and userClip, within the surface
+    RECT clipBox{0, 0, 0, 0};   // surface coordinates
+
+    HGDIOBJ bitmap = nullptr;
+    HGDIOBJ brush = nullptr;
+    HGDIOBJ pen = nullptr;
+    HGDIOBJ font = nullptr;
+
+    COLORREF textColour = RGB(0, 0, 0);
+    COLORREF bkColour = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    POINT position{0, 0};
+
+    RECT changed{0, 0, 0, 0};   // surface coordinates
+};
+
+// --- The handle table ------------------------------------------------------------
+
+HGDIOBJ AddObject(DWORD type, decltype(GdiObject::data) data);
+GdiObject* FindObject(HGDIOBJ handle);
+void RemoveObject(HGDIOBJ handle);
+
+template <class T>
+T* FindData(HGDIOBJ handle)
+{
+    GdiObject* object = FindObject(handle);
+    return object ? std::get_if<T>(&object->data) : nullptr;
+}
+
+HDC AddDC(std::unique_ptr<DeviceContext> dc);
+DeviceContext* FindDC(HDC handle);
+void RemoveDC(HDC handle);
+
+HGDIOBJ StockObject(int index);
+// Every bitmap that is not a stock object.
+std::vector<HGDIOBJ> AllBitmaps();
+// Where ProgramScale keeps its value (0 until first asked).
+int& ProgramScaleSlot();
+
+// True when a failure injected with FailGdiObjectAfter falls on this creation;
+// the public creation functions ask it first and return NULL when it answers true.
+bool CreationFails();
+HBITMAP StockBitmap();   // the 1x1 monochrome bitmap every memory DC starts with
+
+// --- DC helpers shared by the drawing files ------------------------------------------
+
+// Sets up a new DC's defaults (stock pen, brush and font, default colours).
+void InitialiseDC(DeviceContext& dc);
+// Rebuilds `clip` and `clipBox` after the surface, origin or a clip changed.
+void UpdateClip(DeviceContext& dc);
+// Points a memory DC at the bitmap's pixels.
+void AttachBitmap(DeviceContext& dc, HGDIOBJ bitmap);
+// Points a DC at a surface and takes its logical extent.
+void SetDeviceSurface(DeviceContext& dc, const Surface& surface);
+// A drawing call is about to change the DC's bitmap: it no longer holds only
+// what it was made with.
+void NoteBitmapDrawn(DeviceContext& dc);
+// Drops every selection of a DC that is going away.
+void ReleaseSelections(DeviceContext& dc, HDC handle);
+
+// The device pixel for a colour: exact on colour surfaces, the nearer of
+// black and white on monochrome ones.
+uint32_t DevicePixel(const DeviceContext& dc, COLORREF colour);
+uint32_t NearestMonoPixel(COLORREF colour);
+
+inline void NoteChange(DeviceContext& dc, const RECT& surfaceRect)
+{
+    if (dc.memory && !RectHasArea(dc.changed)) NoteBitmapDrawn(dc);
+    dc.changed = UniteRects(dc.changed, surfaceRect);
+}
+
+// Calls f(rect) for each part of `area` (logical surface coordinates) inside
+// the clip, and records the parts as changed.
+template <class F>
+void ForEachClipped(DeviceContext& dc, const RECT& area, F&& f)
+{
+    RECT limited = IntersectRects(area, dc.clipBox);
+    if (!RectHasArea(limited)) return;
+    // Bottoms never decrease along a canonical list: skip the bands above.
+    auto first = std::partition_point(dc.clip.begin(), dc.clip.end(),
+                                      [&](const RECT& c) { return c.bottom <= limited.top; });
+    for (auto it = first; it != dc.clip.end(); ++it) {
+        const RECT& c = *it;
+        if (c.top >= limited.bottom) break;
+        RECT part = IntersectRects(limited, c);
+        if (!RectHasArea(part)) continue;
+        NoteChange(dc, part);
+        f(part);
+    }
+}
+
+// Paints `area` (logical surface coordinates) with one device pixel, within the clip.
+void FillClipped(DeviceContext& dc, const RECT& area, uint32_t pixel);
+// Paints the device pixels of a logical rectangle already within the clip.
+void FillDevice(DeviceContext& dc, const RECT& part, uint32_t pixel);
+
+inline bool ClipContains(const DeviceContext& dc, int x, int y)
+{
+    return RectListContains(dc.clip, x, y);
+}
+
+}   // namespace kwt::gdi

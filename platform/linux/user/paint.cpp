@@ -1,0 +1,444 @@
+// Painting: every window has a backing surface of its client area; window DCs
+// (GetDC, BeginPaint) draw on it through the software GDI, and what a DC
+// changed goes to Qt as one update of the client widget when the DC is
+// released (and at every turn of the pump for DCs kept longer). Qt's expose
+// and paint events copy from the surface and never reach the window
+// procedure; WM_PAINT comes only from the update region.
+#include "user/window_private.h"
+
+#include "gdi/gdi.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <set>
+
+namespace kwt::user {
+
+namespace {
+
+constexpr uint32_t kFreshPixel = 0xffffffffu;   // what a surface holds before anything is drawn
+
+std::set<HDC>& ScreenDCs()
+{
+    static std::set<HDC>* dcs = new std::set<HDC>;
+    return *dcs;
+}
+
+gdi::Surface SurfaceOf(Window* window)
+{
+    return gdi::Surface{window->pixels.data(), window->deviceWidth, window->deviceHeight, window->deviceWidth,
+                        window->surfaceScale ? window->surfaceScale : gdi::kScaleOne};
+}
+
+// The scale the window's widget shows at; the program's before it has one.
+int WidgetScale(const Window* window)
+{
+    if (!window->client) return gdi::ProgramScale();
+    return gdi::ScaleFromRatio(window->client->devicePixelRatioF());
+}
+
+QRect ClientBounds(const Window* window)
+{
+    return QRect(0, 0, window->clientRect.right - window->clientRect.left,
+                 window->clientRect.bottom - window->clientRect.top);
+}
+
+HRGN RegionHandle(const QRegion& region)
+{
+    std::vector<RECT> rects;
+    for (const QRect& rect : region) rects.push_back(RectFromQ(rect));
+    return gdi::CreateRegionFromRects(rects.data(), rects.size());
+}
+
+QRegion RegionFromHandle(HRGN region)
+{
+    QRegion result;
+    for (const RECT& rect : gdi::RegionRects(region)) result += QFromRect(rect);
+    return result;
+}
+
+// A surface's pixels, or false when they cannot be had: more than a window
+// can sensibly hold (512 MB), or more than the memory there is. A window size
+// read from a file or sent by a program must not end the program.
+bool AllocateSurfacePixels(int64_t deviceWidth, int64_t deviceHeight, std::vector<uint32_t>& pixels)
+{
+    constexpr int64_t kMostPixels = int64_t(1) << 27;
+    if (deviceWidth < 0 || deviceHeight < 0 || deviceWidth > kMostPixels || deviceHeight > kMostPixels ||
+        deviceWidth * deviceHeight > kMostPixels)
+        return false;
+    try {
+        pixels.assign(size_t(deviceWidth) * size_t(deviceHeight), kFreshPixel);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// Makes the surface of logical size at a scale, keeping what the old one
+// shows where both have it (device pixel for device pixel at one scale, the
+// logical pixel's first device pixel across scales), and points the window's
+// DCs at it. False, the surface as it was, when the new one cannot be had.
+bool RebuildSurface(Window* window, int width, int height, int scale)
+{
+    int oldScale = window->surfaceScale ? window->surfaceScale : scale;
+    std::vector<uint32_t> pixels;
+    if (!AllocateSurfacePixels(int64_t(width) * scale / gdi::kScaleOne, int64_t(height) * scale / gdi::kScaleOne,
+                               pixels))
+        return false;
+    int deviceWidth = gdi::ToDevice(width, scale), deviceHeight = gdi::ToDevice(height, scale);
+    if (oldScale == scale) {
+        int keepWidth = std::min(deviceWidth, window->deviceWidth);
+        for (int y = 0; y < std::min(deviceHeight, window->deviceHeight); ++y)
+            memcpy(&pixels[(size_t)y * deviceWidth], &window->pixels[(size_t)y * window->deviceWidth],
+                   keepWidth * sizeof(uint32_t));
+    } else {
+        int keepWidth = std::min(width, window->surfaceWidth), keepHeight = std::min(height, window->surfaceHeight);
+        for (int y = 0; y < gdi::ToDevice(keepHeight, scale); ++y) {
+            int oldY = gdi::ToDevice(gdi::ToLogical(y, scale), oldScale);
+            for (int x = 0; x < gdi::ToDevice(keepWidth, scale); ++x)
+                pixels[(size_t)y * deviceWidth + x] = window->pixels[(size_t)oldY * window->deviceWidth +
+                                                                     gdi::ToDevice(gdi::ToLogical(x, scale), oldScale)];
+        }
+    }
+    window->pixels.swap(pixels);
+    window->surfaceWidth = width;
+    window->surfaceHeight = height;
+    window->surfaceScale = scale;
+    window->deviceWidth = deviceWidth;
+    window->deviceHeight = deviceHeight;
+    for (auto& entry : window->dcs) {
+        HRGN base = entry.paint ? RegionHandle(entry.clip) : nullptr;
+        gdi::SetSurfaceDCTarget(entry.dc, SurfaceOf(window), POINT{0, 0}, base);
+        if (base) DeleteObject(base);
+    }
+    return true;
+}
+
+void Invalidate(Window* window, const QRegion& region, bool erase)
+{
+    if (!IsReallyVisible(window)) return;
+    QRegion clipped = region & ClientBounds(window);
+    if (!clipped.isEmpty()) {
+        window->updateRegion += clipped;
+        if (erase) window->erasePending = true;
+    }
+    if (window->style & WS_CLIPCHILDREN) return;
+    for (HWND handle : window->children) {
+        Window* child = FindWindowRecord(handle);
+        if (!child) continue;
+        QPoint offset(child->windowRect.left + child->clientRect.left, child->windowRect.top + child->clientRect.top);
+        Invalidate(child, region.translated(-offset), erase);
+    }
+}
+
+void Validate(Window* window, const QRegion& region)
+{
+    window->updateRegion -= region;
+    if (window->updateRegion.isEmpty()) window->erasePending = false;
+}
+
+void ShowChanges(Window* window, HDC dc)
+{
+    RECT changed;
+    if (gdi::TakeSurfaceDCChanges(dc, &changed) && window->ownClient) window->client->update(QFromRect(changed));
+}
+
+HDC MakeSurfaceDC(Window* window, bool paint, const QRegion& clip)
+{
+    HRGN base = paint ? RegionHandle(clip) : nullptr;
+    HDC dc = gdi::CreateSurfaceDC(SurfaceOf(window), POINT{0, 0}, base);
+    if (base) DeleteObject(base);
+    if (dc) window->dcs.push_back(Window::SurfaceDC{dc, paint, clip});
+    return dc;
+}
+
+bool ReleaseSurfaceDC(Window* window, HDC dc)
+{
+    auto found = std::find_if(window->dcs.begin(), window->dcs.end(),
+                              [&](const Window::SurfaceDC& entry) { return entry.dc == dc; });
+    if (found == window->dcs.end()) return false;
+    ShowChanges(window, dc);
+    window->dcs.erase(found);
+    gdi::DeleteSurfaceDC(dc);
+    return true;
+}
+
+Window* OwnerOfDC(HDC dc)
+{
+    for (HWND handle : AllWindows()) {
+        Window* window = FindWindowRecord(handle);
+        for (const auto& entry : window->dcs)
+            if (entry.dc == dc) return window;
+    }
+    return nullptr;
+}
+
+}   // namespace
+
+bool NeedsPaint(const Window* window)
+{
+    return !window->updateRegion.isEmpty();
+}
+
+bool FindPaintMessage(MSG* message, HWND filter)
+{
+    for (HWND handle : AllWindows()) {
+        Window* window = FindWindowRecord(handle);
+        if (!NeedsPaint(window) || !IsReallyVisible(window)) continue;
+        if (filter && filter != handle && !IsChild(filter, handle)) continue;
+        *message = MSG{handle, WM_PAINT, 0, 0, 0, {}};
+        return true;
+    }
+    return false;
+}
+
+bool ResizeSurface(Window* window, int width, int height, bool invalidate)
+{
+    width = std::max(1, width);
+    height = std::max(1, height);
+    int oldWidth = window->surfaceWidth;
+    int oldHeight = window->surfaceHeight;
+    int scale = window->surfaceScale ? window->surfaceScale : WidgetScale(window);
+    if (width == oldWidth && height == oldHeight && scale == window->surfaceScale) return true;
+    if (!RebuildSurface(window, width, height, scale)) return false;
+    if (!invalidate || oldWidth == 0) return true;
+    UINT classStyle = window->windowClass->style;
+    bool whole = ((classStyle & CS_HREDRAW) && width != oldWidth) || ((classStyle & CS_VREDRAW) && height != oldHeight);
+    QRegion fresh = QRegion(0, 0, width, height);
+    if (!whole) fresh -= QRegion(0, 0, oldWidth, oldHeight);
+    Invalidate(window, fresh, true);
+    return true;
+}
+
+void FollowScale(Window* window, int scale)
+{
+    if (window->surfaceScale == 0 || window->surfaceScale == scale) return;
+    if (IsTopLevel(window)) gdi::SetProgramScale(scale);
+    if (!RebuildSurface(window, window->surfaceWidth, window->surfaceHeight, scale)) return;   // keeps the old scale
+    Invalidate(window, ClientBounds(window), true);
+    if (window->ownClient) window->client->update();
+}
+
+void InvalidateShown(Window* window)
+{
+    if (!IsReallyVisible(window)) return;
+    Invalidate(window, ClientBounds(window), true);
+    for (HWND handle : window->children)
+        if (Window* child = FindWindowRecord(handle)) InvalidateShown(child);
+}
+
+void FlushSurfaceChanges()
+{
+    for (HWND handle : AllWindows()) {
+        Window* window = FindWindowRecord(handle);
+        for (const auto& entry : window->dcs) ShowChanges(window, entry.dc);
+    }
+}
+
+void ReleaseWindowDCs(Window* window)
+{
+    for (const auto& entry : window->dcs) gdi::DeleteSurfaceDC(entry.dc);
+    window->dcs.clear();
+}
+
+// ---- The client widget ----
+
+ClientWidget::ClientWidget(HWND window, QWidget* parent) : QWidget(parent), window_(window) {}
+
+bool ClientWidget::event(QEvent* event)
+{
+    // Sent to every widget of a window that moved to another screen.
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        if (Window* window = FindWindowRecord(window_)) FollowScale(window, WidgetScale(window));
+    }
+    return QWidget::event(event);
+}
+
+void ClientWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    Window* window = FindWindowRecord(window_);
+    QRect surfaceRect;
+    if (window && !window->pixels.empty()) {
+        // The surface's device pixels, shown at its scale: Qt draws them one
+        // for one when the widget's ratio is the surface's.
+        QImage image((const uchar*)window->pixels.data(), window->deviceWidth, window->deviceHeight,
+                     window->deviceWidth * (int)sizeof(uint32_t), QImage::Format_RGB32);
+        double ratio = gdi::RatioOfScale(window->surfaceScale);
+        image.setDevicePixelRatio(ratio);
+        surfaceRect = QRect(0, 0, window->surfaceWidth, window->surfaceHeight);
+        for (const QRect& rect : event->region() & surfaceRect) {
+            RECT device = gdi::ToDeviceRect(RectFromQ(rect), window->surfaceScale);
+            painter.drawImage(QRectF(rect), image, QRectF(QFromRect(device)));
+        }
+    }
+    for (const QRect& rect : event->region() - QRegion(surfaceRect)) painter.fillRect(rect, palette().window());
+}
+
+}   // namespace kwt::user
+
+using namespace kwt::user;
+
+BOOL WINAPI InvalidateRect(HWND handle, const RECT* rect, BOOL erase)
+{
+    if (!handle) {
+        for (HWND window : AllWindows())
+            if (!FindWindowRecord(window)->parent) InvalidateRect(window, nullptr, erase);
+        return TRUE;
+    }
+    Window* window = FindWindowRecord(handle);
+    if (!window) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    Invalidate(window, rect ? QRegion(QFromRect(*rect)) : QRegion(ClientBounds(window)), erase != FALSE);
+    return TRUE;
+}
+
+BOOL WINAPI InvalidateRgn(HWND handle, HRGN region, BOOL erase)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    Invalidate(window, region ? RegionFromHandle(region) : QRegion(ClientBounds(window)), erase != FALSE);
+    return TRUE;
+}
+
+BOOL WINAPI ValidateRect(HWND handle, const RECT* rect)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    Validate(window, rect ? QRegion(QFromRect(*rect)) : QRegion(ClientBounds(window)));
+    return TRUE;
+}
+
+BOOL WINAPI ValidateRgn(HWND handle, HRGN region)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    Validate(window, region ? RegionFromHandle(region) : QRegion(ClientBounds(window)));
+    return TRUE;
+}
+
+int WINAPI GetUpdateRgn(HWND handle, HRGN region, BOOL erase)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window || !region) {
+        SetLastError(window ? ERROR_INVALID_PARAMETER : 1400);
+        return ERROR;
+    }
+    if (erase && window->erasePending) {
+        HDC dc = MakeSurfaceDC(window, true, window->updateRegion);
+        if (dc) {
+            if (SendMessageA(handle, WM_ERASEBKGND, (WPARAM)dc, 0) && (window = FindWindowRecord(handle)))
+                window->erasePending = false;
+            if ((window = FindWindowRecord(handle))) ReleaseSurfaceDC(window, dc);
+        }
+        if (!window) return ERROR;
+    }
+    HRGN copy = RegionHandle(window->updateRegion);
+    int type = CombineRgn(region, copy, nullptr, RGN_COPY);
+    DeleteObject(copy);
+    return type;
+}
+
+BOOL WINAPI GetUpdateRect(HWND handle, LPRECT rect, BOOL erase)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    if (erase && window->erasePending) {
+        HRGN scratch = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(handle, scratch, TRUE);
+        DeleteObject(scratch);
+        if (!(window = FindWindowRecord(handle))) return FALSE;
+    }
+    if (rect) *rect = RectFromQ(window->updateRegion.boundingRect());
+    if (rect && window->updateRegion.isEmpty()) *rect = RECT{0, 0, 0, 0};
+    return !window->updateRegion.isEmpty();
+}
+
+BOOL WINAPI UpdateWindow(HWND handle)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    if (NeedsPaint(window) && IsReallyVisible(window)) SendMessageA(handle, WM_PAINT, 0, 0);
+    if (!(window = FindWindowRecord(handle))) return TRUE;
+    std::vector<HWND> children = window->children;
+    for (HWND child : children) UpdateWindow(child);
+    return TRUE;
+}
+
+HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window || !paint) {
+        SetLastError(window ? ERROR_INVALID_PARAMETER : 1400);
+        return nullptr;
+    }
+    QRegion region = window->updateRegion;
+    bool erase = window->erasePending;
+    window->updateRegion = QRegion();   // BeginPaint validates what it paints
+    window->erasePending = false;
+    memset(paint, 0, sizeof *paint);
+    HDC dc = MakeSurfaceDC(window, true, region);
+    if (!dc) return nullptr;
+    paint->hdc = dc;
+    paint->rcPaint = region.isEmpty() ? RECT{0, 0, 0, 0} : RectFromQ(region.boundingRect());
+    paint->fErase = FALSE;
+    if (erase) paint->fErase = SendMessageA(handle, WM_ERASEBKGND, (WPARAM)dc, 0) ? FALSE : TRUE;
+    return dc;
+}
+
+BOOL WINAPI EndPaint(HWND handle, const PAINTSTRUCT* paint)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window || !paint) return FALSE;
+    return ReleaseSurfaceDC(window, paint->hdc);
+}
+
+HDC WINAPI GetDC(HWND handle)
+{
+    if (!handle) {
+        HDC dc = kwt::gdi::CreateScreenDC();
+        if (dc) ScreenDCs().insert(dc);
+        return dc;
+    }
+    Window* window = FindWindowRecord(handle);
+    if (!window) {
+        SetLastError(1400);
+        return nullptr;
+    }
+    return MakeSurfaceDC(window, false, QRegion());
+}
+
+int WINAPI ReleaseDC(HWND handle, HDC dc)
+{
+    if (ScreenDCs().erase(dc)) return kwt::gdi::ReleaseScreenDC(dc) ? 1 : 0;
+    Window* window = FindWindowRecord(handle);
+    if (!window) return 0;
+    return ReleaseSurfaceDC(window, dc) ? 1 : 0;
+}
+
+HWND WINAPI WindowFromDC(HDC dc)
+{
+    Window* window = OwnerOfDC(dc);
+    return window ? window->handle : nullptr;
+}

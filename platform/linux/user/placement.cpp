@@ -1,0 +1,757 @@
+// Where windows are and how they show: ShowWindow's commands, moving and
+// sizing, the minimized, maximized and normal states, window placement, and
+// keeping the records in step with what the window manager does.
+//
+// The record is the truth that GetWindowRect, GetClientRect and the WM_MOVE
+// and WM_SIZE messages report, computed at once as Win32 does; the widgets
+// follow it. When the display changes a window by itself (the player drags
+// its border, the window manager maximizes it or decorates it with a frame
+// of a size only known after it is shown), the pump reads the widgets back
+// into the record and sends the messages then.
+#include "user/window_private.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kwt::user {
+
+namespace {
+
+constexpr int kMinimizedWidth = 160;
+constexpr int kMinimizedHeight = 28;
+constexpr LONG kIconicPosition = -32000;
+
+QMargins observedMargins;   // the last frame a window manager put around a window
+
+// Top-level windows, the most recently raised first; WindowFromPoint looks
+// at them in this order.
+std::vector<HWND>& Stacking()
+{
+    static std::vector<HWND>* stacking = new std::vector<HWND>;
+    return *stacking;
+}
+
+bool IsFrameless(const Window* window)
+{
+    return !IsTopLevel(window) || (window->outer->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// The frame around the window in its normal state: what the window manager
+// said it puts around it, else what the display shows now.
+QMargins NormalFrame(const Window* window)
+{
+    return window->normalFrame.isNull() ? FrameMargins(window) : window->normalFrame;
+}
+
+QMargins FrameFor(const Window* window, ShowState state)
+{
+    return state == ShowState::Normal ? NormalFrame(window) : FrameMargins(window);
+}
+
+RECT ComputeClientRect(const Window* window, const RECT& rect)
+{
+    LONG width = std::max<LONG>(0, rect.right - rect.left);
+    LONG height = std::max<LONG>(0, rect.bottom - rect.top);
+    if (IsTopLevel(window) && window->state == ShowState::Minimized) return RECT{0, 0, 0, 0};
+    QMargins margins = FrameFor(window, window->state);
+    LONG left = std::min<LONG>(margins.left(), width);
+    LONG right = std::max<LONG>(left, width - margins.right());
+    LONG top = std::min<LONG>(margins.top(), height);
+    LONG bottom = std::max<LONG>(top, height - margins.bottom());
+    top = std::min<LONG>(bottom, top + MenuBarHeight(window, right - left));
+    return RECT{left, top, right, bottom};
+}
+
+WPARAM SizeType(const Window* window)
+{
+    switch (window->state) {
+    case ShowState::Minimized: return SIZE_MINIMIZED;
+    case ShowState::Maximized: return SIZE_MAXIMIZED;
+    default: return SIZE_RESTORED;
+    }
+}
+
+LPARAM PackPoint(QPoint point)
+{
+    return MAKELPARAM((short)point.x(), (short)point.y());
+}
+
+QPoint ClientPositionInParent(const Window* window)
+{
+    if (IsTopLevel(window)) return ClientOrigin(window);
+    return QPoint(window->windowRect.left + window->clientRect.left, window->windowRect.top + window->clientRect.top);
+}
+
+// Sets the record's rectangles and surface; sends WM_MOVE and WM_SIZE for
+// what changed (and WM_SIZE always when the state changed). Answers false,
+// the record as it was, when the surface cannot be had.
+bool SetRects(Window* window, const RECT& rect, bool repaint, bool stateChanged)
+{
+    QPoint oldPosition = ClientPositionInParent(window);
+    QSize oldSize(window->clientRect.right - window->clientRect.left,
+                  window->clientRect.bottom - window->clientRect.top);
+    RECT oldWindowRect = window->windowRect;
+    RECT oldClientRect = window->clientRect;
+    RECT oldNormalRect = window->normalRect;
+    window->windowRect = rect;
+    window->clientRect = ComputeClientRect(window, rect);
+    if (window->state == ShowState::Normal) window->normalRect = rect;
+    QSize newSize(window->clientRect.right - window->clientRect.left,
+                  window->clientRect.bottom - window->clientRect.top);
+    if ((window->state != ShowState::Minimized || !IsTopLevel(window)) &&
+        !ResizeSurface(window, newSize.width(), newSize.height(), repaint)) {
+        window->windowRect = oldWindowRect;
+        window->clientRect = oldClientRect;
+        window->normalRect = oldNormalRect;
+        return false;
+    }
+
+    if (repaint && !IsTopLevel(window) && !EqualRect(&oldWindowRect, &rect)) {
+        // The parent shows again where the child was.
+        if (Window* parent = FindWindowRecord(window->parent)) {
+            QRegion uncovered = QRegion(QFromRect(oldWindowRect)) - QRegion(QFromRect(rect));
+            if (!uncovered.isEmpty()) {
+                std::vector<RECT> rects;
+                for (const QRect& r : uncovered) rects.push_back(RectFromQ(r));
+                for (const RECT& r : rects) InvalidateRect(parent->handle, &r, TRUE);
+            }
+        }
+    }
+    if (!window->created) return true;
+    HWND handle = window->handle;
+    if (ClientPositionInParent(window) != oldPosition)
+        CallProcedure(window, WM_MOVE, 0, PackPoint(ClientPositionInParent(window)));
+    if (!(window = FindWindowRecord(handle))) return true;
+    if (newSize != oldSize || stateChanged)
+        CallProcedure(window, WM_SIZE, SizeType(window), MAKELPARAM(newSize.width(), newSize.height()));
+    return true;
+}
+
+// Win32 keeps a top-level window with a caption or a sizing border within
+// its maximum tracking size, whatever size it is given.
+RECT LimitedToTrackSize(const Window* window, RECT rect)
+{
+    if (!IsTopLevel(window)) return rect;
+    if (!(window->style & WS_THICKFRAME) && (window->style & WS_CAPTION) != WS_CAPTION) return rect;
+    rect.right = rect.left + std::min<LONG>(rect.right - rect.left, GetSystemMetrics(SM_CXMAXTRACK));
+    rect.bottom = rect.top + std::min<LONG>(rect.bottom - rect.top, GetSystemMetrics(SM_CYMAXTRACK));
+    return rect;
+}
+
+RECT IconicRect(const Window* window)
+{
+    POINT at = window->minPosition;
+    if (at.x == -1 && at.y == -1) at = POINT{kIconicPosition, kIconicPosition};
+    if (!IsTopLevel(window)) {
+        const Window* parent = FindWindowRecord(window->parent);
+        LONG parentHeight = parent ? parent->clientRect.bottom - parent->clientRect.top : 0;
+        at = POINT{0, parentHeight - kMinimizedHeight};
+    }
+    return RECT{at.x, at.y, at.x + kMinimizedWidth, at.y + kMinimizedHeight};
+}
+
+RECT MaximizedRect(const Window* window)
+{
+    if (IsTopLevel(window)) return WorkArea();
+    const Window* parent = FindWindowRecord(window->parent);
+    if (!parent) return window->windowRect;
+    return RECT{0, 0, parent->clientRect.right - parent->clientRect.left,
+                parent->clientRect.bottom - parent->clientRect.top};
+}
+
+void RaiseInStacking(HWND window)
+{
+    auto& stacking = Stacking();
+    stacking.erase(std::remove(stacking.begin(), stacking.end(), window), stacking.end());
+    stacking.insert(stacking.begin(), window);
+}
+
+void ForgetStacking()
+{
+    auto& stacking = Stacking();
+    stacking.erase(std::remove_if(stacking.begin(), stacking.end(), [](HWND h) { return !IsWindow(h); }),
+                   stacking.end());
+}
+
+bool ActivatesOnShow(int command)
+{
+    switch (command) {
+    case SW_SHOWNORMAL:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMAXIMIZED:
+    case SW_SHOW:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT: return true;
+    default: return false;
+    }
+}
+
+// Gives the active window away when the window that has it goes out of sight.
+void HandOnActivation(Window* window)
+{
+    if (GetActiveWindow() != window->handle) return;
+    Window* owner = FindWindowRecord(window->owner);
+    bool ownerUsable = owner && IsReallyVisible(owner) && IsReallyEnabled(owner) &&
+                       owner->state != ShowState::Minimized;
+    ActivateWindowRecord(ownerUsable ? owner->handle : nullptr, false);
+}
+
+}   // namespace
+
+RECT RectFromQ(const QRect& rect)
+{
+    return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+QRect QFromRect(const RECT& rect)
+{
+    return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+RECT WorkArea()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return RECT{0, 0, 0, 0};
+    return RectFromQ(screen->availableGeometry());
+}
+
+QMargins FrameMargins(const Window* window)
+{
+    if (IsFrameless(window)) return {};
+    QWindow* native = window->outer->windowHandle();
+    if (native && window->outer->isVisible()) {
+        QMargins margins = native->frameMargins();
+        if (!margins.isNull()) {
+            observedMargins = margins;
+            return margins;
+        }
+    }
+    if (native && !observedMargins.isNull()) return observedMargins;
+    return native ? native->frameMargins() : QMargins();
+}
+
+int MenuBarHeight(const Window* window, int width)
+{
+    if (!window->menuBar) return 0;
+    int height = window->menuBar->heightForWidth(std::max(1, width));
+    return height > 0 ? height : window->menuBar->sizeHint().height();
+}
+
+QPoint ClientOrigin(const Window* window)
+{
+    QPoint corner(window->windowRect.left + window->clientRect.left, window->windowRect.top + window->clientRect.top);
+    if (IsTopLevel(window)) return corner;
+    const Window* parent = FindWindowRecord(window->parent);
+    return parent ? ClientOrigin(parent) + corner : corner;
+}
+
+void SendSizeAndMove(Window* window, bool sizeFirst)
+{
+    HWND handle = window->handle;
+    auto size = [&] {
+        if ((window = FindWindowRecord(handle)))
+            CallProcedure(window, WM_SIZE, SizeType(window),
+                          MAKELPARAM(window->clientRect.right - window->clientRect.left,
+                                     window->clientRect.bottom - window->clientRect.top));
+    };
+    auto move = [&] {
+        if ((window = FindWindowRecord(handle)))
+            CallProcedure(window, WM_MOVE, 0, PackPoint(ClientPositionInParent(window)));
+    };
+    if (sizeFirst) {
+        size();
+        move();
+    } else {
+        move();
+        size();
+    }
+}
+
+void ApplyGeometry(Window* window)
+{
+    QWidget* outer = window->outer;
+    if (!IsTopLevel(window)) {
+        outer->setGeometry(QFromRect(window->windowRect));
+        return;
+    }
+    // Only a normal rectangle is placed here (a maximized or minimized window
+    // is placed by the window manager), inside the normal frame.
+    QMargins margins = NormalFrame(window);
+    window->placedMargins = margins;
+    // With the frame known, the client area is placed where it lies inside
+    // the window rectangle (Qt then tells the window manager the client's
+    // place, whatever frame the window has at the moment); else move()
+    // places the frame's corner (Win32's window rectangle) as far as Qt
+    // knows the frame, and resize() sizes the client area inside it.
+    auto place = [&](const RECT& rect) {
+        QRect client = QFromRect(rect).marginsRemoved(margins);
+        client.setSize(client.size().expandedTo(QSize(1, 1)));
+        if (!window->normalFrame.isNull()) {
+            if (outer->geometry() != client) outer->setGeometry(client);
+            return;
+        }
+        if (outer->pos() != QPoint(rect.left, rect.top)) outer->move(rect.left, rect.top);
+        if (outer->size() != client.size()) outer->resize(client.size());
+    };
+    Qt::WindowStates states = Qt::WindowNoState;
+    if (window->state == ShowState::Maximized) states = Qt::WindowMaximized;
+    if (window->state == ShowState::Minimized)
+        states = window->restoreToMaximized ? (Qt::WindowMinimized | Qt::WindowMaximized) : Qt::WindowMinimized;
+    if (window->state == ShowState::Normal) {
+        if (outer->windowState() != Qt::WindowNoState) outer->setWindowState(Qt::WindowNoState);
+        place(window->windowRect);
+    } else if (!outer->isVisible()) {
+        // A hidden window: its normal geometry is what the window manager
+        // restores to, the state what show() puts on the screen.
+        outer->setWindowState(Qt::WindowNoState);
+        place(window->normalRect);
+        outer->setWindowState(states);
+    } else if (outer->windowState() != states) {
+        // Leaving the minimized state maps the window again; a window manager
+        // may take a maximize asked of a window it has not mapped yet as
+        // nothing, so it is asked again once the window is back.
+        window->maximizeOnMap = (outer->windowState() & Qt::WindowMinimized) && (states & Qt::WindowMaximized);
+        outer->setWindowState(states);
+    }
+    if (auto* top = dynamic_cast<TopLevelWidget*>(outer)) top->LayOutChildren();
+}
+
+bool PlaceWindow(Window* window, const RECT& windowRect, bool repaint)
+{
+    HWND handle = window->handle;
+    if (!SetRects(window, LimitedToTrackSize(window, windowRect), repaint, false)) return false;
+    if ((window = FindWindowRecord(handle))) ApplyGeometry(window);
+    return true;
+}
+
+void ChangeShowState(Window* window, ShowState state)
+{
+    if (window->state == state) return;
+    ShowState old = window->state;
+    HWND handle = window->handle;
+    DWORD style = window->style;
+    bool restoreToMaximized = window->restoreToMaximized;
+    RECT rect;
+    switch (state) {
+    case ShowState::Normal:
+        window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+        rect = window->normalRect = LimitedToTrackSize(window, window->normalRect);
+        break;
+    case ShowState::Maximized:
+        window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+        rect = MaximizedRect(window);
+        break;
+    case ShowState::Minimized:
+        window->restoreToMaximized = old == ShowState::Maximized;
+        window->style = (window->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+        rect = IconicRect(window);
+        break;
+    }
+    if (state != ShowState::Minimized) window->restoreToMaximized = false;
+    window->iconicOnMap = false;
+    window->state = state;
+    if (!SetRects(window, rect, true, true)) {
+        // No surface for the new state's size: the window stays as it was.
+        window->state = old;
+        window->style = style;
+        window->restoreToMaximized = restoreToMaximized;
+        return;
+    }
+    if (!(window = FindWindowRecord(handle))) return;
+    ApplyGeometry(window);
+    if (old == ShowState::Minimized && IsReallyVisible(window)) InvalidateShown(window);
+}
+
+void SyncGeometryFromDisplay()
+{
+    for (HWND handle : AllWindows()) {
+        Window* window = FindWindowRecord(handle);
+        if (!window || !IsTopLevel(window) || !(window->style & WS_VISIBLE) || !window->outer->isVisible()) continue;
+        if (window->destroying) continue;
+        Qt::WindowStates states = window->outer->windowState();
+        ShowState shown = (states & Qt::WindowMinimized)                            ? ShowState::Minimized
+                          : (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? ShowState::Maximized
+                                                                                    : ShowState::Normal;
+        if (shown == ShowState::Minimized) {
+            if (window->state != ShowState::Minimized) {
+                ChangeShowState(window, ShowState::Minimized);
+                if ((window = FindWindowRecord(handle))) HandOnActivation(window);
+            }
+            continue;
+        }
+        if (window->iconicOnMap) {
+            // Mapped normal first, and minimized by the window manager soon
+            // after: the normal moment in between is not the player's.
+            if (shown != ShowState::Minimized) continue;
+            window->iconicOnMap = false;
+        }
+        if (window->maximizeOnMap && window->state == ShowState::Maximized && shown != ShowState::Maximized) {
+            // Not back yet, or back unmaximized: asked again once it shows.
+            if (shown == ShowState::Normal && window->outer->windowHandle()->isExposed()) {
+                window->maximizeOnMap = false;
+                window->outer->setWindowState(Qt::WindowMaximized);
+            }
+            continue;
+        }
+        window->maximizeOnMap = false;
+        ShowState old = window->state;
+        QRect inner = window->outer->geometry();
+        if (inner.width() <= 0 || inner.height() <= 0) continue;   // not settled yet
+        QMargins margins = FrameFor(window, shown);
+        if (shown == ShowState::Normal && old == ShowState::Normal && margins != window->placedMargins) {
+            // The window manager's frame is known only now: the window goes
+            // where it was put, its client area the rest of its rectangle.
+            SetRects(window, window->windowRect, true, false);
+            if ((window = FindWindowRecord(handle))) ApplyGeometry(window);
+            continue;
+        }
+        if (shown == ShowState::Normal && old != ShowState::Normal) {
+            // Restored by the window manager: to the normal rectangle, as Win32 restores.
+            window->state = ShowState::Normal;
+            window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            window->restoreToMaximized = false;
+            SetRects(window, window->normalRect, true, true);
+            if (!(window = FindWindowRecord(handle))) continue;
+            ApplyGeometry(window);
+            if (old == ShowState::Minimized) InvalidateShown(window);
+            continue;
+        }
+        window->state = shown;
+        if (shown == ShowState::Normal) window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+        else window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+        window->restoreToMaximized = false;
+        window->placedMargins = margins;
+        RECT rect = RectFromQ(inner.marginsAdded(margins));
+        RECT client = ComputeClientRect(window, rect);
+        bool changed = old != shown || !EqualRect(&rect, &window->windowRect) ||
+                       !EqualRect(&client, &window->clientRect);
+        if (!changed) continue;
+        SetRects(window, rect, true, old != shown);
+        if ((window = FindWindowRecord(handle)) && old == ShowState::Minimized) InvalidateShown(window);
+        if ((window = FindWindowRecord(handle)))
+            if (auto* top = dynamic_cast<TopLevelWidget*>(window->outer)) top->LayOutChildren();
+    }
+}
+
+void LearnNormalFrame(Window* window)
+{
+    if (IsFrameless(window) || window->outer->isVisible()) return;
+    SetNativeWindowType(window);
+    QMargins asked;
+    if (AskFrameExtents(window->outer, &asked)) window->normalFrame = asked;
+}
+
+void NoteRaised(HWND window)
+{
+    if (IsTopLevel(FindWindowRecord(window))) RaiseInStacking(window);
+}
+
+}   // namespace kwt::user
+
+using namespace kwt::user;
+
+// ---- Showing ----
+
+BOOL WINAPI ShowWindow(HWND handle, int command)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    BOOL wasVisible = (window->style & WS_VISIBLE) != 0;
+    bool show = true;
+    bool changeState = true;
+    ShowState state = window->state;
+    switch (command) {
+    case SW_HIDE:
+        show = false;
+        changeState = false;
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE: state = ShowState::Minimized; break;
+    case SW_SHOWMAXIMIZED: state = ShowState::Maximized; break;
+    case SW_SHOWNORMAL:
+    case SW_SHOWNOACTIVATE:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT:
+        state = (window->state == ShowState::Minimized && window->restoreToMaximized) ? ShowState::Maximized
+                                                                                      : ShowState::Normal;
+        break;
+    case SW_SHOW:
+    case SW_SHOWNA: changeState = false; break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+    }
+
+    if (bool(wasVisible) != show) {
+        CallProcedure(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        if (!(window = FindWindowRecord(handle))) return wasVisible;
+    }
+    bool top = IsTopLevel(window);
+    bool activate = top && show && ActivatesOnShow(command) && IsReallyEnabled(window);
+    if (changeState && state != window->state) {
+        ChangeShowState(window, state);
+        if (!(window = FindWindowRecord(handle))) return wasVisible;
+    }
+    if (show) {
+        window->style |= WS_VISIBLE;
+        if (!wasVisible) {
+            if (top) {
+                window->outer->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+                NoteShownInactive(handle, !activate);
+                SetNativeWindowClass(window);
+                LearnNormalFrame(window);
+                ApplyGeometry(window);
+                RaiseInStacking(handle);
+            }
+            window->outer->show();
+            if (top && window->state == ShowState::Minimized) window->iconicOnMap = AskNativeIconic(window);
+            if (auto* topWidget = dynamic_cast<TopLevelWidget*>(window->outer)) topWidget->LayOutChildren();
+            InvalidateShown(window);
+        }
+        if (activate) ActivateWindowRecord(handle, false);
+        else if (top && state == ShowState::Minimized) HandOnActivation(window);
+    } else if (wasVisible) {
+        window->style &= ~WS_VISIBLE;
+        window->outer->hide();
+        if (top) HandOnActivation(window);
+        HWND focus = GetFocus();
+        if (focus == handle || IsChild(handle, focus)) {
+            if (top) SetFocus(nullptr);
+            else SetFocus(window->parent);
+        }
+    }
+    return wasVisible;
+}
+
+BOOL WINAPI IsIconic(HWND handle)
+{
+    Window* window = FindWindowRecord(handle);
+    return window && window->state == ShowState::Minimized;
+}
+
+BOOL WINAPI IsZoomed(HWND handle)
+{
+    Window* window = FindWindowRecord(handle);
+    return window && window->state == ShowState::Maximized;
+}
+
+// ---- Moving and sizing ----
+
+BOOL WINAPI MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    RECT rect = {x, y, x + std::max(0, width), y + std::max(0, height)};
+    if (IsTopLevel(window) && window->state == ShowState::Minimized) {
+        window->normalRect = rect;   // where restoring puts it
+        return TRUE;
+    }
+    if (!PlaceWindow(window, rect, repaint != FALSE)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    RECT rect = window->windowRect;
+    if (!(flags & SWP_NOMOVE)) OffsetRect(&rect, x - rect.left, y - rect.top);
+    if (!(flags & SWP_NOSIZE)) {
+        rect.right = rect.left + std::max(0, width);
+        rect.bottom = rect.top + std::max(0, height);
+    }
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+        if (IsTopLevel(window) && window->state == ShowState::Minimized) window->normalRect = rect;
+        else if (!PlaceWindow(window, rect, !(flags & SWP_NOREDRAW))) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return FALSE;
+        }
+        if (!(window = FindWindowRecord(handle))) return TRUE;
+    }
+    if (!(flags & SWP_NOZORDER)) {
+        if (insertAfter == HWND_BOTTOM) {
+            window->outer->lower();
+            if (Window* parent = FindWindowRecord(window->parent)) {
+                auto& siblings = parent->children;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
+                siblings.push_back(handle);
+            }
+        } else {
+            if (!IsTopLevel(window) || QGuiApplication::platformName() != QLatin1String("offscreen"))
+                window->outer->raise();   // offscreen has no stacking of windows
+            if (IsTopLevel(window)) RaiseInStacking(handle);
+            else if (Window* parent = FindWindowRecord(window->parent)) {
+                auto& siblings = parent->children;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
+                siblings.insert(siblings.begin(), handle);
+            }
+        }
+    }
+    if (flags & SWP_SHOWWINDOW) ShowWindow(handle, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    else if (flags & SWP_HIDEWINDOW) ShowWindow(handle, SW_HIDE);
+    else if (!(flags & SWP_NOACTIVATE) && IsTopLevel(window) && IsReallyVisible(window) && IsReallyEnabled(window))
+        ActivateWindowRecord(handle, false);
+    return TRUE;
+}
+
+BOOL WINAPI GetClientRect(HWND handle, LPRECT rect)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window || !rect) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    *rect = RECT{0, 0, window->clientRect.right - window->clientRect.left,
+                 window->clientRect.bottom - window->clientRect.top};
+    return TRUE;
+}
+
+BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window || !rect) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    *rect = window->windowRect;
+    if (Window* parent = FindWindowRecord(window->parent)) {
+        QPoint origin = ClientOrigin(parent);
+        OffsetRect(rect, origin.x(), origin.y());
+    }
+    return TRUE;
+}
+
+BOOL WINAPI ScreenToClient(HWND handle, LPPOINT point)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window || !point) return FALSE;
+    QPoint origin = ClientOrigin(window);
+    point->x -= origin.x();
+    point->y -= origin.y();
+    return TRUE;
+}
+
+BOOL WINAPI ClientToScreen(HWND handle, LPPOINT point)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window || !point) return FALSE;
+    QPoint origin = ClientOrigin(window);
+    point->x += origin.x();
+    point->y += origin.y();
+    return TRUE;
+}
+
+int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
+{
+    Window* source = FindWindowRecord(from);
+    Window* dest = FindWindowRecord(to);
+    if ((from && !source) || (to && !dest)) {
+        SetLastError(1400);
+        return 0;
+    }
+    QPoint offset = (source ? ClientOrigin(source) : QPoint()) - (dest ? ClientOrigin(dest) : QPoint());
+    for (UINT i = 0; points && i < count; ++i) {
+        points[i].x += offset.x();
+        points[i].y += offset.y();
+    }
+    return MAKELONG((short)offset.x(), (short)offset.y());
+}
+
+HWND WINAPI WindowFromPoint(POINT point)
+{
+    ForgetStacking();
+    QPoint at(point.x, point.y);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (HWND handle : Stacking()) {
+            Window* window = FindWindowRecord(handle);
+            if (!window || !IsReallyVisible(window) || window->state == ShowState::Minimized) continue;
+            // Windows that stay on top come first.
+            if ((pass == 0) != ((window->exStyle & WS_EX_TOPMOST) != 0)) continue;
+            if (!QFromRect(window->windowRect).contains(at)) continue;
+            QWidget* widget = window->outer->childAt(window->outer->mapFromGlobal(at));
+            HWND found = widget ? WindowFromWidget(widget) : nullptr;
+            return found ? found : handle;
+        }
+    }
+    return nullptr;
+}
+
+// ---- Placement ----
+
+BOOL WINAPI GetWindowPlacement(HWND handle, WINDOWPLACEMENT* placement)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window || !placement) {
+        SetLastError(window ? ERROR_INVALID_PARAMETER : 1400);
+        return FALSE;
+    }
+    placement->length = sizeof(WINDOWPLACEMENT);
+    placement->flags = (window->state == ShowState::Minimized && window->restoreToMaximized) ? WPF_RESTORETOMAXIMIZED
+                                                                                             : 0;
+    switch (window->state) {
+    case ShowState::Minimized: placement->showCmd = SW_SHOWMINIMIZED; break;
+    case ShowState::Maximized: placement->showCmd = SW_SHOWMAXIMIZED; break;
+    default: placement->showCmd = SW_SHOWNORMAL; break;
+    }
+    placement->ptMinPosition = window->minPosition;
+    placement->ptMaxPosition = window->maxPosition;
+    placement->rcNormalPosition = window->normalRect;
+    if (IsTopLevel(window) && !(window->exStyle & WS_EX_TOOLWINDOW)) {
+        // Workspace coordinates: relative to the work area's corner.
+        RECT work = WorkArea();
+        OffsetRect(&placement->rcNormalPosition, -work.left, -work.top);
+    }
+    return TRUE;
+}
+
+BOOL WINAPI SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placement)
+{
+    Window* window = FindWindowRecord(handle);
+    if (!window || !placement || placement->length != sizeof(WINDOWPLACEMENT)) {
+        SetLastError(window ? ERROR_INVALID_PARAMETER : 1400);
+        return FALSE;
+    }
+    RECT normal = placement->rcNormalPosition;
+    if (IsTopLevel(window) && !(window->exStyle & WS_EX_TOOLWINDOW)) {
+        RECT work = WorkArea();
+        OffsetRect(&normal, work.left, work.top);
+    }
+    window->minPosition = placement->ptMinPosition;
+    window->maxPosition = placement->ptMaxPosition;
+    RECT oldNormal = window->normalRect;
+    window->normalRect = LimitedToTrackSize(window, normal);
+    if (window->state == ShowState::Normal) {
+        if (!PlaceWindow(window, normal, true)) {
+            window->normalRect = oldNormal;
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return FALSE;
+        }
+    } else {
+        ApplyGeometry(window);   // the normal rectangle is where it restores to
+    }
+    if (!(window = FindWindowRecord(handle))) return TRUE;
+    // The show state is a ShowWindow command; SW_HIDE on a hidden window
+    // records the placement and shows nothing.
+    ShowWindow(handle, (int)placement->showCmd);
+    if ((window = FindWindowRecord(handle)) && window->state == ShowState::Minimized)
+        window->restoreToMaximized = (placement->flags & WPF_RESTORETOMAXIMIZED) != 0;
+    return TRUE;
+}

@@ -1,0 +1,209 @@
+// What the window system's own files (user/) share: the queue's entry points
+// for the Qt side (input, timers, display changes), geometry and painting
+// helpers, and the widgets behind a window. The seam for the rest of the layer
+// is user.h. Outside user/ only the test seam (testing/testing.cpp: mouse
+// positions, due timers) and the window system's own tests include it.
+#pragma once
+
+#include "user/user.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QMenuBar;
+
+namespace kwt::user {
+
+// ---- Widgets ----
+
+// The top-level widget of an overlapped or popup window: the menu bar, if
+// any, above the client widget.
+class TopLevelWidget : public QWidget {
+public:
+    TopLevelWidget(HWND window, Qt::WindowFlags flags);
+    void LayOutChildren();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    HWND window_;
+};
+
+// The layer's own client area widget: shows the backing surface and turns Qt
+// input into queued messages.
+class ClientWidget : public QWidget {
+public:
+    ClientWidget(HWND window, QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    HWND window_;
+};
+
+// ---- Records ----
+
+Window* TopLevelOf(Window* window);
+HWND TopLevelOf(HWND window);
+bool IsTopLevel(const Window* window);
+// WS_VISIBLE on the window and every ancestor.
+bool IsReallyVisible(const Window* window);
+// Not WS_DISABLED, nor any ancestor.
+bool IsReallyEnabled(const Window* window);
+// The screen position of the client area's top-left corner.
+QPoint ClientOrigin(const Window* window);
+LRESULT CallProcedure(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
+// Deletes the widgets of destroyed windows; the pump calls it outside Qt's handlers.
+void FlushGraveyard();
+
+// ---- Queue (message.cpp) ----
+
+// Queues a message that came from input; WM_SETCURSOR is sent before a mouse
+// message of this kind is taken from the queue. A move replaces a move of the
+// same window still waiting at the end of the queue.
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time, POINT pt);
+// Drops every queued message of the window (it is being destroyed).
+void DiscardMessagesOf(HWND window);
+// Wakes the pump if it waits for Qt events.
+void WakePump();
+// Milliseconds of the message clock (GetTickCount's clock).
+DWORD MessageClock();
+// The display moved, resized, minimized or activated something; the pump
+// brings the records up to date and sends the messages before anything else.
+void NoteDisplayChanged();
+
+// Ends the program at the next turn of the message loop as if each of its
+// top-level windows were destroyed, without a question (a signal, or the
+// desktop session ending). Safe to call from a Qt handler, not from a
+// signal handler.
+void RequestSessionEnd();
+// Destroys every top-level window at once, owned ones before their owners
+// (what RequestSessionEnd does in the outermost loop).
+void DestroyTopLevelWindows();
+
+// ---- Timers (timer.cpp) ----
+
+// The next due timer matching the filter, as a WM_TIMER message; clears its
+// tick when `remove` is set.
+bool TakeTimerMessage(MSG* message, HWND filter, bool remove);
+void KillTimersOf(HWND window);
+bool MakeTimerDueNow(HWND window, UINT_PTR id);
+
+// ---- Painting (window_paint.cpp) ----
+
+// The first visible window that needs painting, as a WM_PAINT message.
+bool FindPaintMessage(MSG* message, HWND filter);
+// Resizes the backing surface, keeping the pixels that still fit; the new
+// parts (or everything, per CS_HREDRAW and CS_VREDRAW) become invalid.
+// Answers false, the surface as it was, when the new one cannot be allocated.
+bool ResizeSurface(Window* window, int width, int height, bool invalidate);
+// The window takes the scale its widget now shows at (a move to a screen of
+// another scale): its surface is made again at that scale and painted anew,
+// and a top-level window takes the program's bitmaps along. `scale` is in
+// gdi's 1/120ths.
+void FollowScale(Window* window, int scale);
+// The window and its visible descendants become wholly invalid (shown).
+void InvalidateShown(Window* window);
+// Hands what DCs drew on the surfaces to Qt.
+void FlushSurfaceChanges();
+void ReleaseWindowDCs(Window* window);
+bool NeedsPaint(const Window* window);
+
+// ---- Input (input.cpp) ----
+
+enum class MouseKind { Press, Release, Move };
+// A Qt mouse event on one of the layer's widgets, in screen coordinates.
+void HandleMouse(HWND widgetWindow, MouseKind kind, Qt::MouseButton button, Qt::MouseButtons buttons,
+                 Qt::KeyboardModifiers modifiers, QPoint global, ulong timestamp);
+void HandleWheel(HWND widgetWindow, int delta, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint global,
+                 ulong timestamp);
+void HandleKey(HWND widgetWindow, bool press, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text,
+               bool autoRepeat, quint32 scanCode, ulong timestamp);
+// Called as a queued mouse message is taken: sends WM_SETCURSOR when due.
+void BeforeMouseMessage(const MSG& message);
+// TranslateMessage's characters for a key message, if it has any.
+QString TakeKeyText(const MSG& message);
+void ForgetInputOf(HWND window);
+// The pointer position the layer last knew (input or SetCursorPos), without
+// asking the display: what the messages the layer makes itself are stamped with.
+POINT KnownPointerPosition();
+// The widget whose pointer shape SetCursor changes.
+void NoteCursorWindow(HWND window);
+
+// ---- Focus and activation (window_focus.cpp) ----
+
+void ActivateWindowRecord(HWND window, bool fromDisplay);
+void SyncActivationFromDisplay();
+// Starts following the display's focus changes (once).
+void WatchFocus();
+void ForgetFocusOf(Window* window);
+// A top-level window shown without activation, or pressed on by the player since.
+void NoteShownInactive(HWND window, bool inactive);
+
+// ---- Placement (placement.cpp) ----
+
+// Brings every visible top-level record up to date with what the display did
+// to it (window manager moves, resizes, minimizes) and sends WM_MOVE/WM_SIZE.
+void SyncGeometryFromDisplay();
+// Puts the record's geometry and state on its widgets.
+void ApplyGeometry(Window* window);
+// Sets the window rectangle (and the client rectangle it implies), resizing the
+// surface and sending WM_MOVE / WM_SIZE as they changed. Answers false, the
+// window where it was, when the surface for the new size cannot be allocated.
+bool PlaceWindow(Window* window, const RECT& windowRect, bool repaint);
+// The frame margins of a decorated top-level window, as far as known.
+QMargins FrameMargins(const Window* window);
+int MenuBarHeight(const Window* window, int width);
+void SendSizeAndMove(Window* window, bool sizeFirst);
+// Minimizes, maximizes or restores the window without showing or hiding it:
+// the geometry of the new state, WM_MOVE and WM_SIZE.
+void ChangeShowState(Window* window, ShowState state);
+RECT RectFromQ(const QRect& rect);
+QRect QFromRect(const RECT& rect);
+
+// Moves a top-level window to the top of the layer's stacking order.
+void NoteRaised(HWND window);
+
+// ---- Menus (menu.cpp) ----
+
+// Builds the window's QMenuBar from its menu (removes it for none).
+void AttachMenuBar(Window* window);
+void DetachMenu(Window* window);
+// SC_KEYMENU without a character: the menu bar's first menu highlighted for
+// the keyboard; false when the window has no menu bar to enter.
+bool EnterMenuBarKeyboardMode(Window* window);
+
+// ---- X11 ----
+
+// Sets the X11 class of the window's native window to its window class name.
+void SetNativeWindowClass(Window* window);
+// Types the native window so that the window manager shows no minimize or
+// maximize button that the window's style does not ask for, and treats an
+// owned overlapped window as the normal window it is; before each show.
+void SetNativeWindowType(Window* window);
+// Asks the window manager to minimize the window, as soon as it has mapped
+// it: Qt maps a window in the normal state whatever its state says. False
+// when there is no window manager to ask.
+bool AskNativeIconic(Window* window);
+// Whether the X server's keyboard focus is on the window's native window
+// (false without an X11 display).
+bool DisplayFocusIsOn(const Window* window);
+// Asks the window manager for the frame it would put around the widget's
+// native window, which need not be mapped; false without an X11 display, a
+// window manager that answers such a question, or an answer within a second.
+bool AskFrameExtents(QWidget* widget, QMargins* extents);
+
+}   // namespace kwt::user

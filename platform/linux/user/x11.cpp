@@ -1,0 +1,321 @@
+// Properties of each top-level window's native X11 window that Qt does not
+// set the way the layer needs them.
+//
+// WM_CLASS. Its class part is the program's name ("brambles"), the same for
+// every window of the program, so that a desktop groups the windows of each
+// program as one application and matches them with the program's desktop
+// entry (StartupWMClass). Its instance part is the window class name
+// ("KWTFrame"), so that tools (xdotool search --classname) tell a program's
+// windows apart. Qt sets one class for the whole application, so the layer
+// replaces the property itself.
+//
+// The window type. Win32 gives a window minimize and maximize boxes only when
+// its style asks for them; Qt's window flags ask the window manager the same
+// through the Motif hints. Openbox does not let those hints take buttons
+// away: it gives every dialog an iconify button, and a maximize button to
+// every dialog whose size may change. The one hint it heeds is the window
+// type, which takes both from a toolbar window. So under Openbox a popup or
+// owned window with a caption whose style asks for neither box (dialogs,
+// message boxes) is typed a toolbar; it keeps its title and close button, and
+// the layer activates it itself when it is shown. Other window managers keep
+// the type Qt gives (a dialog), whose boxes they already leave out.
+//
+// Every owned window is a Qt dialog, so that Qt makes its native window
+// transient for the owner's (the window manager keeps it above its owner);
+// an owned overlapped window is still a normal window with the boxes its
+// style asks for, and is typed so again.
+//
+// The frame. The caption and frame metrics must be known before any window
+// is shown, and a window manager frames a window only as it maps it; the
+// extended window manager hints let a program ask for the frame of a window
+// not yet mapped (_NET_REQUEST_FRAME_EXTENTS), and the window manager answers
+// with the frame extents property on that window. The answer is waited for
+// (within a bound), not taken only if it comes quickly: otherwise the
+// metrics, and with them the table's screen area, would depend on how busy
+// the machine is at start-up.
+//
+// libxcb is the one Qt's platform plugin already loaded; its functions are
+// looked up at run time, so the layer needs no X11 library of its own and does
+// nothing on other display servers.
+#include "user/window_private.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <dlfcn.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace kwt::user {
+
+namespace {
+
+using ChangeProperty = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_atom_t, xcb_atom_t, uint8_t,
+                                             uint32_t, const void*);
+using Flush = int (*)(xcb_connection_t*);
+using InternAtom = xcb_intern_atom_cookie_t (*)(xcb_connection_t*, uint8_t, uint16_t, const char*);
+using InternAtomReply = xcb_intern_atom_reply_t* (*)(xcb_connection_t*, xcb_intern_atom_cookie_t,
+                                                     xcb_generic_error_t**);
+using GetProperty = xcb_get_property_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_atom_t, xcb_atom_t,
+                                                  uint32_t, uint32_t);
+using GetPropertyReply = xcb_get_property_reply_t* (*)(xcb_connection_t*, xcb_get_property_cookie_t,
+                                                       xcb_generic_error_t**);
+using PropertyValue = void* (*)(const xcb_get_property_reply_t*);
+using PropertyLength = int (*)(const xcb_get_property_reply_t*);
+using GetSetup = const xcb_setup_t* (*)(xcb_connection_t*);
+using RootsIterator = xcb_screen_iterator_t (*)(const xcb_setup_t*);
+using SendEvent = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*);
+using DeleteProperty = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t, xcb_atom_t);
+using GetInputFocus = xcb_get_input_focus_cookie_t (*)(xcb_connection_t*);
+using GetInputFocusReply = xcb_get_input_focus_reply_t* (*)(xcb_connection_t*, xcb_get_input_focus_cookie_t,
+                                                            xcb_generic_error_t**);
+
+struct Xcb {
+    bool tried = false;
+    xcb_connection_t* connection = nullptr;
+    ChangeProperty changeProperty = nullptr;
+    Flush flush = nullptr;
+    InternAtom internAtom = nullptr;
+    InternAtomReply internAtomReply = nullptr;
+    GetProperty getProperty = nullptr;
+    GetPropertyReply getPropertyReply = nullptr;
+    PropertyValue propertyValue = nullptr;
+    PropertyLength propertyLength = nullptr;
+    GetSetup getSetup = nullptr;
+    RootsIterator rootsIterator = nullptr;
+    SendEvent sendEvent = nullptr;
+    DeleteProperty deleteProperty = nullptr;
+    GetInputFocus getInputFocus = nullptr;
+    GetInputFocusReply getInputFocusReply = nullptr;
+};
+
+template <typename Function>
+bool Find(Function& function, const char* name)
+{
+    function = reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+    return function != nullptr;
+}
+
+Xcb& TheXcb()
+{
+    static Xcb xcb;
+    if (xcb.tried) return xcb;
+    xcb.tried = true;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return xcb;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return xcb;
+    bool found = Find(xcb.changeProperty, "xcb_change_property") && Find(xcb.flush, "xcb_flush") &&
+                 Find(xcb.internAtom, "xcb_intern_atom") && Find(xcb.internAtomReply, "xcb_intern_atom_reply") &&
+                 Find(xcb.getProperty, "xcb_get_property") && Find(xcb.getPropertyReply, "xcb_get_property_reply") &&
+                 Find(xcb.propertyValue, "xcb_get_property_value") &&
+                 Find(xcb.propertyLength, "xcb_get_property_value_length") && Find(xcb.getSetup, "xcb_get_setup") &&
+                 Find(xcb.rootsIterator, "xcb_setup_roots_iterator") && Find(xcb.sendEvent, "xcb_send_event") &&
+                 Find(xcb.deleteProperty, "xcb_delete_property") && Find(xcb.getInputFocus, "xcb_get_input_focus") &&
+                 Find(xcb.getInputFocusReply, "xcb_get_input_focus_reply");
+    if (found) xcb.connection = x11->connection();
+    return xcb;
+}
+
+xcb_atom_t Atom(Xcb& xcb, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb.internAtomReply(
+        xcb.connection, xcb.internAtom(xcb.connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    if (!reply) return XCB_ATOM_NONE;
+    xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+// The bytes of a property of the window; empty when it has none.
+std::string PropertyOf(Xcb& xcb, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    xcb_get_property_reply_t* reply = xcb.getPropertyReply(
+        xcb.connection, xcb.getProperty(xcb.connection, 0, window, property, type, 0, 256), nullptr);
+    if (!reply) return std::string();
+    std::string value;
+    if (reply->type == type) {
+        const int length = xcb.propertyLength(reply);   // in bytes, whatever the format
+        value.assign(static_cast<const char*>(xcb.propertyValue(reply)), size_t(std::max(0, length)));
+    }
+    std::free(reply);
+    return value;
+}
+
+xcb_window_t Root(Xcb& xcb)
+{
+    const xcb_setup_t* setup = xcb.getSetup(xcb.connection);
+    if (!setup) return XCB_WINDOW_NONE;
+    return xcb.rootsIterator(setup).data->root;
+}
+
+// Whether the running window manager says it supports the hint.
+bool Supported(Xcb& xcb, xcb_window_t root, xcb_atom_t hint)
+{
+    const std::string atoms = PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    for (size_t at = 0; at + sizeof(xcb_atom_t) <= atoms.size(); at += sizeof(xcb_atom_t)) {
+        xcb_atom_t atom;
+        std::memcpy(&atom, atoms.data() + at, sizeof atom);
+        if (atom == hint) return true;
+    }
+    return false;
+}
+
+// The name of the running window manager, as its check window tells it
+// (_NET_SUPPORTING_WM_CHECK on the root window); empty without one.
+std::string WindowManagerName(Xcb& xcb)
+{
+    const xcb_window_t root = Root(xcb);
+    if (root == XCB_WINDOW_NONE) return std::string();
+    const std::string check = PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() < sizeof(xcb_window_t)) return std::string();
+    xcb_window_t wm = 0;
+    std::memcpy(&wm, check.data(), sizeof wm);
+    return PropertyOf(xcb, wm, Atom(xcb, "_NET_WM_NAME"), Atom(xcb, "UTF8_STRING"));
+}
+
+// A popup or owned window with a caption whose style asks for no minimize or
+// maximize box: a dialog or a message box on Win32. (An overlapped window
+// of its own is a main window, which stays one.)
+bool WantsNoSizeBoxes(const Window* window)
+{
+    const DWORD style = window->style;
+    if ((!window->owner && !(style & WS_POPUP)) || (style & WS_CAPTION) != WS_CAPTION) return false;
+    return !(style & WS_SYSMENU) || !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+}
+
+// An owned window that is neither a popup nor a tool window: the layer made
+// it a Qt dialog only for its owner's sake.
+bool IsOwnedOverlapped(const Window* window)
+{
+    return window->owner && !(window->style & WS_POPUP) && !(window->exStyle & WS_EX_TOOLWINDOW) &&
+           (window->outer->windowFlags() & Qt::WindowType_Mask) == Qt::Dialog;
+}
+
+}   // namespace
+
+void SetNativeWindowClass(Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return;
+    QByteArray value(window->windowClass->name.c_str());
+    value.append('\0');
+    value.append(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLocal8Bit());
+    value.append('\0');
+    xcb.changeProperty(xcb.connection, XCB_PROP_MODE_REPLACE, (xcb_window_t)window->outer->winId(), XCB_ATOM_WM_CLASS,
+                       XCB_ATOM_STRING, 8, (uint32_t)value.size(), value.constData());
+    xcb.flush(xcb.connection);
+}
+
+void SetNativeWindowType(Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return;
+    const bool noSizeBoxes = WantsNoSizeBoxes(window);
+    if (!noSizeBoxes && !IsOwnedOverlapped(window)) return;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return;
+    if (noSizeBoxes && WindowManagerName(xcb) != "Openbox") return;
+    const xcb_atom_t type = Atom(xcb, noSizeBoxes ? "_NET_WM_WINDOW_TYPE_TOOLBAR" : "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb.changeProperty(xcb.connection, XCB_PROP_MODE_REPLACE, (xcb_window_t)window->outer->winId(),
+                       Atom(xcb, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+    xcb.flush(xcb.connection);
+}
+
+bool AskFrameExtents(QWidget* widget, QMargins* extents)
+{
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection || !widget->windowHandle()) return false;
+    const xcb_window_t root = Root(xcb);
+    if (root == XCB_WINDOW_NONE) return false;
+    const xcb_atom_t request = Atom(xcb, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t answer = Atom(xcb, "_NET_FRAME_EXTENTS");
+    // The answer decides the metrics for the whole run, so a window manager
+    // slow to answer (a loaded machine, one still starting) is waited for,
+    // within a bound that only one that never answers reaches. A window
+    // manager that has claimed the screen but not yet listed the hints it
+    // supports is still starting.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 bound = 10000;
+    const xcb_atom_t supportedAtom = Atom(xcb, "_NET_SUPPORTED");
+    const xcb_atom_t checkAtom = Atom(xcb, "_NET_SUPPORTING_WM_CHECK");
+    for (;;) {
+        if (PropertyOf(xcb, root, checkAtom, XCB_ATOM_WINDOW).empty()) return false;   // no window manager
+        if (!PropertyOf(xcb, root, supportedAtom, XCB_ATOM_ATOM).empty()) break;
+        if (clock.elapsed() >= bound) return false;
+        QThread::msleep(2);
+    }
+    if (!Supported(xcb, root, request) || !Supported(xcb, root, answer)) return false;
+    const xcb_window_t window = (xcb_window_t)widget->winId();
+    // An answer to an earlier question (the window's hints have changed
+    // since) is no answer to this one.
+    xcb.deleteProperty(xcb.connection, window, answer);
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = request;
+    xcb.sendEvent(xcb.connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                  reinterpret_cast<const char*>(&event));
+    xcb.flush(xcb.connection);
+    do {
+        const std::string value = PropertyOf(xcb, window, answer, XCB_ATOM_CARDINAL);
+        if (value.size() == 4 * sizeof(uint32_t)) {
+            uint32_t sides[4];   // left, right, top, bottom
+            std::memcpy(sides, value.data(), sizeof sides);
+            *extents = QMargins((int)sides[0], (int)sides[2], (int)sides[1], (int)sides[3]);
+            return true;
+        }
+        QThread::msleep(2);
+    } while (clock.elapsed() < bound);
+    return false;
+}
+
+}   // namespace kwt::user
+
+namespace kwt::user {
+
+bool AskNativeIconic(Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return false;
+    const xcb_window_t root = Root(xcb);
+    if (root == XCB_WINDOW_NONE || WindowManagerName(xcb).empty()) return false;
+    // The request of the inter-client conventions (WM_CHANGE_STATE with
+    // IconicState), sent to the root window for the window manager.
+    constexpr uint32_t kIconicState = 3;
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = (xcb_window_t)window->outer->winId();
+    event.type = Atom(xcb, "WM_CHANGE_STATE");
+    event.data.data32[0] = kIconicState;
+    xcb.sendEvent(xcb.connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                  reinterpret_cast<const char*>(&event));
+    xcb.flush(xcb.connection);
+    return true;
+}
+
+bool DisplayFocusIsOn(const Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return false;
+    xcb_get_input_focus_reply_t* reply = xcb.getInputFocusReply(xcb.connection, xcb.getInputFocus(xcb.connection),
+                                                                nullptr);
+    if (!reply) return false;
+    const bool on = reply->focus == (xcb_window_t)window->outer->winId();
+    std::free(reply);
+    return on;
+}
+
+}   // namespace kwt::user
