@@ -252,9 +252,22 @@ using namespace kwt::user;
 
 // ---- Reading the queue ----
 
+namespace {
+
+// A window filter that names no window: GetMessageA and PeekMessageA refuse
+// it, as Win32 does, instead of waiting for messages that never come.
+bool BadFilter(HWND window)
+{
+    if (!window || window == (HWND)-1 || IsWindow(window)) return false;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return true;
+}
+
+}   // namespace
+
 BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last)
 {
-    if (!message) return -1;
+    if (!message || BadFilter(window)) return -1;
     Queue& queue = TheQueue();
     if (!queue.sinceQt.isValid()) queue.sinceQt.start();
     for (;;) {
@@ -273,7 +286,7 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last)
 
 BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove)
 {
-    if (!message) return FALSE;
+    if (!message || BadFilter(window)) return FALSE;
     Queue& queue = TheQueue();
     if (!queue.sinceQt.isValid()) queue.sinceQt.start();
     PrepareQueue();
@@ -450,6 +463,9 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     if (!window) return 0;
     switch (message) {
     case WM_NCCREATE: return TRUE;
+    case WM_NCCALCSIZE:
+        if (lParam) *(RECT*)lParam = ClientRectWithin(window, *(RECT*)lParam);
+        return 0;
     case WM_CLOSE: DestroyWindow(handle); return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
