@@ -127,8 +127,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     Say("combo CB_ADDSTRING two", "%ld", (long)SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM) "two"));
     Say("combo CB_INSERTSTRING zero", "%ld", (long)SendMessageA(combo, CB_INSERTSTRING, 0, (LPARAM) "zero"));
     Say("combo CB_SETCURSEL 1", "%ld", (long)SendMessageA(combo, CB_SETCURSEL, 1, 0));
-    Say("combo CB_SETCURSEL 9", "%ld", (long)SendMessageA(combo, CB_SETCURSEL, 9, 0));
     Say("combo CB_GETCURSEL", "%ld", (long)SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    Say("combo CB_SETCURSEL 9", "%ld", (long)SendMessageA(combo, CB_SETCURSEL, 9, 0));
+    Say("combo CB_GETCURSEL after a bad index", "%ld", (long)SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    SendMessageA(combo, CB_SETCURSEL, 1, 0);
     char text[64] = "";
     Say("combo CB_GETLBTEXT 2", "%ld \"%s\"", (long)SendMessageA(combo, CB_GETLBTEXT, 2, (LPARAM)text), text);
     Say("combo CB_GETLBTEXTLEN 0", "%ld", (long)SendMessageA(combo, CB_GETLBTEXTLEN, 0, 0));

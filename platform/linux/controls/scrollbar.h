@@ -57,7 +57,7 @@ private:
     Qt::Orientation orientation_;
     Notify notify_;
     int minimum_ = 0;
-    int maximum_ = 100;
+    int maximum_ = 0;   // a new scroll bar's range is empty, as on Win32
     int position_ = 0;
 
     QStyle::SubControl pressed_ = QStyle::SC_None;   // what the held button went down on

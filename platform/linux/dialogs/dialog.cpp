@@ -46,6 +46,7 @@ struct DialogState {
     int baseY = 0;          // and per 8 vertical units
     int defaultId = 0;      // the template's default push button, or DM_SETDEFID's
     HWND focus = nullptr;   // the control that had the focus last
+    HWND disabledOwner = nullptr;   // the owner DialogBoxParamA disabled, until it is enabled again
 };
 
 std::unordered_map<HWND, DialogState*>& Dialogs()
@@ -58,6 +59,13 @@ DialogState* StateOf(HWND dialog)
 {
     auto found = Dialogs().find(dialog);
     return found == Dialogs().end() ? nullptr : found->second;
+}
+
+void EnableOwner(DialogState& state)
+{
+    const HWND owner = state.disabledOwner;
+    state.disabledOwner = nullptr;
+    if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
 }
 
 int MulDiv(int number, int numerator, int denominator)
@@ -578,9 +586,18 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
     RegisterDialogClass();
     WatchDialogKeys();
 
+    // As on Win32 the owner is disabled before the dialog exists, and
+    // enabled again by EndDialog (or here, for a dialog that ends otherwise).
     DialogState state;
+    if (owner && IsWindowEnabled(owner)) {
+        EnableWindow(owner, FALSE);
+        state.disabledOwner = owner;
+    }
     const HWND window = CreateFromTemplate(*dialog, instance, owner, dialogProc, state);
-    if (!window) return -1;
+    if (!window) {
+        EnableOwner(state);
+        return -1;
+    }
 
     const HWND first = NextControl(window, nullptr, false, false);
     const LRESULT focusDefault = SendMessageA(window, WM_INITDIALOG, WPARAM(first), initParam);
@@ -590,14 +607,20 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
         SetFocus(state.focus ? state.focus : window);
     }
     if (IsWindow(window) && !state.ended) {
-        ShowWindow(window, SW_SHOWNORMAL);
-        if (state.focus && IsWindow(state.focus) && GetFocus() != state.focus && focusDefault) SetFocus(state.focus);
         // A message taken after the end (what a sent message's EndDialog
         // left in the queue) is dropped, as Win32's dialog loop drops it.
-        kwt::user::RunModalLoop(window, state.ended, [window, &state](MSG& message) {
-            return state.ended || IsDialogMessageA(window, &message) != 0;
-        });
+        // The dialog shows when its queue first runs dry: what WM_INITDIALOG
+        // posted, and timers already due, come to it before it shows.
+        kwt::user::RunModalLoop(
+            window, state.ended,
+            [window, &state](MSG& message) { return state.ended || IsDialogMessageA(window, &message) != 0; },
+            [window, &state, focusDefault] {
+                ShowWindow(window, SW_SHOWNORMAL);
+                if (focusDefault && state.focus && IsWindow(state.focus) && GetFocus() != state.focus)
+                    SetFocus(state.focus);
+            });
     }
+    EnableOwner(state);
     const INT_PTR result = state.result;
     if (IsWindow(window)) DestroyWindow(window);
     return result;
@@ -609,6 +632,18 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result)
     if (!state) return FALSE;
     state->result = result;
     state->ended = true;
+    // As on Win32: the owner comes back first, the focus leaves the controls
+    // for the dialog itself, and the dialog hides, so the activation goes
+    // back to the owner.
+    EnableOwner(*state);
+    const HWND focus = GetFocus();
+    if (focus && IsChild(dialog, focus)) SetFocus(dialog);
+    ShowWindow(dialog, SW_HIDE);
+    // The dialog's loop may be waiting in GetMessageA for the next message
+    // (an EndDialog from a message the pump sent on its own, such as a
+    // button's click or the display's activation): this one brings it back
+    // to see the end.
+    PostMessageA(dialog, WM_NULL, 0, 0);
     return TRUE;
 }
 
@@ -783,14 +818,17 @@ UINT WINAPI GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
     if (translated) *translated = FALSE;
     char text[32];
     if (!GetDlgItemTextA(dialog, id, text, sizeof text)) return 0;
+    // Blanks first, then a number in decimal digits, read up to the first
+    // character that is no digit; without a sign's limit an unsigned read
+    // of "-n" wraps as strtoul's does.
     const char* start = text;
     while (*start == ' ') ++start;
     char* end = nullptr;
     errno = 0;
     const long long value = std::strtoll(start, &end, 10);
-    while (end && *end == ' ') ++end;
-    if (end == start || (end && *end) || errno == ERANGE) return 0;
-    if (isSigned ? (value < INT32_MIN || value > INT32_MAX) : (value < 0 || value > UINT32_MAX)) return 0;
+    if (end == start || errno == ERANGE) return 0;
+    if (isSigned ? (value < INT32_MIN || value > INT32_MAX) : (value < -INT64_C(0xFFFFFFFF) || value > UINT32_MAX))
+        return 0;
     if (translated) *translated = TRUE;
     return UINT(value);
 }

@@ -220,16 +220,23 @@ void SendSoon(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     WakePump();
 }
 
-bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>& filter)
+bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>& filter,
+                  const std::function<void()>& firstIdle)
 {
     HWND owner = GetWindow(modal, GW_OWNER);
     bool disabledOwner = owner && IsWindowEnabled(owner);
     if (disabledOwner) EnableWindow(owner, FALSE);
     if (IsWindowVisible(modal)) SetActiveWindow(modal);
     bool quit = false;
+    bool idle = false;
     MSG message;
     TheQueue().modals.push_back(modal);
     while (!done && IsWindow(modal)) {
+        if (firstIdle && !idle && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            idle = true;
+            firstIdle();
+            continue;
+        }
         if (!GetMessageA(&message, nullptr, 0, 0)) {
             quit = true;
             PostQuitMessage((int)message.wParam);

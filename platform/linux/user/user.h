@@ -175,7 +175,10 @@ void SendSoon(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // EndDialog). `filter`, when given, sees each message first and returns true
 // when it consumed it (IsDialogMessage). Returns false when WM_QUIT ended the
 // loop; the quit message is then posted again for the outer loop.
-bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>& filter = {});
+// firstIdle runs once, the first time the loop finds the queue empty (where
+// Win32's dialog loop shows its dialog).
+bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>& filter = {},
+                  const std::function<void()>& firstIdle = {});
 
 // The work area of the primary screen (the screen less panels), screen coordinates.
 RECT WorkArea();
