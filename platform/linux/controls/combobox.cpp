@@ -76,8 +76,10 @@ public:
 
     void hidePopup() override
     {
+        // Only a list that was down closes up (Qt hides it on the way out too).
+        const bool dropped = view()->isVisible();
         QComboBox::hidePopup();
-        Notify(window_, CBN_CLOSEUP);
+        if (dropped) Notify(window_, CBN_CLOSEUP);
     }
 
 protected:

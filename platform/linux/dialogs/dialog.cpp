@@ -626,6 +626,17 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
     return result;
 }
 
+namespace {
+
+void RestoreFocus(HWND dialog, const DialogState* state)
+{
+    HWND target = state && state->focus && IsChild(dialog, state->focus) ? state->focus : nullptr;
+    if (!target) target = NextControl(dialog, nullptr, false, false);
+    if (target) SetFocus(target);
+}
+
+}   // namespace
+
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result)
 {
     DialogState* state = StateOf(dialog);
@@ -675,12 +686,19 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         }
         return 0;
     }
-    case WM_SETFOCUS: {
-        HWND target = state && state->focus && IsChild(dialog, state->focus) ? state->focus : nullptr;
-        if (!target) target = NextControl(dialog, nullptr, false, false);
-        if (target) SetFocus(target);
+    case WM_ACTIVATE:
+        // Win32's dialog keeps its control's focus across its deactivation
+        // and gives it back, straight to the control, when it is active again.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (state && FocusedControlOf(dialog)) state->focus = FocusedControlOf(dialog);
+        } else if (!IsIconic(dialog)) {
+            RestoreFocus(dialog, state);
+        }
         return 0;
-    }
+    case WM_SETFOCUS:
+        // EndDialog gave the focus to the dialog itself: it stays there.
+        if (!state || !state->ended) RestoreFocus(dialog, state);
+        return 0;
     case DM_GETDEFID:
         if (state && state->defaultId && GetDlgItem(dialog, state->defaultId))
             return MAKELONG(state->defaultId, DC_HASDEFID);

@@ -145,7 +145,8 @@ void NoteCursorWindow(HWND window);
 
 // ---- Focus and activation (window_focus.cpp) ----
 
-void ActivateWindowRecord(HWND window, bool fromDisplay);
+// moveFocus: afterwards the focus is within the window (SetFocus asks not to).
+void ActivateWindowRecord(HWND window, bool fromDisplay, bool moveFocus = true);
 void SyncActivationFromDisplay();
 // Starts following the display's focus changes (once).
 void WatchFocus();
