@@ -106,11 +106,12 @@ void ScrollBarKeys(HWND bar, const char* name)
 
 void ComboKeys(HWND combo, const char* name)
 {
-    const WPARAM keys[] = {VK_DOWN, VK_DOWN, VK_UP, VK_HOME, VK_END};
-    const char* const keyNames[] = {"VK_DOWN", "VK_DOWN", "VK_UP", "VK_HOME", "VK_END"};
+    const WPARAM keys[] = {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_HOME, VK_UP, VK_END, VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT};
+    const char* const keyNames[] = {"VK_DOWN", "VK_DOWN", "VK_DOWN", "VK_UP",    "VK_HOME", "VK_UP",
+                                    "VK_END",  "VK_LEFT", "VK_RIGHT", "VK_PRIOR", "VK_NEXT"};
     for (int posted = 0; posted < 2; ++posted) {
         SendMessageA(combo, CB_SETCURSEL, 1, 0);
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 11; ++i) {
             Say(name, "%s %s", posted ? "post" : "send", keyNames[i]);
             posted ? Post(combo, keys[i]) : Send(combo, keys[i]);
             char text[32] = "";

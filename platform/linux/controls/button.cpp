@@ -47,6 +47,15 @@ void NotifyClicked(HWND window)
     user::SendSoon(record->parent, WM_COMMAND, MAKEWPARAM(WORD(record->id), BN_CLICKED), LPARAM(window));
 }
 
+void ClickByMessage(HWND window, QAbstractButton* button)
+{
+    clickByMessage = true;
+    clickedByMessage = false;
+    button->click();
+    clickByMessage = false;
+    if (clickedByMessage) SendClicked(window);
+}
+
 class PushButtonWidget : public QPushButton {
 public:
     PushButtonWidget(HWND window, QWidget* parent) : QPushButton(parent)
@@ -234,12 +243,16 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (button) button->setDown(wParam != 0);
         return 0;
     case BM_CLICK:
-        if (button && button->isEnabled()) {
-            clickByMessage = true;
-            clickedByMessage = false;
-            button->click();
-            clickByMessage = false;
-            if (clickedByMessage) SendClicked(window);
+        if (button && button->isEnabled()) ClickByMessage(window, button);
+        return 0;
+    case WM_KEYDOWN:
+        // Space holds the button down; letting it go clicks it, as on Win32.
+        if (wParam == VK_SPACE && button && button->isEnabled()) button->setDown(true);
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && button && button->isDown()) {
+            button->setDown(false);
+            ClickByMessage(window, button);
         }
         return 0;
     case BM_SETSTYLE: {

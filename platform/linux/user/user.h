@@ -59,6 +59,7 @@
 #include <vector>
 
 class QMenuBar;
+class QKeyEvent;
 class QWidget;
 
 namespace kwt::user {
@@ -149,6 +150,9 @@ Window* FindWindowRecord(HWND window);
 // The window a widget belongs to: the nearest window whose outer or client
 // widget is the widget or one of its ancestors; NULL if none.
 HWND WindowFromWidget(const QWidget* widget);
+// A key of Qt's on a widget of the window, queued as the WM_KEYDOWN or
+// WM_KEYUP (WM_SYS... with Alt) Win32 gives the focus window for it.
+void PostKeyEvent(HWND window, const QKeyEvent* event);
 // Every live window, in creation order.
 std::vector<HWND> AllWindows();
 

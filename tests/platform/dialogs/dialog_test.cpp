@@ -587,7 +587,9 @@ TEST(DialogScrollBarTest, KeysScrollHomeAndEndGoToTheEnds)
             },
         };
         script.Run(IDD_OPTIONS);
-        EXPECT_EQ(script.ScrollCodes(), (std::vector<int>{keyCase.code, SB_ENDSCROLL}));
+        // A key sends its code alone: Win32's bar sends SB_ENDSCROLL only
+        // when the pointer lets go.
+        EXPECT_EQ(script.ScrollCodes(), (std::vector<int>{keyCase.code}));
     }
 }
 
@@ -732,12 +734,14 @@ TEST(DialogComboBoxTest, ChoosingFromTheListNotifiesSelectionChange)
             notifications.push_back(HIWORD(command.first));
     }
     // The list opens, then (in either order, as Win32 documents) the choice
-    // and the list's closing; the key's choice comes last.
-    ASSERT_EQ(notifications.size(), 4u);
+    // and the list's closing; the key's choice comes last, as Win32's closed
+    // drop-down list makes it: the choice ended, then the change.
+    ASSERT_EQ(notifications.size(), 5u);
     EXPECT_EQ(notifications[0], WPARAM(CBN_DROPDOWN));
     EXPECT_TRUE((notifications[1] == CBN_SELCHANGE && notifications[2] == CBN_CLOSEUP) ||
                 (notifications[1] == CBN_CLOSEUP && notifications[2] == CBN_SELCHANGE));
-    EXPECT_EQ(notifications[3], WPARAM(CBN_SELCHANGE));
+    EXPECT_EQ(notifications[3], WPARAM(CBN_SELENDOK));
+    EXPECT_EQ(notifications[4], WPARAM(CBN_SELCHANGE));
 }
 
 // ---- Enter, Escape, Tab and mnemonics ----
