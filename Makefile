@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # Our own builds treat warnings as errors; a plain cmake build does not.
 WERROR_FLAGS = -DKWT_WERROR=ON
 
-.PHONY: all deps configure build run test clean sanitize fuzz install package
+.PHONY: all deps configure build run test clean sanitize fuzz install uninstall package package-windows
 
 all: build
 
@@ -30,17 +30,38 @@ clean:
 	rm -rf $(BUILD)
 
 # make install PREFIX=/usr/local (DESTDIR=/staging honoured): the programs,
-# help, desktop entries, icons, metainfo and manual pages.
+# help, desktop entries, icons, metainfo, manual pages and documents; only
+# what it installs is built. make uninstall with the same PREFIX and DESTDIR
+# removes exactly that, and the folders the install made.
 PREFIX ?= /usr/local
-install: build
+install: configure
+	@cmake --build $(BUILD) --target kwt_installation
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# make package: $(PACKAGE_BUILD)/kestrel-cards_<version>_<arch>.deb, from a Release build.
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake -DKWT_BUILD="$(abspath $(BUILD))" -DKWT_PREFIX="$(PREFIX)" -P cmake/KwtUninstall.cmake
+
+# make package: $(PACKAGE_BUILD)/kestrel-cards_<version>_<arch>.deb, from a
+# Release build of what the package holds (no tests).
 PACKAGE_BUILD ?= build-package
 package: deps
-	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(WERROR_FLAGS) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(PACKAGE_BUILD) --target brambles oldharbor lantern kwt_help kwt_pictures
+	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(WERROR_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) --target kwt_installation
 	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null && ls $(CURDIR)/$(PACKAGE_BUILD)/kestrel-cards_*.deb
+
+# make package-windows: $(WINDOWS_PACKAGE_BUILD)/kestrel-cards-<version>-windows.zip
+# (the programs, help and licence in one folder) and ...-setup.exe (the
+# installer, dist/windows/installer.nsi), cross-built with MinGW-w64 in
+# Release; the pictures come from the package build's host tools.
+WINDOWS_PACKAGE_BUILD ?= build-windows-package
+package-windows: deps
+	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(WERROR_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) --target kwt_pictures
+	@cmake -S . -B $(WINDOWS_PACKAGE_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+	       -DKWT_PICTURES_DIR=$(abspath $(PACKAGE_BUILD))/assets -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	       $(WERROR_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_PACKAGE_BUILD) --target kwt_package_windows
+	@ls $(abspath $(WINDOWS_PACKAGE_BUILD))/kestrel-cards-*-windows.zip $(abspath $(WINDOWS_PACKAGE_BUILD))/kestrel-cards-*-setup.exe
 
 # The sanitizer suite: a second build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, its tests run with every fault fatal. Leaks that

@@ -72,7 +72,8 @@ endfunction()
 
 # On Windows the script goes to the system's resource compiler (windres)
 # unchanged, as a source of the program. Its #include directives see the
-# system headers, framework/ and the SEARCH_PATHS, its BITMAP and ICON files
+# system headers, framework/, the build's generated/ and the SEARCH_PATHS,
+# its BITMAP and ICON files
 # are found beside it and in the SEARCH_PATHS. windres reports no
 # dependencies, so the fragments and pictures it may read are named here.
 function(_kwt_add_windows_resources target script_path)
@@ -81,7 +82,8 @@ function(_kwt_add_windows_resources target script_path)
   endif()
   get_filename_component(script_dir "${script_path}" DIRECTORY)
   get_filename_component(root "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
-  set(directories "${script_dir}" "${root}/framework")
+  # generated/ holds kwt_version.h, which the version resource reads.
+  set(directories "${script_dir}" "${root}/framework" "${CMAKE_BINARY_DIR}/generated")
   foreach(directory IN LISTS arg_SEARCH_PATHS)
     get_filename_component(directory "${directory}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     list(APPEND directories "${directory}")
@@ -93,7 +95,7 @@ function(_kwt_add_windows_resources target script_path)
     list(APPEND inputs ${found})
   endforeach()
   file(GLOB fragments "${root}/framework/shell/*.rc")
-  list(APPEND inputs ${fragments})
+  list(APPEND inputs ${fragments} "${CMAKE_BINARY_DIR}/generated/kwt_version.h")
   list(REMOVE_ITEM inputs "${script_path}")
 
   set_source_files_properties("${script_path}" PROPERTIES

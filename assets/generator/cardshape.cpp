@@ -1,6 +1,6 @@
 #include "cardshape.h"
 
-#include "shading.h"
+#include "gdi/shading.h"
 
 #include <algorithm>
 #include <cmath>

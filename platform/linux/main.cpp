@@ -2,15 +2,15 @@
 #include <windows.h>
 
 #include "controls/controls.h"
+#include "user/display.h"
 #include "user/session.h"
-
-#include <QApplication>
 
 #include <string>
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    // Without its display the program says so in one line and ends (exit code 1).
+    const auto application = kwt::user::StartApplication(argc, argv);
     kwt::user::InstallSessionEnd();
     // The system's control classes exist before the program's first line, as on Win32.
     kwt::controls::RegisterControlClasses();

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
+
+#include <zlib.h>
 
 namespace rc {
 
@@ -72,29 +75,71 @@ std::string ArrayOrNull(const std::string& name, size_t count)
     return count ? name + ", " + std::to_string(count) : "nullptr, 0";
 }
 
-void EmitFiles(std::ostream& out, const std::vector<FileResource>& files, const char* prefix, const char* arrayName)
+// The bytes deflated (a zlib stream) at the strongest level: the pictures
+// of a program are most of its size, and their large even areas pack well.
+std::string Deflate(const std::string& bytes)
 {
-    for (size_t i = 0; i < files.size(); ++i) {
-        out << "// " << files[i].path << "\n";
-        out << "const unsigned char " << prefix << i << "[] =\n    " << Literal(files[i].bytes, 96) << ";\n\n";
-        const std::string name = prefix + std::to_string(i);
-        for (const ScaledFile& scaled : files[i].scaled) {
-            out << "// " << scaled.path << "\n";
-            out << "const unsigned char " << name << "_" << scaled.factor << "x[] =\n    " << Literal(scaled.bytes, 96)
-                << ";\n\n";
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::string packed(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                  uLong(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("out of memory while packing a picture");
+    packed.resize(size);
+    return packed;
+}
+
+// The packed bytes with a zero byte after every run of three printable
+// characters (tab, or space to tilde), so that no text of four or more
+// characters shows in the program's file: tools that read the texts of a
+// program (strings, lintian's spelling check) would take the random runs of
+// compressed data for words. gdi::DecodePicture takes the zeros out.
+std::string BreakTextRuns(const std::string& packed)
+{
+    std::string out;
+    out.reserve(packed.size() + packed.size() / 16);
+    int run = 0;
+    for (char c : packed) {
+        out += c;
+        const unsigned char u = static_cast<unsigned char>(c);
+        run = (u == '\t' || (u >= 0x20 && u < 0x7f)) ? run + 1 : 0;
+        if (run == 3) {
+            out += '\0';
+            run = 0;
         }
+    }
+    return out;
+}
+
+// Bitmaps are stored deflated, text runs broken, with the size of the file
+// they unpack to; icons as the files are (unpacked size 0).
+void EmitFiles(std::ostream& out, const std::vector<FileResource>& files, const char* prefix, const char* arrayName,
+               bool pack)
+{
+    auto emitBytes = [&](const std::string& name, const std::string& path, const std::string& bytes) {
+        out << "// " << path << "\n";
+        out << "const unsigned char " << name << "[] =\n    " << Literal(pack ? PackPicture(bytes) : bytes, 96) << ";\n\n";
+        return std::string("sizeof ") + name + " - 1, " + (pack ? std::to_string(bytes.size()) + "u" : "0");
+    };
+    std::vector<std::string> sizes(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string name = prefix + std::to_string(i);
+        sizes[i] = emitBytes(name, files[i].path, files[i].bytes);
+        std::vector<std::string> scaledSizes;
+        for (const ScaledFile& scaled : files[i].scaled)
+            scaledSizes.push_back(emitBytes(name + "_" + std::to_string(scaled.factor) + "x", scaled.path, scaled.bytes));
         if (files[i].scaled.empty()) continue;
         out << "const kwt::resources::ScaledResource " << name << "Scaled[] = {\n";
-        for (const ScaledFile& scaled : files[i].scaled)
-            out << "    {" << scaled.factor << ", " << name << "_" << scaled.factor << "x, sizeof " << name << "_"
-                << scaled.factor << "x - 1},\n";
+        for (size_t k = 0; k < files[i].scaled.size(); ++k) {
+            const int factor = files[i].scaled[k].factor;
+            out << "    {" << factor << ", " << name << "_" << factor << "x, " << scaledSizes[k] << "},\n";
+        }
         out << "};\n\n";
     }
     if (files.empty()) return;
     out << "const kwt::resources::BinaryResource " << arrayName << "[] = {\n";
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string name = prefix + std::to_string(i);
-        out << "    {" << NameRecord(files[i].id) << ", " << name << ", sizeof " << name << " - 1, "
+        out << "    {" << NameRecord(files[i].id) << ", " << name << ", " << sizes[i] << ", "
             << ArrayOrNull(files[i].scaled.empty() ? std::string() : name + "Scaled", files[i].scaled.size())
             << "},\n";
     }
@@ -127,8 +172,8 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
         << "#include \"resources/resources.h\"\n\n"
         << "namespace {\n\n";
 
-    EmitFiles(out, script.bitmaps, "kBitmap", "kBitmaps");
-    EmitFiles(out, script.icons, "kIcon", "kIcons");
+    EmitFiles(out, script.bitmaps, "kBitmap", "kBitmaps", true);
+    EmitFiles(out, script.icons, "kIcon", "kIcons", false);
 
     std::vector<std::string> menuItems;
     for (size_t i = 0; i < script.menus.size(); ++i)
@@ -191,6 +236,11 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
             << "const kwt::resources::ResourceTable " << tableName << " = {" << fields << "};\n";
     }
     return out.str();
+}
+
+std::string PackPicture(const std::string& file)
+{
+    return BreakTextRuns(Deflate(file));
 }
 
 std::string EmitDepfile(const std::string& output, const std::vector<std::string>& files)

@@ -14,6 +14,11 @@ namespace rc {
 // global constant tableName, of type kwt::resources::ResourceTable.
 std::string EmitTable(const Script& script, const std::string& scriptPath, const std::string& tableName);
 
+// A bitmap's file as the table stores it: deflated (a zlib stream), with a
+// zero byte after every run of three printable characters, so that the
+// program's file shows no words made of compressed data.
+std::string PackPicture(const std::string& file);
+
 // A make-style dependency file: output depends on every file given.
 std::string EmitDepfile(const std::string& output, const std::vector<std::string>& files);
 

@@ -2,6 +2,8 @@
 
 #include "expression.h"
 
+#include "base/little_endian.h"
+
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -105,14 +107,15 @@ std::string Describe(const Token& token)
     }
 }
 
+// The numbers of a file's bytes, read as the layer reads them.
 uint16_t ReadLittle16(const std::string& bytes, size_t at)
 {
-    return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
+    return kwt::base::ReadLittle16(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
 }
 
 uint32_t ReadLittle32(const std::string& bytes, size_t at)
 {
-    return uint32_t(ReadLittle16(bytes, at)) | uint32_t(ReadLittle16(bytes, at + 2)) << 16;
+    return kwt::base::ReadLittle32(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
 }
 
 // What is wrong with a BMP file, or "" when it is one.

@@ -1,4 +1,5 @@
-# Configures and builds the Windows programs with the MinGW-w64 toolchain:
+# Configures and builds the Windows programs with the MinGW-w64 toolchain,
+# and packs them as the portable zip and the installer:
 #
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DPICTURES_DIR=... -DGENERATOR=...
 #         [-DMAKE_PROGRAM=...] -P build.cmake
@@ -26,7 +27,7 @@ endif()
 
 execute_process(
   COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --parallel 4
-          --target brambles oldharbor lantern dialog_text conformance_probes
+          --target brambles oldharbor lantern dialog_text kwt_package_windows conformance_probes
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "Building the Windows programs failed (${result})")

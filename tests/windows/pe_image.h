@@ -21,6 +21,7 @@ enum : uint16_t {
     ResourceDialog = 5,
     ResourceBitmap = 2,
     ResourceGroupIcon = 14,
+    ResourceVersion = 16,
 };
 
 struct PeImage {

@@ -16,8 +16,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
+
+#include <zlib.h>
 
 extern const kwt::resources::ResourceTable kBramblesResources;
 extern const kwt::resources::ResourceTable kOldHarborResources;
@@ -28,6 +31,7 @@ namespace {
 struct Program {
     const char* name;
     const kwt::resources::ResourceTable* linuxResources;
+    const char* title;
     const char* optionsCaption;
     bool hasTablePicture;  // bitmap 1002
 };
@@ -38,9 +42,9 @@ void PrintTo(const Program& program, std::ostream* out)
 }
 
 const Program kPrograms[] = {
-    {"brambles", &kBramblesResources, "Brambles Solitaire Options", false},
-    {"oldharbor", &kOldHarborResources, "Old Harbor Solitaire Options", false},
-    {"lantern", &kLanternResources, "Lantern Night Solitaire Options", true},
+    {"brambles", &kBramblesResources, "Brambles Solitaire", "Brambles Solitaire Options", false},
+    {"oldharbor", &kOldHarborResources, "Old Harbor Solitaire", "Old Harbor Solitaire Options", false},
+    {"lantern", &kLanternResources, "Lantern Night Solitaire", "Lantern Night Solitaire Options", true},
 };
 
 // Libraries every Windows installation has; a program that imports anything
@@ -163,7 +167,48 @@ TEST_P(WindowsProgram, CarriesTheResourcesOfItsScript)
     EXPECT_EQ(options.caption, GetParam().optionsCaption);
 }
 
-// BITMAP statements store the file without its 14-byte file header.
+bool Printable(unsigned char c)
+{
+    return c == '\t' || (c >= 0x20 && c < 0x7f);
+}
+
+// The file a bitmap of our table unpacks to: our compiler stores it deflated
+// with a zero byte after every run of three printable characters. Empty
+// when the bytes are not so stored.
+std::string UnpackedFile(const kwt::resources::BinaryResource& bitmap)
+{
+    std::string stream;
+    for (size_t i = 0, run = 0; i < bitmap.size; ++i) {
+        stream += char(bitmap.data[i]);
+        run = Printable(bitmap.data[i]) ? run + 1 : 0;
+        if (run == 3) {
+            if (++i == bitmap.size || bitmap.data[i] != 0) return std::string();
+            run = 0;
+        }
+    }
+    std::string file(bitmap.unpackedSize, '\0');
+    uLongf size = uLongf(file.size());
+    if (uncompress(reinterpret_cast<Bytef*>(file.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
+                   uLong(stream.size())) != Z_OK ||
+        size != file.size())
+        return std::string();
+    return file;
+}
+
+// The longest run of printable characters in the bytes.
+size_t LongestTextRun(const unsigned char* bytes, size_t size)
+{
+    size_t longest = 0, run = 0;
+    for (size_t i = 0; i < size; ++i) {
+        run = Printable(bytes[i]) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// BITMAP statements store the file without its 14-byte file header; ours
+// stores the whole file, deflated to a fraction of its size, with no run of
+// printable characters long enough to read as a word.
 TEST_P(WindowsProgram, BitmapsAreTheFilesOurCompilerTakes)
 {
     const kwt::resources::ResourceTable& table = *GetParam().linuxResources;
@@ -175,9 +220,11 @@ TEST_P(WindowsProgram, BitmapsAreTheFilesOurCompilerTakes)
         linuxIds.insert(bitmap.id.number);
         const std::string* windows = Resource(ResourceBitmap, bitmap.id.number);
         ASSERT_NE(windows, nullptr) << "bitmap " << bitmap.id.number;
-        ASSERT_GT(bitmap.size, 14u);
-        EXPECT_EQ(*windows, std::string(reinterpret_cast<const char*>(bitmap.data) + 14, bitmap.size - 14))
-            << "bitmap " << bitmap.id.number;
+        const std::string file = UnpackedFile(bitmap);
+        ASSERT_GT(file.size(), 14u) << "bitmap " << bitmap.id.number;
+        EXPECT_LT(bitmap.size, file.size() / 2) << "bitmap " << bitmap.id.number;
+        EXPECT_LT(LongestTextRun(bitmap.data, bitmap.size), 4u) << "bitmap " << bitmap.id.number;
+        EXPECT_EQ(*windows, file.substr(14)) << "bitmap " << bitmap.id.number;
     }
     EXPECT_EQ(ResourceIds(ResourceBitmap), linuxIds);
 }

@@ -4,12 +4,16 @@
 // icon named by the text or set with STM_SETICON).
 #include "controls/controls.h"
 
+#include "gdi/gdi.h"
+
 #include "user/icon.h"
 #include "user/user.h"
 
 #include <QPainter>
 #include <QStyle>
 #include <QWidget>
+
+#include <cmath>
 
 namespace kwt::controls {
 
@@ -49,10 +53,7 @@ protected:
         case SS_WHITERECT: painter.fillRect(box, frameColour(SS_WHITERECT)); break;
         case SS_BLACKFRAME:
         case SS_GRAYFRAME:
-        case SS_WHITEFRAME:
-            painter.setPen(frameColour(kind()));
-            painter.drawRect(box.adjusted(0, 0, -1, -1));
-            break;
+        case SS_WHITEFRAME: deviceFrame(painter, box, QMargins(), frameColour(kind())); break;
         case SS_ETCHEDHORZ: etch(painter, QRect(0, 0, width(), 2)); break;
         case SS_ETCHEDVERT: etch(painter, QRect(0, 0, 2, height())); break;
         case SS_ETCHEDFRAME: etch(painter, box); break;
@@ -90,10 +91,34 @@ private:
 
     void etch(QPainter& painter, const QRect& box)
     {
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(box.adjusted(0, 0, -2, -2));
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawRect(box.adjusted(1, 1, -1, -1));
+        deviceFrame(painter, box, QMargins(0, 0, 1, 1), palette().color(QPalette::Dark));
+        deviceFrame(painter, box, QMargins(1, 1, 0, 0), palette().color(QPalette::Light));
+    }
+
+    // A frame of lines one logical pixel wide inside `box`, its sides moved
+    // in by `inset` lines, drawn on whole device pixels: at a fractional
+    // scale a logical pixel straddles device pixels, and a pen drawn there
+    // is rounded away at the widget's own edges. The lines are as wide as
+    // the software GDI's thin lines at the scale, and lie along the widget's
+    // device edges.
+    void deviceFrame(QPainter& painter, const QRect& box, const QMargins& inset, const QColor& colour)
+    {
+        const QTransform toDevice = painter.deviceTransform();
+        const QRectF device = toDevice.mapRect(QRectF(box));
+        const int line = gdi::LineWidth(gdi::ScaleFromRatio(devicePixelRatioF()));
+        const int left = int(std::ceil(device.left() - 1e-6)) + inset.left() * line;
+        const int top = int(std::ceil(device.top() - 1e-6)) + inset.top() * line;
+        const int right = int(std::floor(device.right() + 1e-6)) - inset.right() * line;
+        const int bottom = int(std::floor(device.bottom() + 1e-6)) - inset.bottom() * line;
+        if (right - left < line || bottom - top < line) return;
+        const QTransform toLogical = toDevice.inverted();
+        const auto fill = [&](int l, int t, int r, int b) {
+            painter.fillRect(toLogical.mapRect(QRectF(l, t, r - l, b - t)), colour);
+        };
+        fill(left, top, right, top + line);
+        fill(left, bottom - line, right, bottom);
+        fill(left, top, left + line, bottom);
+        fill(right - line, top, right, bottom);
     }
 
     void paintText(QPainter& painter)

@@ -11,7 +11,7 @@
 // As on Win32, the box is as wide as its text and buttons need and as its
 // caption needs to show whole in the title bar, as far as the screen allows;
 // it has a fixed size, so the window manager gives it no sizing border.
-#include "testing/message_boxes.h"
+#include "dialogs/message_box.h"
 
 #include "base/ansi_text.h"
 #include "user/icon.h"
@@ -20,20 +20,18 @@
 #include <windows.h>
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -96,13 +94,14 @@ struct OpenBox {
     std::vector<QPushButton*> buttons;   // in kind->buttons order
     int result = 0;
     bool done = false;
-    bool hookRan = false;
-    kwt::testing::MessageBoxInfo info;
+    bool watched = false;
+    kwt::dialogs::MessageBoxRecord info;
+    kwt::dialogs::OpenMessageBox shown;
 };
 
 std::vector<OpenBox*> openBoxes;   // innermost last
-std::deque<std::function<void(HWND)>> hooks;
-kwt::testing::MessageBoxInfo lastBox;
+std::function<void(HWND)> watcher;
+kwt::dialogs::MessageBoxRecord lastBox;
 int boxCount = 0;
 
 OpenBox* FindOpenBox(HWND box)
@@ -268,16 +267,6 @@ POINT BoxPosition(HWND owner, QSize size)
     return corner;
 }
 
-void PostMouseClick(QWidget* target)
-{
-    QPointF local(target->width() / 2.0, target->height() / 2.0);
-    QPointF global = target->mapToGlobal(local);
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                                                        Qt::NoButton, Qt::NoModifier));
-}
-
 }   // namespace
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
@@ -319,24 +308,23 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     widget->box = box;
     open.box = box;
     open.info.box = box;
+    open.shown = {box, widget, {}};
+    for (size_t i = 0; i < open.buttons.size(); ++i)
+        open.shown.buttons.push_back({kind->buttons[i].result, kind->buttons[i].text, open.buttons[i]});
     openBoxes.push_back(&open);
     ++boxCount;
 
     ShowWindow(box, SW_SHOWNORMAL);
     for (size_t i = 0; i < open.buttons.size(); ++i)
         if (open.buttons[i]->isDefault()) open.buttons[i]->setFocus(Qt::OtherFocusReason);
-    PostMessageA(box, WM_NULL, 0, 0);   // lets a waiting test hook run once the loop turns
+    PostMessageA(box, WM_NULL, 0, 0);   // lets the watcher see the box once the loop turns
 
     bool quit = !kwt::user::RunModalLoop(box, open.done, [&open](MSG&) {
-        if (open.hookRan) return false;
-        open.hookRan = true;
+        if (open.watched) return false;
+        open.watched = true;
         open.info.ownerDisabled = open.info.owner && !IsWindowEnabled(open.info.owner);
         open.info.boxActive = GetActiveWindow() == open.box;
-        if (!hooks.empty()) {
-            std::function<void(HWND)> hook = std::move(hooks.front());
-            hooks.pop_front();
-            hook(open.box);
-        }
+        if (watcher) watcher(open.box);
         return false;
     });
     // WM_QUIT ends the box as its close button would; a box that cannot be
@@ -350,75 +338,40 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     return open.result;
 }
 
-namespace kwt::testing {
+namespace kwt::dialogs {
 
-void OnNextMessageBox(std::function<void(HWND box)> hook)
+const OpenMessageBox* FindOpenMessageBox(HWND box)
 {
-    hooks.push_back(std::move(hook));
+    OpenBox* open = FindOpenBox(box);
+    return open ? &open->shown : nullptr;
 }
 
-void AnswerNextMessageBox(int result)
+const OpenMessageBox* InnermostMessageBox()
 {
-    OnNextMessageBox([result](HWND box) {
-        if (!ClickMessageBoxButton(box, result))
-            if (OpenBox* open = FindOpenBox(box)) EndBox(open, 0);
-    });
+    return openBoxes.empty() ? nullptr : &openBoxes.back()->shown;
 }
 
-bool ClickMessageBoxButton(HWND box, int result)
+bool EndMessageBox(HWND box, int result)
 {
     OpenBox* open = FindOpenBox(box);
     if (!open) return false;
-    for (size_t i = 0; i < open->buttons.size(); ++i)
-        if (open->kind->buttons[i].result == result) {
-            PostMouseClick(open->buttons[i]);
-            return true;
-        }
-    return false;
-}
-
-bool PressMessageBoxKey(HWND box, int qtKey)
-{
-    OpenBox* open = FindOpenBox(box);
-    if (!open) return false;
-    QWidget* target = open->widget->focusWidget() ? open->widget->focusWidget() : open->widget;
-    QString text = qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z ? QString(QChar(qtKey)) : QString();
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, qtKey, Qt::NoModifier, text));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, qtKey, Qt::NoModifier, text));
+    EndBox(open, result);
     return true;
 }
 
-HWND CurrentMessageBox()
+void WatchMessageBoxes(std::function<void(HWND box)> watch)
 {
-    return openBoxes.empty() ? nullptr : openBoxes.back()->box;
+    watcher = std::move(watch);
 }
 
-std::string MessageBoxButtonText(HWND box, int result)
-{
-    OpenBox* open = FindOpenBox(box);
-    if (!open) return "";
-    for (const BoxButton& button : open->kind->buttons)
-        if (button.result == result) return button.text;
-    return "";
-}
-
-int MessageBoxFocusedButton(HWND box)
-{
-    OpenBox* open = FindOpenBox(box);
-    if (!open) return 0;
-    for (size_t i = 0; i < open->buttons.size(); ++i)
-        if (open->buttons[i]->hasFocus()) return open->kind->buttons[i].result;
-    return 0;
-}
-
-const MessageBoxInfo& LastMessageBox()
+const MessageBoxRecord& LastMessageBox()
 {
     return lastBox;
 }
 
-int MessageBoxCount()
+int MessageBoxesOpened()
 {
     return boxCount;
 }
 
-}   // namespace kwt::testing
+}   // namespace kwt::dialogs

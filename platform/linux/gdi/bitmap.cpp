@@ -1,11 +1,19 @@
-// Bitmaps: creation in Win32's row layouts, compatible bitmaps, and decoding
-// of device-independent bitmaps (.bmp files and packed DIBs).
+// Bitmaps: creation in Win32's row layouts, compatible bitmaps, and the one
+// decoder of device-independent bitmaps (.bmp files, packed DIBs and the DIB
+// pictures of icon files).
 #include "gdi/objects.h"
+#include "gdi/shading.h"
+
+#include "base/little_endian.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <new>
+
+#include <zlib.h>
 
 namespace kwt::gdi {
 
@@ -83,42 +91,44 @@ void CopyColourRows(BitmapData& bitmap, const uint32_t* pixels, int stride)
     SpreadRows(bitmap, pixels, stride);
 }
 
-// A device-sized picture reduced smoothly (area average) or enlarged to the
-// bitmap's device size. Pure black and pure white are the colours pictures
-// are keyed with: a card's corners are black where its mask is white, and a
-// picture with hard edges on white is drawn with white transparent. A device
-// pixel more than half covered by pure black takes it exactly, so that a
-// reduced face is black exactly where its reduced mask is white; in a picture
-// with hard edges on white (no pixel nearly but not quite white) a device
-// pixel is white when white covers at least half of it, and otherwise takes
-// the average of the rest, as the picture was cut: no pale fringe. Other
-// pictures keep their antialiasing on white.
-void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
+// Device pixels resampled smoothly (area average) from one size to another:
+// a reduction of a picture drawn finer, an enlargement, or a step of one
+// pixel. Pure black and pure white are the colours pictures are keyed with:
+// a card's corners are black where its mask is white, and a picture with
+// hard edges on white is drawn with white transparent. A device pixel more
+// than half covered by pure black takes it exactly, so that a reduced face is
+// black exactly where its reduced mask is white; in a picture with hard edges
+// on white (no pixel nearly but not quite white) a device pixel is white when
+// white covers at least half of it, and otherwise takes the average of the
+// rest, as the picture was cut: no pale fringe. Other pictures keep their
+// antialiasing on white. Every blended colour is one that keeps its hue
+// under a selected card's shading. Monochrome pixels are white where white
+// covers more than half of them.
+void Resize(const uint32_t* in, int inWidth, int inHeight, bool monochrome, uint32_t* out, int width, int height)
 {
-    const int dw = bitmap.deviceWidth, dh = bitmap.deviceHeight;
-    if (image.width == dw && image.height == dh) {
-        std::memcpy(bitmap.pixels.data(), image.pixels.data(), bitmap.pixels.size() * sizeof(uint32_t));
+    if (inWidth == width && inHeight == height) {
+        std::memcpy(out, in, size_t(width) * size_t(height) * sizeof(uint32_t));
         return;
     }
-    const double fx = double(image.width) / dw, fy = double(image.height) / dh;
+    const double fx = double(inWidth) / width, fy = double(inHeight) / height;
     bool hardOnWhite = true;
-    for (uint32_t p : image.pixels) {
-        uint32_t rgb = p & 0xFFFFFF;
+    for (size_t i = 0; i < size_t(inWidth) * size_t(inHeight); ++i) {
+        uint32_t rgb = in[i] & 0xFFFFFF;
         if (rgb != 0xFFFFFF && ((rgb >> 16) & 0xff) >= 200 && ((rgb >> 8) & 0xff) >= 200 && (rgb & 0xff) >= 200) {
             hardOnWhite = false;
             break;
         }
     }
-    for (int y = 0; y < dh; ++y) {
-        for (int x = 0; x < dw; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             // The source area under device pixel (x, y), weighted by coverage.
             double x0 = x * fx, x1 = (x + 1) * fx, y0 = y * fy, y1 = (y + 1) * fy;
             double sum[3] = {0, 0, 0}, total = 0, black = 0, white = 0;
-            for (int sy = int(y0); sy < y1 && sy < image.height; ++sy) {
+            for (int sy = int(y0); sy < y1 && sy < inHeight; ++sy) {
                 double wy = std::min(y1, sy + 1.0) - std::max(y0, double(sy));
-                for (int sx = int(x0); sx < x1 && sx < image.width; ++sx) {
+                for (int sx = int(x0); sx < x1 && sx < inWidth; ++sx) {
                     double w = wy * (std::min(x1, sx + 1.0) - std::max(x0, double(sx)));
-                    uint32_t p = image.pixels[size_t(sy) * size_t(image.width) + size_t(sx)];
+                    uint32_t p = in[size_t(sy) * size_t(inWidth) + size_t(sx)];
                     sum[0] += w * ((p >> 16) & 0xff);
                     sum[1] += w * ((p >> 8) & 0xff);
                     sum[2] += w * (p & 0xff);
@@ -127,21 +137,65 @@ void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
                     else if ((p & 0xFFFFFF) == 0xFFFFFF) white += w;
                 }
             }
+            uint32_t& pixel = out[size_t(y) * size_t(width) + size_t(x)];
+            if (monochrome) {
+                pixel = 2 * white > total ? kMonoWhite : kMonoBlack;
+                continue;
+            }
+            if (2 * black > total) {
+                pixel = kMonoBlack;
+                continue;
+            }
+            if (hardOnWhite && 2 * white >= total) {
+                pixel = kMonoWhite;
+                continue;
+            }
             double weight = total;
-            if (hardOnWhite && 2 * white < total) {
+            if (hardOnWhite) {
                 // The shape alone: white's share taken out of the sums.
                 for (double& channel : sum) channel = std::max(0.0, channel - white * 255);
                 weight = total - white;
             }
             uint32_t r = uint32_t(std::lround(sum[0] / weight)), g = uint32_t(std::lround(sum[1] / weight)),
                      b = uint32_t(std::lround(sum[2] / weight));
-            uint32_t pixel = kOpaque | (r << 16) | (g << 8) | b;
-            if (bitmap.monochrome) pixel = 2 * white > total ? kMonoWhite : kMonoBlack;
-            else if (2 * black > total) pixel = kMonoBlack;
-            else if (hardOnWhite && 2 * white >= total) pixel = kMonoWhite;
-            bitmap.pixels[size_t(y) * size_t(dw) + size_t(x)] = pixel;
+            pixel = shading::SafeColour(kOpaque | (r << 16) | (g << 8) | b);
+            // A blend is never the black key it does not mostly cover.
+            if ((pixel & 0xFFFFFF) == 0) pixel |= 0x010101;
         }
     }
+}
+
+void ResizeInto(BitmapData& bitmap, const DecodedImage& image)
+{
+    Resize(image.pixels.data(), image.width, image.height, bitmap.monochrome, bitmap.pixels.data(),
+           bitmap.deviceWidth, bitmap.deviceHeight);
+}
+
+// Pictures resampled to a device size one pixel off a bitmap's own, kept for
+// every bitmap of the picture at that scale while the program draws at it:
+// made at the first blit that needs one, dropped when the program's scale
+// changes (SetProgramScale).
+struct VariantKey {
+    const ScaledPicture* pictures;
+    int scale, width, height;
+    bool operator<(const VariantKey& other) const
+    {
+        return std::tie(pictures, scale, width, height) <
+               std::tie(other.pictures, other.scale, other.width, other.height);
+    }
+};
+
+std::map<VariantKey, std::vector<uint32_t>>& PictureVariants()
+{
+    static auto* variants = new std::map<VariantKey, std::vector<uint32_t>>;
+    return *variants;
+}
+
+void DropVariantsNotAt(int scale)
+{
+    auto& variants = PictureVariants();
+    for (auto it = variants.begin(); it != variants.end();)
+        it = it->first.scale == scale ? std::next(it) : variants.erase(it);
 }
 
 // The picture to draw a bitmap of `scale` from: the one made for the scale,
@@ -166,10 +220,10 @@ const ScaledPicture* BestPicture(const ScaledPicture* pictures, size_t count, in
 bool DrawFromPictures(BitmapData& bitmap, const ScaledPicture* pictures, size_t count, int scale)
 {
     DecodedImage logical, chosen;
-    if (count == 0 || !DecodeBmpFile(pictures[0].file, pictures[0].size, &logical)) return false;
+    if (count == 0 || !DecodePicture(pictures[0], &logical)) return false;
     const ScaledPicture* best = BestPicture(pictures, count, scale);
     if (best != &pictures[0]) {
-        if (!DecodeBmpFile(best->file, best->size, &chosen)) return false;
+        if (!DecodePicture(*best, &chosen)) return false;
         // A picture for another scale is the 1x picture's size times its scale.
         if (chosen.width != ToDevice(logical.width, best->pictureScale) ||
             chosen.height != ToDevice(logical.height, best->pictureScale))
@@ -217,56 +271,40 @@ bool Resample(BitmapData& bitmap, int scale)
     return true;
 }
 
-uint32_t ReadLE(const uint8_t* p, int bytes)
-{
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
-    return value;
-}
+using base::ReadLittle16;
+using base::ReadLittle32;
 
-}   // namespace
+// Where a DIB's rows lie: the offset of the first row from the header's
+// start, and the bytes of a row.
+struct DibRows {
+    size_t offset = 0;
+    size_t stride = 0;
+};
 
-// --- The seam -----------------------------------------------------------------------
-
-HBITMAP CreateColourBitmap(int width, int height, const uint32_t* pixels, int stride)
-{
-    if (!pixels || stride < width) return nullptr;
-    BitmapData* data = nullptr;
-    HBITMAP bitmap = NewBitmap(width, height, false, kScaleOne, &data);
-    if (bitmap) CopyColourRows(*data, pixels, stride);
-    return bitmap;
-}
-
-HBITMAP CreateMonoBitmap(int width, int height, const uint8_t* bits, int rowBytes)
-{
-    if (!bits || rowBytes < (width + 7) / 8) return nullptr;
-    BitmapData* data = nullptr;
-    HBITMAP bitmap = NewBitmap(width, height, true, kScaleOne, &data);
-    if (bitmap) CopyMonoRows(*data, bits, rowBytes);
-    return bitmap;
-}
-
-bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, DecodedImage* image)
+// DecodeDib, and what an icon's picture adds: with `keepAlpha` a 32-bit
+// picture keeps its top bytes (0xAARRGGBB) instead of being made opaque.
+bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, bool keepAlpha, DecodedImage* image,
+                      DibRows* where)
 {
     if (!dib || !image || size < 12) return false;
-    uint32_t headerSize = ReadLE(dib, 4);
+    uint32_t headerSize = ReadLittle32(dib);
     int64_t width, height;
     int planes, bpp;
     uint32_t compression = BI_RGB, colours = 0;
     size_t entrySize;
     if (headerSize == 12) {
-        width = ReadLE(dib + 4, 2);
-        height = ReadLE(dib + 6, 2);
-        planes = int(ReadLE(dib + 8, 2));
-        bpp = int(ReadLE(dib + 10, 2));
+        width = ReadLittle16(dib + 4);
+        height = ReadLittle16(dib + 6);
+        planes = ReadLittle16(dib + 8);
+        bpp = ReadLittle16(dib + 10);
         entrySize = 3;
     } else if (headerSize >= 40 && headerSize <= size) {
-        width = int32_t(ReadLE(dib + 4, 4));
-        height = int32_t(ReadLE(dib + 8, 4));
-        planes = int(ReadLE(dib + 12, 2));
-        bpp = int(ReadLE(dib + 14, 2));
-        compression = ReadLE(dib + 16, 4);
-        colours = ReadLE(dib + 32, 4);
+        width = int32_t(ReadLittle32(dib + 4));
+        height = int32_t(ReadLittle32(dib + 8));
+        planes = ReadLittle16(dib + 12);
+        bpp = ReadLittle16(dib + 14);
+        compression = ReadLittle32(dib + 16);
+        colours = ReadLittle32(dib + 32);
         entrySize = 4;
     } else {
         return false;
@@ -309,6 +347,7 @@ bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, Dec
     } catch (const std::bad_alloc&) {
         return false;
     }
+    if (where) *where = DibRows{bitsOffset, stride};
     for (int64_t r = 0; r < height; ++r) {
         const uint8_t* in = dib + bitsOffset + size_t(r) * stride;
         int64_t y = topDown ? r : height - 1 - r;
@@ -321,10 +360,71 @@ bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, Dec
             case 24:
                 out[x] = kOpaque | (uint32_t(in[3 * x + 2]) << 16) | (uint32_t(in[3 * x + 1]) << 8) | in[3 * x];
                 break;
-            case 32:
-                out[x] = kOpaque | (uint32_t(in[4 * x + 2]) << 16) | (uint32_t(in[4 * x + 1]) << 8) | in[4 * x];
-                break;
+            case 32: out[x] = ReadLittle32(in + 4 * x) | (keepAlpha ? 0 : kOpaque); break;
             }
+        }
+    }
+    return true;
+}
+
+}   // namespace
+
+// --- The seam -----------------------------------------------------------------------
+
+HBITMAP CreateColourBitmap(int width, int height, const uint32_t* pixels, int stride)
+{
+    if (!pixels || stride < width) return nullptr;
+    BitmapData* data = nullptr;
+    HBITMAP bitmap = NewBitmap(width, height, false, kScaleOne, &data);
+    if (bitmap) CopyColourRows(*data, pixels, stride);
+    return bitmap;
+}
+
+HBITMAP CreateMonoBitmap(int width, int height, const uint8_t* bits, int rowBytes)
+{
+    if (!bits || rowBytes < (width + 7) / 8) return nullptr;
+    BitmapData* data = nullptr;
+    HBITMAP bitmap = NewBitmap(width, height, true, kScaleOne, &data);
+    if (bitmap) CopyMonoRows(*data, bits, rowBytes);
+    return bitmap;
+}
+
+bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, DecodedImage* image)
+{
+    return DecodeDibPicture(dib, size, bitsOffset, rows, false, image, nullptr);
+}
+
+bool DecodeIconDib(const uint8_t* dib, size_t size, DecodedImage* image)
+{
+    if (!dib || !image || size < 40) return false;
+    uint32_t headerSize = ReadLittle32(dib);
+    int32_t width = int32_t(ReadLittle32(dib + 4));
+    int32_t doubledHeight = int32_t(ReadLittle32(dib + 8));
+    uint16_t bpp = ReadLittle16(dib + 14);
+    // The height counts the colour rows and the mask's; one of each at least.
+    if (headerSize < 40 || width <= 0 || width > kMostIconSide || doubledHeight < 2 ||
+        doubledHeight > 2 * kMostIconSide)
+        return false;
+    int height = doubledHeight / 2;
+    DibRows rows;
+    if (!DecodeDibPicture(dib, size, 0, height, true, image, &rows)) return false;
+    image->monochrome = false;
+    // A 32-bit picture with an alpha channel carries its own transparency;
+    // otherwise the AND mask (1 = transparent) after the colour rows says
+    // which pixels are transparent, and the rest are opaque.
+    bool anyAlpha = false;
+    if (bpp == 32)
+        for (uint32_t pixel : image->pixels) anyAlpha = anyAlpha || (pixel >> 24) != 0;
+    if (anyAlpha) return true;
+    size_t maskAt = rows.offset + rows.stride * size_t(height);
+    size_t maskStride = (size_t(width) + 31) / 32 * 4;
+    bool hasMask = maskAt <= size && (size - maskAt) / maskStride >= size_t(height);
+    for (int y = 0; y < height; ++y) {
+        uint32_t* out = image->pixels.data() + size_t(y) * size_t(width);
+        const uint8_t* mask = hasMask ? dib + maskAt + maskStride * size_t(height - 1 - y) : nullptr;
+        for (int x = 0; x < width; ++x) {
+            bool transparent = mask && ((mask[x / 8] >> (7 - x % 8)) & 1);
+            out[x] = transparent ? 0 : (out[x] | kOpaque);
         }
     }
     return true;
@@ -334,13 +434,45 @@ bool DecodeBmpFile(const uint8_t* file, size_t size, DecodedImage* image)
 {
     constexpr size_t kFileHeader = 14;
     if (!file || size < kFileHeader + 12 || file[0] != 'B' || file[1] != 'M') return false;
-    size_t offBits = ReadLE(file + 10, 4);
+    size_t offBits = ReadLittle32(file + 10);
     size_t bitsOffset = 0;
     if (offBits != 0) {
         if (offBits < kFileHeader || offBits > size) return false;
         bitsOffset = offBits - kFileHeader;
     }
     return DecodeDib(file + kFileHeader, size - kFileHeader, bitsOffset, 0, image);
+}
+
+bool DecodePicture(const ScaledPicture& picture, DecodedImage* image)
+{
+    if (!picture.unpackedSize) return DecodeBmpFile(picture.file, picture.size, image);
+    // No picture a bitmap may hold unpacks to more than the most pixels at
+    // 32 bits each with the widest rows' padding, headers and colour table.
+    constexpr size_t kMostUnpacked = kMaxPixels * 4 + size_t(kMaxSide) * 4 + 2048;
+    if (!picture.file || picture.unpackedSize > kMostUnpacked) return false;
+    std::vector<uint8_t> packed, file;
+    try {
+        packed.reserve(picture.size);
+        file.resize(picture.unpackedSize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // The zero byte after each run of three printable characters is the
+    // resource compiler's, not the stream's.
+    int run = 0;
+    for (size_t i = 0; i < picture.size; ++i) {
+        const uint8_t c = picture.file[i];
+        packed.push_back(c);
+        run = (c == '\t' || (c >= 0x20 && c < 0x7f)) ? run + 1 : 0;
+        if (run == 3) {
+            if (++i == picture.size || picture.file[i] != 0) return false;
+            run = 0;
+        }
+    }
+    uLongf unpacked = uLongf(file.size());
+    if (uncompress(file.data(), &unpacked, packed.data(), uLong(packed.size())) != Z_OK || unpacked != file.size())
+        return false;
+    return DecodeBmpFile(file.data(), file.size(), image);
 }
 
 HBITMAP CreateBitmapFromImage(const DecodedImage& image)
@@ -363,12 +495,34 @@ HBITMAP CreateBitmapFromPictures(const ScaledPicture* pictures, size_t count, in
     return reinterpret_cast<HBITMAP>(AddObject(OBJ_BITMAP, std::move(bitmap)));
 }
 
+const uint32_t* PixelsAtDeviceSize(const BitmapData& bitmap, int width, int height, std::vector<uint32_t>& scratch)
+{
+    if (width == bitmap.deviceWidth && height == bitmap.deviceHeight) return bitmap.pixels.data();
+    if (width <= 0 || height <= 0 || !SizeAllowed(width, height)) return nullptr;
+    const bool kept = bitmap.origin == BitmapOrigin::Pictures && bitmap.pictures;
+    std::vector<uint32_t>* pixels = &scratch;
+    if (kept) {
+        pixels = &PictureVariants()[VariantKey{bitmap.pictures, bitmap.scale, width, height}];
+        if (!pixels->empty()) return pixels->data();
+    }
+    try {
+        pixels->resize(size_t(width) * size_t(height));
+    } catch (const std::bad_alloc&) {
+        if (kept) PictureVariants().erase(VariantKey{bitmap.pictures, bitmap.scale, width, height});
+        return nullptr;
+    }
+    Resize(bitmap.pixels.data(), bitmap.deviceWidth, bitmap.deviceHeight, bitmap.monochrome, pixels->data(), width,
+           height);
+    return pixels->data();
+}
+
 void SetProgramScale(int scale)
 {
     scale = std::clamp(scale, kScaleOne, kScaleMost);
     int& current = ProgramScaleSlot();
     if (current == scale) return;
     current = scale;
+    DropVariantsNotAt(scale);
     for (HGDIOBJ handle : AllBitmaps()) {
         BitmapData* bitmap = FindData<BitmapData>(handle);
         if (!bitmap->followsProgram || bitmap->scale == scale) continue;
@@ -427,7 +581,7 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixe
     } else {
         const uint8_t* in = static_cast<const uint8_t*>(bits);   // 4 bytes a pixel: blue, green, red, unused
         std::vector<uint32_t> logical(size_t(width) * size_t(height));
-        for (size_t i = 0; i < logical.size(); ++i) logical[i] = ReadLE(in + 4 * i, 4) | kOpaque;
+        for (size_t i = 0; i < logical.size(); ++i) logical[i] = ReadLittle32(in + 4 * i) | kOpaque;
         SpreadRows(*data, logical.data(), width);
     }
     return bitmap;

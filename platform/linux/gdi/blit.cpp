@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -108,13 +109,17 @@ enum class Conversion { None, MonoToColour, ColourToMono };
 
 // Where a blit reads. Logical source pixel (x + dx, y + dy) for logical
 // destination pixel (x, y); the source's device pixels lie at `scale`, and
-// pixels[0] is device pixel (baseX, baseY) of the source surface.
+// pixels[0] is device pixel (baseX, baseY) of the source surface. With
+// `direct`, destination device pixel (p, q) reads source device pixel
+// (p + deviceDx, q + deviceDy), one for one.
 struct SourceRows {
     const uint32_t* pixels = nullptr;
     int stride = 0;
     int scale = kScaleOne;
     int baseX = 0, baseY = 0;
     int dx = 0, dy = 0;
+    bool direct = false;
+    int deviceDx = 0, deviceDy = 0;
     Conversion conversion = Conversion::None;
     uint32_t text = 0, bk = 0;   // MonoToColour: the destination's; ColourToMono: bk is the source's
 };
@@ -136,12 +141,9 @@ void MapDeviceLine(int first, int last, int destScale, int offset, int sourceSca
 
 // Whether logical offset d moves device pixels by a whole number at the scale:
 // then every destination device pixel reads its counterpart one for one.
-bool WholeDeviceOffset(int d, int scale, int* device)
+bool WholeDeviceOffset(int d, int scale)
 {
-    int64_t product = int64_t(d) * scale;
-    if (product % kScaleOne != 0) return false;
-    *device = int(product / kScaleOne);
-    return true;
+    return (int64_t(d) * scale) % kScaleOne == 0;
 }
 
 void ConvertRow(const SourceRows& source, const uint32_t* in, uint32_t* out, int count)
@@ -200,11 +202,9 @@ void Raster(DeviceContext& dc, const RECT& area, const RopPlan& plan, uint32_t p
     RowOp clearKernel = kKernels[plan.patternClear];
     const int scale = dc.surface.scale;
 
-    // One for one (the same scale and an offset of whole device pixels), or
-    // through maps of device columns and rows.
-    int ddx = 0, ddy = 0;
-    bool direct = !source || (source->scale == scale && WholeDeviceOffset(source->dx, scale, &ddx) &&
-                              WholeDeviceOffset(source->dy, scale, &ddy));
+    // One for one, or through maps of device columns and rows.
+    const bool direct = !source || source->direct;
+    const int ddx = source ? source->deviceDx : 0, ddy = source ? source->deviceDy : 0;
     std::vector<int> columns, rows;
 
     ForEachClipped(dc, area, [&](const RECT& logicalPart) {
@@ -266,13 +266,39 @@ RECT SurfaceRect(const DeviceContext& dc, int left, int top, int right, int bott
 
 }   // namespace
 
-void FillDevice(DeviceContext& dc, const RECT& logicalPart, uint32_t pixel)
+namespace {
+
+void FillDeviceRect(DeviceContext& dc, const RECT& part, uint32_t pixel)
 {
-    RECT part = ToDeviceRect(logicalPart, dc.surface.scale);
     for (int y = part.top; y < part.bottom; ++y) {
         uint32_t* d = dc.surface.pixels + size_t(y) * size_t(dc.surface.stride);
         std::fill(d + part.left, d + part.right, pixel);
     }
+}
+
+}   // namespace
+
+void FillDevice(DeviceContext& dc, const RECT& logicalPart, uint32_t pixel)
+{
+    FillDeviceRect(dc, ToDeviceRect(logicalPart, dc.surface.scale), pixel);
+}
+
+void FillDeviceWithin(DeviceContext& dc, const RECT& area, const RECT& device, uint32_t pixel)
+{
+    ForEachClipped(dc, area, [&](const RECT& part) {
+        FillDeviceRect(dc, IntersectRects(ToDeviceRect(part, dc.surface.scale), device), pixel);
+    });
+}
+
+void FillLine(DeviceContext& dc, const RECT& line, bool horizontal, bool farEdge, uint32_t pixel)
+{
+    const int width = LineWidth(dc.surface.scale);
+    RECT band = ToDeviceRect(line, dc.surface.scale);
+    int& near = horizontal ? band.top : band.left;
+    int& far = horizontal ? band.bottom : band.right;
+    if (farEdge) near = far - width;
+    else far = near + width;
+    FillDeviceWithin(dc, line, band, pixel);
 }
 
 void FillClipped(DeviceContext& dc, const RECT& area, uint32_t pixel)
@@ -310,6 +336,33 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
     rows.scale = src->surface.scale;
     rows.dx = (sourceX + src->origin.x) - area.left;
     rows.dy = (sourceY + src->origin.y) - area.top;
+    const RECT sourceArea{area.left + rows.dx, area.top + rows.dy, area.right + rows.dx, area.bottom + rows.dy};
+    // A whole bitmap lands one for one on the destination's device pixels
+    // wherever it lies, resampled when the place makes it a pixel larger or
+    // smaller; so does any copy that moves by whole device pixels.
+    std::vector<uint32_t> resampled;
+    if (rows.scale == dc->surface.scale) {
+        const int scale = rows.scale;
+        const BitmapData* bitmap = src->memory ? FindData<BitmapData>(src->bitmap) : nullptr;
+        const bool whole = bitmap && sourceArea.left == 0 && sourceArea.top == 0 && sourceArea.right == src->width &&
+                           sourceArea.bottom == src->height;
+        const RECT to = ToDeviceRect(area, scale), from = ToDeviceRect(sourceArea, scale);
+        const int width = to.right - to.left, height = to.bottom - to.top;
+        if (width == from.right - from.left && height == from.bottom - from.top &&
+            (whole || (WholeDeviceOffset(rows.dx, scale) && WholeDeviceOffset(rows.dy, scale)))) {
+            rows.direct = true;
+            rows.deviceDx = from.left - to.left;
+            rows.deviceDy = from.top - to.top;
+        } else if (whole && std::abs(width - bitmap->deviceWidth) <= 1 && std::abs(height - bitmap->deviceHeight) <= 1) {
+            if (const uint32_t* pixels = PixelsAtDeviceSize(*bitmap, width, height, resampled)) {
+                rows.pixels = pixels;
+                rows.stride = width;
+                rows.direct = true;
+                rows.deviceDx = -to.left;
+                rows.deviceDy = -to.top;
+            }
+        }
+    }
     // Only what the source surface has can be copied.
     RECT readable{-rows.dx, -rows.dy, src->width - rows.dx, src->height - rows.dy};
     area = IntersectRects(area, readable);
@@ -326,7 +379,7 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
 
     // Reading and writing overlapping parts of one surface: read a copy.
     std::vector<uint32_t> copy;
-    if (src->surface.pixels == dc->surface.pixels) {
+    if (rows.pixels == dc->surface.pixels) {
         RECT read = ToDeviceRect(
             RECT{area.left + rows.dx, area.top + rows.dy, area.right + rows.dx, area.bottom + rows.dy}, rows.scale);
         if (RectHasArea(IntersectRects(read, ToDeviceRect(area, dc->surface.scale)))) {
@@ -385,10 +438,12 @@ int WINAPI FrameRect(HDC handle, const RECT* rect, HBRUSH brush)
     if (!BrushPattern(*dc, brush, &pattern)) return TRUE;
     const RECT& r = *rect;
     if (r.right <= r.left || r.bottom <= r.top) return TRUE;
-    FillClipped(*dc, SurfaceRect(*dc, r.left, r.top, r.right, r.top + 1), pattern);
-    FillClipped(*dc, SurfaceRect(*dc, r.left, r.bottom - 1, r.right, r.bottom), pattern);
-    FillClipped(*dc, SurfaceRect(*dc, r.left, r.top + 1, r.left + 1, r.bottom - 1), pattern);
-    FillClipped(*dc, SurfaceRect(*dc, r.right - 1, r.top + 1, r.right, r.bottom - 1), pattern);
+    // Lines along the rectangle's device edges; the sides run its whole
+    // height, so the corners close whatever the line width.
+    FillLine(*dc, SurfaceRect(*dc, r.left, r.top, r.right, r.top + 1), true, false, pattern);
+    FillLine(*dc, SurfaceRect(*dc, r.left, r.bottom - 1, r.right, r.bottom), true, true, pattern);
+    FillLine(*dc, SurfaceRect(*dc, r.left, r.top, r.left + 1, r.bottom), false, false, pattern);
+    FillLine(*dc, SurfaceRect(*dc, r.right - 1, r.top, r.right, r.bottom), false, true, pattern);
     return TRUE;
 }
 

@@ -13,14 +13,26 @@
 // on the device edge floor(x * s), so logical pixel x covers the device pixels
 // [floor(x * s), floor((x + 1) * s)). Every rectangle, clip and region maps by
 // that one edge function: rectangles that tile logically tile the device
-// exactly, with no seam and no overlap, and every operation paints at scale s
-// what it paints at scale 1, each logical pixel spread over its device pixels.
-// Where a source surface has pictures drawn finer than that (pictures made for
-// the scale), a blit between surfaces of one scale copies device pixels one for
-// one whenever the two rectangles lie alike on the device grid (always at whole
-// scales); otherwise each device pixel reads the source's logical pixel at the
-// same place, at its position within that pixel. So a card's mask, face and
-// highlight land on exactly the same device pixels and compose as at scale 1.
+// exactly, with no seam and no overlap, and nothing an operation paints ever
+// leaves the device pixels of the logical area it was asked to paint, so a
+// later repaint of that area (invalidated, clipped and painted through the
+// same edges) replaces all of it. Fills paint at scale s what they paint at
+// scale 1, each logical pixel spread over its device pixels. Lines one
+// logical pixel wide (thin pens, FrameRect) are LineWidth(s) device pixels
+// across wherever they lie: the fewest device pixels a logical pixel covers,
+// so a line stays within its logical pixels; outlines of rectangles lie along
+// the rectangle's device edges.
+// A blit of a whole bitmap (pictures are drawn finer than logical pixels)
+// between surfaces of one scale copies its device pixels one for one at the
+// device corner of the destination, wherever it lies; where a fractional
+// position makes the destination one device pixel wider or taller than the
+// bitmap, it shows the bitmap smoothly resampled to that size (kept for
+// pictures, see PixelsAtDeviceSize), black and white kept exact where they
+// cover most of a pixel. So a card's mask, face and highlight land on exactly
+// the same device pixels and show the same pixels at every position. Blits of
+// part of a bitmap copy one for one when the offset is whole device pixels
+// (always at whole scales); otherwise each device pixel reads the source's
+// logical pixel at the same place, at its position within that pixel.
 // Logical reads stay scale-1 answers: GetPixel reads the first device pixel of
 // the logical one, GetObject gives a bitmap's logical size, clip boxes and
 // region boxes are logical. Scales are held in 1/120ths (kScaleOne is 1x, 180
@@ -81,6 +93,13 @@ inline int ToLogical(int p, int scale)
 inline RECT ToDeviceRect(const RECT& r, int scale)
 {
     return RECT{ToDevice(r.left, scale), ToDevice(r.top, scale), ToDevice(r.right, scale), ToDevice(r.bottom, scale)};
+}
+
+// The device width of a line one logical pixel wide: the fewest device pixels
+// any logical pixel covers at the scale (1 at 1.25x, 1.5x and 1.75x, 2 at 2x).
+inline int LineWidth(int scale)
+{
+    return scale < 2 * kScaleOne ? 1 : scale / kScaleOne;
 }
 
 // The logical extent of a surface `device` pixels long: the most logical
@@ -160,6 +179,15 @@ struct DecodedImage {
 // after the colour table). `rows` overrides the header's height when nonzero
 // (icons store two pictures in one DIB). False on any malformed input.
 bool DecodeDib(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, DecodedImage* image);
+// Decodes one picture of an icon file that is a DIB: a BITMAPINFOHEADER, the
+// colour table, the colour rows, then the 1-bit AND mask (1 = transparent),
+// the header's height counting both; 1, 4, 8, 24 or 32 bits per pixel, at
+// most kMostIconSide pixels a side, bottom-up. The pixels are 0xAARRGGBB: a
+// 32-bit picture with an alpha channel keeps it, any other is opaque where
+// the mask is clear and 0 where it is set (no mask: opaque). False on any
+// malformed input. The same decoder as DecodeDib.
+constexpr int kMostIconSide = 1024;
+bool DecodeIconDib(const uint8_t* dib, size_t size, DecodedImage* image);
 // Decodes a whole .bmp file (BITMAPFILEHEADER first).
 bool DecodeBmpFile(const uint8_t* file, size_t size, DecodedImage* image);
 HBITMAP CreateBitmapFromImage(const DecodedImage& image);
@@ -167,18 +195,28 @@ HBITMAP CreateBitmapFromImage(const DecodedImage& image);
 HBITMAP CreateBitmapFromBmpFile(const uint8_t* file, size_t size);
 
 // A picture drawn for a scale. `pictureScale` is the scale it was drawn for
-// (kScaleOne, 2x, 3x): the file holds the logical size times that.
+// (kScaleOne, 2x, 3x): the file holds the logical size times that. With an
+// `unpackedSize` the `size` bytes are the .bmp file deflated (a zlib stream)
+// that unpacks to exactly that many bytes, with a zero byte after every run
+// of three printable characters (tab, space to tilde), as the resource
+// compiler stores bitmaps; without one they are the file itself.
 struct ScaledPicture {
     int pictureScale = kScaleOne;
     const uint8_t* file = nullptr;
     size_t size = 0;
+    size_t unpackedSize = 0;
 };
+// Decodes a picture, unpacking it first when it is stored deflated: the one
+// place pictures are read. False when the stream is damaged, unpacks to
+// another size than it says, or holds a malformed file.
+bool DecodePicture(const ScaledPicture& picture, DecodedImage* image);
 // A bitmap of logical size (the 1x picture's) at `scale`, from the best of the
 // pictures: the one drawn for the scale, else the next larger one smoothly
 // reduced, else the largest there is enlarged. pictures[0] is the 1x picture.
 // A reduction keeps the key colours exact where they cover most of a device
 // pixel (black, and white in pictures with hard edges on white), so masks,
-// faces and keyed pictures still compose without blended pixels.
+// faces and keyed pictures still compose without blended pixels; the blended
+// colours it makes keep their hue under a selected card's shading (shading.h).
 // NULL when the picture chosen is malformed or its size does not fit.
 HBITMAP CreateBitmapFromPictures(const ScaledPicture* pictures, size_t count, int scale);
 // The bitmap keeps the pictures (which must outlive it, as resources do) so

@@ -76,26 +76,28 @@ void StrokeSegment(DeviceContext& dc, double ax, double ay, double bx, double by
     }
 }
 
+// One pixel of a thin line: LineWidth device pixels square at the start of
+// the logical pixel.
 void PlotPixel(DeviceContext& dc, int x, int y, uint32_t pixel)
 {
-    if (!ClipContains(dc, x, y)) return;
-    RECT logical{x, y, x + 1, y + 1};
-    NoteChange(dc, logical);
-    FillDevice(dc, logical, pixel);
+    const int scale = dc.surface.scale, width = LineWidth(scale);
+    const RECT logical{x, y, x + 1, y + 1};
+    const RECT device{ToDevice(x, scale), ToDevice(y, scale), ToDevice(x, scale) + width, ToDevice(y, scale) + width};
+    FillDeviceWithin(dc, logical, device, pixel);
 }
 
 // A one-pixel line from (x0, y0) up to, but not including, (x1, y1); surface
-// coordinates.
+// coordinates. One constant device width wherever it lies (FillLine).
 void ThinLine(DeviceContext& dc, int x0, int y0, int x1, int y1, uint32_t pixel)
 {
     if (y0 == y1) {
-        if (x1 > x0) FillClipped(dc, RECT{x0, y0, x1, y0 + 1}, pixel);
-        else if (x1 < x0) FillClipped(dc, RECT{x1 + 1, y0, x0 + 1, y0 + 1}, pixel);
+        if (x1 > x0) FillLine(dc, RECT{x0, y0, x1, y0 + 1}, true, false, pixel);
+        else if (x1 < x0) FillLine(dc, RECT{x1 + 1, y0, x0 + 1, y0 + 1}, true, false, pixel);
         return;
     }
     if (x0 == x1) {
-        if (y1 > y0) FillClipped(dc, RECT{x0, y0, x0 + 1, y1}, pixel);
-        else FillClipped(dc, RECT{x0, y1 + 1, x0 + 1, y0 + 1}, pixel);
+        if (y1 > y0) FillLine(dc, RECT{x0, y0, x0 + 1, y1}, false, false, pixel);
+        else FillLine(dc, RECT{x0, y1 + 1, x0 + 1, y0 + 1}, false, false, pixel);
         return;
     }
     int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
@@ -179,11 +181,18 @@ BOOL WINAPI Rectangle(HDC handle, int left, int top, int right, int bottom)
     }
     uint32_t penPixel = DevicePixel(*dc, pen->colour);
     if (pen->width <= 1) {
-        if (fill) FillClipped(*dc, RECT{left + 1, top + 1, right - 1, bottom - 1}, brushPixel);
-        FillClipped(*dc, RECT{left, top, right, top + 1}, penPixel);
-        FillClipped(*dc, RECT{left, bottom - 1, right, bottom}, penPixel);
-        FillClipped(*dc, RECT{left, top + 1, left + 1, bottom - 1}, penPixel);
-        FillClipped(*dc, RECT{right - 1, top + 1, right, bottom - 1}, penPixel);
+        // The outline along the rectangle's device edges, the fill everything
+        // inside it: no device pixel between the two is left out.
+        const int scale = dc->surface.scale, width = LineWidth(scale);
+        const RECT outer = ToDeviceRect(RECT{left, top, right, bottom}, scale);
+        if (fill)
+            FillDeviceWithin(*dc, RECT{left, top, right, bottom},
+                             RECT{outer.left + width, outer.top + width, outer.right - width, outer.bottom - width},
+                             brushPixel);
+        FillLine(*dc, RECT{left, top, right, top + 1}, true, false, penPixel);
+        FillLine(*dc, RECT{left, bottom - 1, right, bottom}, true, true, penPixel);
+        FillLine(*dc, RECT{left, top, left + 1, bottom}, false, false, penPixel);
+        FillLine(*dc, RECT{right - 1, top, right, bottom}, false, true, penPixel);
         return TRUE;
     }
 

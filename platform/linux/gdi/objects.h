@@ -175,6 +175,23 @@ void ForEachClipped(DeviceContext& dc, const RECT& area, F&& f)
     }
 }
 
+// A bitmap's device pixels at a device size at most one pixel off its own
+// (what a fractional position makes of its logical rectangle): its own
+// pixels at its size, else smoothly resampled; a picture's are kept and
+// shared, another bitmap's are made in `scratch`. Null when there is no
+// memory for them.
+const uint32_t* PixelsAtDeviceSize(const BitmapData& bitmap, int width, int height, std::vector<uint32_t>& scratch);
+
+// Paints the device pixels of `device` (device surface coordinates) that lie
+// within the logical area `area` and the clip; the area is what is recorded
+// as changed.
+void FillDeviceWithin(DeviceContext& dc, const RECT& area, const RECT& device, uint32_t pixel);
+// A line one logical pixel wide over the logical rectangle `line`, across
+// (horizontal: one pixel tall) LineWidth device pixels at the start of its
+// logical pixel, or at its end with `farEdge` (a rectangle's right and bottom
+// edges, so that outlines lie along the rectangle's device edges).
+void FillLine(DeviceContext& dc, const RECT& line, bool horizontal, bool farEdge, uint32_t pixel);
+
 // Paints `area` (logical surface coordinates) with one device pixel, within the clip.
 void FillClipped(DeviceContext& dc, const RECT& area, uint32_t pixel);
 // Paints the device pixels of a logical rectangle already within the clip.

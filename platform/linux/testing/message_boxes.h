@@ -6,6 +6,8 @@
 // hooks queue up, one per box, in the order the boxes open.
 #pragma once
 
+#include "dialogs/message_box.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -13,16 +15,8 @@
 
 namespace kwt::testing {
 
-struct MessageBoxInfo {
-    HWND box = nullptr;
-    HWND owner = nullptr;   // the top-level window that owned it
-    std::string caption;
-    std::string text;
-    UINT type = 0;
-    int result = 0;
-    bool ownerDisabled = false;   // seen while the box was up
-    bool boxActive = false;       // the box was the active window
-};
+// What a box showed and how it was answered (dialogs/message_box.h).
+using MessageBoxInfo = dialogs::MessageBoxRecord;
 
 void OnNextMessageBox(std::function<void(HWND box)> hook);
 

@@ -1,6 +1,8 @@
 // Icons: ICO decoding, LoadIconA (resource and stock icons), DestroyIcon.
 #include "user/icon.h"
 
+#include "base/little_endian.h"
+#include "gdi/gdi.h"
 #include "resources/module.h"
 #include "resources/resources.h"
 
@@ -22,78 +24,15 @@ namespace {
 
 constexpr int kIconSize = 32;   // SM_CXICON, SM_CYICON
 
-uint16_t Little16(const uint8_t* p)
+// One DIB picture of an icon, as GDI decodes it.
+bool DecodeIconPicture(const uint8_t* dib, size_t size, QImage& image)
 {
-    return uint16_t(p[0] | p[1] << 8);
-}
-
-uint32_t Little32(const uint8_t* p)
-{
-    return uint32_t(Little16(p)) | uint32_t(Little16(p + 2)) << 16;
-}
-
-// One DIB picture of an icon: BITMAPINFOHEADER, colour table, the colour
-// rows, then the 1-bit AND mask (1 = transparent), both bottom-up with rows
-// padded to four bytes.
-bool DecodeIconDib(const uint8_t* dib, size_t size, QImage& image)
-{
-    if (size < 40) return false;
-    uint32_t headerSize = Little32(dib);
-    int32_t width = int32_t(Little32(dib + 4));
-    int32_t doubledHeight = int32_t(Little32(dib + 8));
-    uint16_t bits = Little16(dib + 14);
-    uint32_t compression = Little32(dib + 16);
-    uint32_t coloursUsed = Little32(dib + 32);
-    // The height counts the colour rows and the mask's; one of each at least.
-    if (headerSize < 40 || headerSize > size || width <= 0 || width > 1024 || doubledHeight < 2 ||
-        doubledHeight > 2048 || compression != 0)
-        return false;
-    int height = doubledHeight / 2;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
-    size_t paletteCount = bits <= 8 ? (coloursUsed ? coloursUsed : (1u << bits)) : 0;
-    if (paletteCount > 256) return false;
-    size_t paletteAt = headerSize;
-    size_t colourAt = paletteAt + paletteCount * 4;
-    size_t colourStride = ((size_t(width) * bits + 31) / 32) * 4;
-    size_t maskAt = colourAt + colourStride * size_t(height);
-    size_t maskStride = ((size_t(width) + 31) / 32) * 4;
-    if (maskAt > size) return false;
-    bool hasMask = maskAt + maskStride * size_t(height) <= size;
-
-    image = QImage(width, height, QImage::Format_ARGB32);
-    bool anyAlpha = false;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = dib + colourAt + colourStride * size_t(height - 1 - y);
-        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            uint32_t pixel;
-            if (bits == 32) {
-                pixel = Little32(row + 4 * x);
-                if (pixel >> 24) anyAlpha = true;
-            } else if (bits == 24) {
-                pixel = 0xff000000u | uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x];
-            } else {
-                unsigned index = bits == 8   ? row[x]
-                                 : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF
-                                             : (row[x / 8] >> (7 - x % 8)) & 1;
-                if (index >= paletteCount) return false;
-                const uint8_t* entry = dib + paletteAt + 4 * index;
-                pixel = 0xff000000u | uint32_t(entry[2]) << 16 | uint32_t(entry[1]) << 8 | entry[0];
-            }
-            out[x] = pixel;
-        }
-    }
-    // A 32-bit picture with an alpha channel carries its own transparency;
-    // otherwise the AND mask says which pixels are transparent.
-    if (bits == 32 && anyAlpha) return true;
-    for (int y = 0; y < height; ++y) {
-        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const uint8_t* mask = hasMask ? dib + maskAt + maskStride * size_t(height - 1 - y) : nullptr;
-        for (int x = 0; x < width; ++x) {
-            bool transparent = mask && ((mask[x / 8] >> (7 - x % 8)) & 1);
-            out[x] = transparent ? 0 : (out[x] | 0xff000000u);
-        }
-    }
+    gdi::DecodedImage decoded;
+    if (!gdi::DecodeIconDib(dib, size, &decoded)) return false;
+    image = QImage(decoded.width, decoded.height, QImage::Format_ARGB32);
+    for (int y = 0; y < decoded.height; ++y)
+        memcpy(image.scanLine(y), decoded.pixels.data() + size_t(y) * size_t(decoded.width),
+               size_t(decoded.width) * sizeof(uint32_t));
     return true;
 }
 
@@ -164,13 +103,13 @@ QImage StockPicture(WORD id)
 bool DecodeIconFile(const uint8_t* data, size_t size, std::vector<QImage>& images)
 {
     images.clear();
-    if (size < 6 || Little16(data) != 0 || Little16(data + 2) != 1) return false;
-    unsigned count = Little16(data + 4);
+    if (size < 6 || base::ReadLittle16(data) != 0 || base::ReadLittle16(data + 2) != 1) return false;
+    unsigned count = base::ReadLittle16(data + 4);
     if (count == 0 || 6 + 16 * size_t(count) > size) return false;
     for (unsigned i = 0; i < count; ++i) {
         const uint8_t* entry = data + 6 + 16 * i;
-        uint32_t length = Little32(entry + 8);
-        uint32_t offset = Little32(entry + 12);
+        uint32_t length = base::ReadLittle32(entry + 8);
+        uint32_t offset = base::ReadLittle32(entry + 12);
         if (length < 8 || uint64_t(offset) + length > size) return false;
         const uint8_t* picture = data + offset;
         QImage image;
@@ -178,7 +117,7 @@ bool DecodeIconFile(const uint8_t* data, size_t size, std::vector<QImage>& image
         if (memcmp(picture, kPng, 4) == 0) {
             if (!image.loadFromData(picture, int(length), "PNG")) return false;
             image = image.convertToFormat(QImage::Format_ARGB32);
-        } else if (!DecodeIconDib(picture, length, image)) {
+        } else if (!DecodeIconPicture(picture, length, image)) {
             return false;
         }
         images.push_back(std::move(image));

@@ -32,7 +32,7 @@ const IconRecord* IconFromHandle(HICON icon);
 QIcon IconAsQIcon(HICON icon);
 
 // Decodes an ICO file's pictures (DIB pictures of 1, 4, 8, 24 and 32 bits per
-// pixel, and PNG pictures). False for a malformed file.
+// pixel through GDI's decoder, and PNG pictures). False for a malformed file.
 bool DecodeIconFile(const uint8_t* data, size_t size, std::vector<QImage>& images);
 
 }   // namespace kwt::user

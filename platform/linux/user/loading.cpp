@@ -45,10 +45,10 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name)
     static std::map<const kwt::resources::BinaryResource*, std::vector<kwt::gdi::ScaledPicture>> lists;
     std::vector<kwt::gdi::ScaledPicture>& pictures = lists[bitmap];
     if (pictures.empty()) {
-        pictures.push_back({kwt::gdi::kScaleOne, bitmap->data, bitmap->size});
+        pictures.push_back({kwt::gdi::kScaleOne, bitmap->data, bitmap->size, bitmap->unpackedSize});
         for (int i = 0; i < bitmap->scaledCount; ++i)
-            pictures.push_back(
-                {bitmap->scaled[i].factor * kwt::gdi::kScaleOne, bitmap->scaled[i].data, bitmap->scaled[i].size});
+            pictures.push_back({bitmap->scaled[i].factor * kwt::gdi::kScaleOne, bitmap->scaled[i].data,
+                                bitmap->scaled[i].size, bitmap->scaled[i].unpackedSize});
     }
     HBITMAP result = kwt::gdi::CreateBitmapFromPictures(pictures.data(), pictures.size(), kwt::gdi::ProgramScale());
     if (!result) SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);

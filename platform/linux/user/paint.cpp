@@ -158,7 +158,14 @@ void ValidateWithChildren(Window* window, const QRegion& region)
 void ShowChanges(Window* window, HDC dc)
 {
     RECT changed;
-    if (gdi::TakeSurfaceDCChanges(dc, &changed) && window->ownClient) window->client->update(QFromRect(changed));
+    if (!gdi::TakeSurfaceDCChanges(dc, &changed) || !window->ownClient) return;
+    // Qt rounds a logical rectangle onto the screen's device pixels its own
+    // way, which at a fractional scale can leave out a device row or column
+    // that GDI's edges (floor) put inside; two logical pixels more on each
+    // side cover them, and the surface shows the same pixels there anyway.
+    QRect area = QFromRect(changed);
+    if (window->surfaceScale % gdi::kScaleOne != 0) area.adjust(-2, -2, 2, 2);
+    window->client->update(area);
 }
 
 HDC MakeSurfaceDC(Window* window, bool paint, const QRegion& clip)
@@ -283,11 +290,23 @@ void ClientWidget::paintEvent(QPaintEvent* event)
         QImage image((const uchar*)window->pixels.data(), window->deviceWidth, window->deviceHeight,
                      window->deviceWidth * (int)sizeof(uint32_t), QImage::Format_RGB32);
         double ratio = gdi::RatioOfScale(window->surfaceScale);
-        image.setDevicePixelRatio(ratio);
         surfaceRect = QRect(0, 0, window->surfaceWidth, window->surfaceHeight);
-        for (const QRect& rect : event->region() & surfaceRect) {
-            RECT device = gdi::ToDeviceRect(RectFromQ(rect), window->surfaceScale);
-            painter.drawImage(QRectF(rect), image, QRectF(QFromRect(device)));
+        if (gdi::ScaleFromRatio(devicePixelRatioF()) == window->surfaceScale) {
+            // The whole surface one for one on the device pixels, the
+            // painter's clip (what Qt repaints, rounded its way) choosing
+            // which: drawing logical rectangles would put a fractional
+            // scale's device edges elsewhere than GDI's and resample.
+            painter.save();
+            painter.setClipRegion(event->region() & surfaceRect, Qt::IntersectClip);
+            painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+            painter.drawImage(QPointF(0, 0), image);
+            painter.restore();
+        } else {
+            image.setDevicePixelRatio(ratio);
+            for (const QRect& rect : event->region() & surfaceRect) {
+                RECT device = gdi::ToDeviceRect(RectFromQ(rect), window->surfaceScale);
+                painter.drawImage(QRectF(rect), image, QRectF(QFromRect(device)));
+            }
         }
     }
     for (const QRect& rect : event->region() - QRegion(surfaceRect)) painter.fillRect(rect, palette().window());

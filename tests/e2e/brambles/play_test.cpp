@@ -13,9 +13,10 @@
 //
 // Usage: brambles_e2e BRAMBLES, under run-under-xvfb with its default
 // 1024 x 768 screen, or with SCALE=2 on a 2048 x 1536 screen with
-// QT_SCALE_FACTOR=2: the program then sees the same 1024 x 768 screen and
-// plays alike, every table point at twice its place on the screen, and its
-// cards show their pictures for 2x. With KWT_E2E_SHOTS set to a folder,
+// QT_SCALE_FACTOR=2 (or 1.25 on 1280 x 960): the program then sees the same
+// 1024 x 768 screen and plays alike, every table point at the scale's
+// multiple of its place on the screen, and its cards show their pictures for
+// the scale. With KWT_E2E_SHOTS set to a folder,
 // screenshots of the main moments are written there.
 #include "e2e/arguments.h"
 #include "e2e/desk.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,8 +52,8 @@ protected:
     void SetUp() override
     {
         const char* scaleText = std::getenv("SCALE");
-        scale = scaleText && *scaleText ? std::atoi(scaleText) : 1;
-        ASSERT_GE(scale, 1) << "SCALE=" << scaleText;
+        scale = scaleText && *scaleText ? int(std::lround(std::atof(scaleText) * 120)) : 120;
+        ASSERT_GE(scale, 120) << "SCALE=" << scaleText;
         ASSERT_TRUE(program.Start(programPath));
         ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
         // The table window fills the maximized frame below the caption and
@@ -60,7 +63,7 @@ protected:
         ASSERT_TRUE(WaitUntil("the splash to go", [] { return VisibleWindowsOfClass("KWTSplash").empty(); }));
         // The table's layout for the screen's width as the program sees it:
         // the gap between piles.
-        gap = (screen.width / scale - 6 * CardWidth - 60) / 7;
+        gap = (screen.width * 120 / scale - 6 * CardWidth - 60) / 7;
         stockX = gap + 2;
         wasteX = gap + 76 + gap + 2;
         foundationX = wasteX - 2 + 112 + gap + 2;
@@ -80,7 +83,7 @@ protected:
         if (shot.Empty()) return false;
         screen = {shot.width, shot.height};
         const int middle = client.x + client.width / 2;
-        for (int y = client.y; y < client.y + 120 * scale; ++y)
+        for (int y = client.y; y < client.y + scale; ++y)
             if (shot.At(middle, y) == TableGreen) {
                 originY = y;
                 return shot.At(middle, client.y + client.height - 30) == TableGreen;
@@ -89,8 +92,16 @@ protected:
     }
 
     // A table point's place on the screen.
-    int ScreenX(int x) const { return x * scale; }
-    int ScreenY(int y) const { return originY + y * scale; }
+    int ScreenX(int x) const { return int(int64_t(x) * scale / 120); }
+    int ScreenY(int y) const { return originY + ScreenX(y); }
+    // The table point whose screen pixels hold screen pixel x (from the table's corner).
+    int TablePoint(int x) const
+    {
+        int point = x * 120 / scale;
+        while (ScreenX(point + 1) <= x) ++point;
+        while (ScreenX(point) > x) --point;
+        return point;
+    }
     // The colour at a table point in the last screenshot.
     uint32_t At(int x, int y) const { return shot.At(ScreenX(x), ScreenY(y)); }
     bool IsTable(int x, int y) const { return At(x, y) == TableGreen; }
@@ -123,7 +134,7 @@ protected:
     std::string frame;
     Image shot;
     Size screen;
-    int scale = 1;    // screen pixels to a table point
+    int scale = 120;   // screen pixels to a table point, in 120ths
     int originY = 0;   // the table's top on the screen
     int gap = 0, stockX = 0, wasteX = 0, foundationX = 0, step = 0;
     static constexpr int ReserveY = 146, TableauY = 146;
@@ -150,12 +161,12 @@ TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)
     // index, antialiased at the device resolution). The crop starts on a
     // table point's corner, so an enlarged 1x picture shows blocks of one
     // colour.
-    if (scale > 1) {
+    if (scale > 120) {
         bool finer = false;
-        for (int y = 0; y < 30 * scale && !finer; ++y)
-            for (int x = 0; x < 20 * scale && !finer; ++x)
+        for (int y = 0; y < ScreenX(30) && !finer; ++y)
+            for (int x = 0; x < ScreenX(20) && !finer; ++x)
                 finer = shot.At(ScreenX(foundationX) + x, ScreenY(22) + y) !=
-                        shot.At(ScreenX(foundationX) + x - x % scale, ScreenY(22) + y - y % scale);
+                        shot.At(ScreenX(foundationX + TablePoint(x)), ScreenY(22 + TablePoint(y)));
         EXPECT_TRUE(finer) << "the cards show their 1x pictures enlarged";
     }
 

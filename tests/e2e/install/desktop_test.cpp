@@ -5,6 +5,9 @@
 //    there and nowhere else; its window's WM_CLASS is the entry's
 //    StartupWMClass and its icon has 16 and 32 pixels; SIGTERM while a game
 //    is dealt ends it with exit code 0 and the settings written;
+//  - started by the menu with a startup notification (DESKTOP_STARTUP_ID),
+//    the game ends the notification once, when its frame shows, so the
+//    desktop's launch feedback stops;
 //  - with a settings folder that cannot be made, the game runs in the folder
 //    it was started in and keeps its settings there; Help > Contents opens
 //    the installed help document, not one planted in that folder;
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +37,8 @@
 #include <regex>
 
 #include <sys/stat.h>
+
+#include <X11/Xlib.h>
 
 namespace install_e2e {
 namespace {
@@ -211,6 +217,82 @@ TEST_F(InstalledGame, DesktopStartKeepsTheSettingsInThePlayersFolderAndSigtermSa
     EXPECT_EQ(info.st_mode & 0777, 0700u) << "the settings folder is not private to the player";
 }
 
+// The startup notification messages sent on the X server (the freedesktop
+// startup-notification protocol): client messages to the root window, a
+// message's text in 20-byte pieces, the first of type
+// _NET_STARTUP_INFO_BEGIN and the rest _NET_STARTUP_INFO, up to a null byte.
+class StartupMessages {
+public:
+    StartupMessages()
+    {
+        display_ = XOpenDisplay(nullptr);
+        if (!display_) return;
+        begin_ = XInternAtom(display_, "_NET_STARTUP_INFO_BEGIN", False);
+        more_ = XInternAtom(display_, "_NET_STARTUP_INFO", False);
+        XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+        XSync(display_, False);
+    }
+    ~StartupMessages()
+    {
+        if (display_) XCloseDisplay(display_);
+    }
+    bool Listening() const { return display_ != nullptr; }
+
+    // The messages finished so far, in order.
+    const std::vector<std::string>& Read()
+    {
+        while (display_ && XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type != ClientMessage || event.xclient.format != 8) continue;
+            if (event.xclient.message_type == begin_) partial_.clear();
+            else if (event.xclient.message_type != more_) continue;
+            for (int i = 0; i < 20; ++i) {
+                const char c = event.xclient.data.b[i];
+                if (c == '\0') {
+                    messages_.push_back(partial_);
+                    partial_.clear();
+                    break;
+                }
+                partial_ += c;
+            }
+        }
+        return messages_;
+    }
+
+private:
+    Display* display_ = nullptr;
+    Atom begin_ = None, more_ = None;
+    std::string partial_;
+    std::vector<std::string> messages_;
+};
+
+TEST_F(InstalledGame, AMenuStartEndsItsStartupNotificationOnceTheFrameShows)
+{
+    ASSERT_EQ(EntryValue(entry_, "StartupNotify"), "true");
+    StartupMessages messages;
+    ASSERT_TRUE(messages.Listening()) << "no X server";
+    const std::string id = "kwt-menu-start-" + std::to_string(getpid()) + "_TIME1000";
+    setenv("DESKTOP_STARTUP_ID", id.c_str(), 1);
+    Program program;
+    const ::testing::AssertionResult started = StartFromTheMenu(program);
+    unsetenv("DESKTOP_STARTUP_ID");
+    ASSERT_TRUE(started);
+    std::string frame;
+    ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
+    const std::string removal = "remove: ID=" + id;
+    ASSERT_TRUE(WaitUntil("the message \"" + removal + "\"", [&] {
+        const std::vector<std::string>& seen = messages.Read();
+        return std::find(seen.begin(), seen.end(), removal) != seen.end();
+    }, [&] {
+        std::string seen;
+        for (const std::string& message : messages.Read()) seen += "\"" + message + "\" ";
+        return seen.empty() ? std::string("no startup message") : seen;
+    }));
+    EXPECT_EQ(std::count(messages.Read().begin(), messages.Read().end(), removal), 1) << "ended more than once";
+    ASSERT_TRUE(EndWith(program, SIGTERM));
+}
+
 TEST_F(InstalledGame, UnusableSettingsFolderKeepsThemWhereTheGameStartedAndHelpIsTheInstalledOne)
 {
     // The installed document gets a title of its own, so that the viewer
@@ -249,7 +331,7 @@ TEST_F(InstalledGame, UnusableSettingsFolderKeepsThemWhereTheGameStartedAndHelpI
 TEST_F(InstalledGame, TerminalStartKeepsThemInTheTerminalsFolder)
 {
     Program program;
-    ASSERT_TRUE(program.Start((prefix_ / "bin/brambles").string()));
+    ASSERT_TRUE(program.Start((prefix_ / "games/brambles").string()));
     std::string frame;
     ASSERT_TRUE(WaitForTable(program, &frame));
     ASSERT_TRUE(EndWith(program, SIGHUP));
@@ -262,7 +344,7 @@ TEST_F(InstalledGame, SettingsThatCannotBeWrittenLeaveTheGamePlayableAndEndingNo
     // Where the settings file should be lies a folder: nothing can be read
     // or written there, even by root.
     Program program;
-    ASSERT_TRUE(program.Start((prefix_ / "bin/brambles").string()));
+    ASSERT_TRUE(program.Start((prefix_ / "games/brambles").string()));
     const fs::path blocked = fs::path(program.Directory()) / "BRAMBLES.INI";
     fs::create_directory(blocked);
     std::string frame;
@@ -276,7 +358,7 @@ TEST_F(InstalledGame, SettingsThatCannotBeWrittenLeaveTheGamePlayableAndEndingNo
 TEST_F(InstalledGame, SigtermWithTheQuitQuestionOpenEndsWithoutAnAnswer)
 {
     Program program;
-    ASSERT_TRUE(program.Start((prefix_ / "bin/brambles").string()));
+    ASSERT_TRUE(program.Start((prefix_ / "games/brambles").string()));
     std::string frame;
     ASSERT_TRUE(WaitForTable(program, &frame));
     ASSERT_TRUE(Deal(frame));
@@ -289,7 +371,7 @@ TEST_F(InstalledGame, SigtermWithTheQuitQuestionOpenEndsWithoutAnAnswer)
 TEST_F(InstalledGame, ClosedXConnectionStillSavesTheSettings)
 {
     Program program;
-    ASSERT_TRUE(program.Start((prefix_ / "bin/brambles").string()));
+    ASSERT_TRUE(program.Start((prefix_ / "games/brambles").string()));
     std::string frame;
     ASSERT_TRUE(WaitForTable(program, &frame));
     int status = 0;

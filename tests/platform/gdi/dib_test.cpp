@@ -1,4 +1,4 @@
-// Decoding .bmp files and packed DIBs into bitmaps.
+// Decoding .bmp files, packed DIBs and the DIB pictures of icon files.
 #include "gdi/gdi.h"
 
 #include <windows.h>
@@ -222,6 +222,108 @@ TEST(Dib, MalformedFilesAreRefused)
         EXPECT_FALSE(kwt::gdi::DecodeBmpFile(good.data(), cut, &image)) << "cut at " << cut;
     }
     EXPECT_FALSE(kwt::gdi::DecodeBmpFile(nullptr, 100, &image));
+}
+
+// An icon's DIB picture: the header's height counts the colour rows and the
+// mask's; `pixels` are 0xAARRGGBB for 32 bits, palette indexes otherwise,
+// top row first; mask bits 1 = transparent. Without `withMask` the mask's
+// rows are left out.
+Bytes MakeIconDib(int width, int height, int bpp, const std::vector<uint32_t>& pixels,
+                  const std::vector<int>& transparent, bool withMask = true)
+{
+    Bytes dib;
+    Put(dib, 40, 4);
+    Put(dib, uint32_t(width), 4);
+    Put(dib, uint32_t(2 * height), 4);
+    Put(dib, 1, 2);
+    Put(dib, uint32_t(bpp), 2);
+    for (int i = 0; i < 6; ++i) Put(dib, 0, 4);
+    if (bpp == 4)
+        for (int i = 0; i < 16; ++i) Put(dib, kwt::gdi::PixelFromColour(PaletteColour(i)) & 0xffffff, 4);
+    size_t stride = (size_t(width) * size_t(bpp) + 31) / 32 * 4;
+    for (int y = height - 1; y >= 0; --y) {
+        Bytes row(stride, 0);
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = pixels[size_t(y * width + x)];
+            if (bpp == 4) row[size_t(x / 2)] |= uint8_t(p << (x % 2 ? 0 : 4));
+            else
+                for (int b = 0; b < 4; ++b) row[size_t(4 * x + b)] = uint8_t(p >> (8 * b));
+        }
+        dib.insert(dib.end(), row.begin(), row.end());
+    }
+    if (!withMask) return dib;
+    size_t maskStride = (size_t(width) + 31) / 32 * 4;
+    for (int y = height - 1; y >= 0; --y) {
+        Bytes row(maskStride, 0);
+        for (int x = 0; x < width; ++x)
+            if (transparent[size_t(y * width + x)]) row[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+        dib.insert(dib.end(), row.begin(), row.end());
+    }
+    return dib;
+}
+
+TEST(IconDib, TheMaskOrTheAlphaChannelMakesTheTransparency)
+{
+    const std::vector<int> mask = {1, 0, 0, 1};
+    const uint32_t indexed = kwt::gdi::PixelFromColour(PaletteColour(7));
+    const uint32_t red = 0x00ff0000, half = 0x80204060;
+    struct Case {
+        const char* what;
+        int bpp;
+        std::vector<uint32_t> pixels;
+        bool withMask;
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"4 bits: the mask", 4, {3, 7, 7, 3}, true, {0, indexed, indexed, 0}},
+        {"4 bits without mask rows: opaque", 4, {7, 7, 7, 7}, false, {indexed, indexed, indexed, indexed}},
+        {"32 bits, no alpha: the mask", 32, {red, red, red, red}, true, {0, 0xffff0000, 0xffff0000, 0}},
+        {"32 bits with alpha: kept, the mask ignored", 32, {half, red, 0, 0xff000000 | red}, true,
+         {half, red, 0, 0xff000000 | red}},
+    };
+    for (const Case& c : cases) {
+        Bytes dib = MakeIconDib(2, 2, c.bpp, c.pixels, mask, c.withMask);
+        kwt::gdi::DecodedImage image;
+        ASSERT_TRUE(kwt::gdi::DecodeIconDib(dib.data(), dib.size(), &image)) << c.what;
+        EXPECT_EQ(image.width, 2) << c.what;
+        EXPECT_EQ(image.height, 2) << c.what;
+        EXPECT_EQ(image.pixels, c.expected) << c.what;
+    }
+    // The same decoder reads a bitmap's 32-bit picture opaque, whatever its
+    // top bytes: the picture's colour rows alone, as a packed DIB.
+    Bytes dib = MakeIconDib(2, 2, 32, {half, red, 0, red}, mask);
+    Patch(dib, 8, 2, 4);
+    kwt::gdi::DecodedImage bitmap;
+    ASSERT_TRUE(kwt::gdi::DecodeDib(dib.data(), dib.size(), 0, 0, &bitmap));
+    EXPECT_EQ(bitmap.pixels, (std::vector<uint32_t>{0xff204060, 0xffff0000, 0xff000000, 0xffff0000}));
+}
+
+TEST(IconDib, MalformedPicturesAreRefused)
+{
+    const Bytes good = MakeIconDib(2, 2, 4, {1, 2, 3, 4}, {0, 0, 0, 0});
+    struct Damage {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    };
+    const Damage damages[] = {
+        {"a core header", 0, 12},
+        {"zero width", 4, 0},
+        {"wider than an icon", 4, uint32_t(kwt::gdi::kMostIconSide + 1)},
+        {"top-down", 8, uint32_t(-4)},
+        {"no mask row", 8, 1},
+        {"taller than an icon", 8, uint32_t(2 * kwt::gdi::kMostIconSide + 2)},
+        {"colour rows past the end", 8, 200},
+    };
+    kwt::gdi::DecodedImage image;
+    ASSERT_TRUE(kwt::gdi::DecodeIconDib(good.data(), good.size(), &image));
+    for (const Damage& d : damages) {
+        Bytes bad = good;
+        Patch(bad, d.at, d.value, 4);
+        EXPECT_FALSE(kwt::gdi::DecodeIconDib(bad.data(), bad.size(), &image)) << d.what;
+    }
+    EXPECT_FALSE(kwt::gdi::DecodeIconDib(good.data(), 39, &image)) << "cut inside the header";
+    EXPECT_FALSE(kwt::gdi::DecodeIconDib(nullptr, good.size(), &image));
 }
 
 TEST(Dib, BitmapsFromPixelRows)

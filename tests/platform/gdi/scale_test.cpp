@@ -2,6 +2,7 @@
 // scale 1, each logical pixel spread over its device pixels, and every
 // logical read gives the scale-1 answer.
 #include "canvas.h"
+#include "emit.h"
 #include "gdi/objects.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -88,11 +90,16 @@ void DrawSource(HDC memory)
 
 struct Scene {
     const char* name;
+    // Whether a fractional scale paints the scale-1 result too: not so for
+    // thin lines (one constant device width) and blits of whole bitmaps (one
+    // for one at the destination's device corner), which the tests further
+    // down check at those scales.
+    bool sampledAtFractionalScales;
     std::function<void(HDC dc)> draw;
 };
 
 const Scene kScenes[] = {
-    {"fills and frames",
+    {"fills and frames", false,
      [](HDC dc) {
          FillWith(dc, RECT{1, 1, 17, 9}, kRed);
          HBRUSH blue = CreateSolidBrush(kBlue);
@@ -102,7 +109,7 @@ const Scene kScenes[] = {
          FillRect(dc, &thin, blue);
          DeleteObject(blue);
      }},
-    {"pattern raster operations",
+    {"pattern raster operations", true,
      [](HDC dc) {
          WithBrush(dc, kRed, [&] {
              PatBlt(dc, 0, 0, 11, 7, PATCOPY);
@@ -113,7 +120,7 @@ const Scene kScenes[] = {
          PatBlt(dc, 17, 1, 3, 3, BLACKNESS);
          PatBlt(dc, 19, 2, 3, 3, WHITENESS);
      }},
-    {"source raster operations, whole and odd offsets",
+    {"source raster operations, whole and odd offsets", false,
      [](HDC dc) {
          Scratch source(dc, 11, 9, kPaper);
          DrawSource(source.memory);
@@ -125,7 +132,7 @@ const Scene kScenes[] = {
          WithBrush(dc, kBlue, [&] { BitBlt(dc, 15, 8, 8, 8, source.memory, 3, 0, MERGECOPY); });
          BitBlt(dc, 20, 0, 9, 9, source.memory, 0, 0, NOTSRCCOPY);
      }},
-    {"card composition: mask AND, face OR, highlight AND",
+    {"card composition: mask AND, face OR, highlight AND", false,
      [](HDC dc) {
          FillWith(dc, RECT{-3, -2, 26, 19}, RGB(0, 128, 0));
          Scratch mask(dc, 9, 12, RGB(0, 0, 0), true);
@@ -144,7 +151,7 @@ const Scene kScenes[] = {
          SetTextColor(dc, RGB(192, 192, 192));
          BitBlt(dc, 11, 6, 9, 12, mask.memory, 0, 0, SRCAND);
      }},
-    {"colour to monochrome and back",
+    {"colour to monochrome and back", false,
      [](HDC dc) {
          Scratch source(dc, 11, 9, kPaper);
          DrawSource(source.memory);
@@ -156,7 +163,7 @@ const Scene kScenes[] = {
          BitBlt(dc, 3, 4, 11, 9, mono.memory, 0, 0, SRCCOPY);
          BitBlt(dc, 15, 9, 8, 8, mono.memory, 3, 1, SRCINVERT);
      }},
-    {"a scroll within one surface",
+    {"a scroll within one surface", false,
      [](HDC dc) {
          Scratch source(dc, 11, 9, kPaper);
          DrawSource(source.memory);
@@ -164,7 +171,7 @@ const Scene kScenes[] = {
          BitBlt(dc, 3, 1, 11, 9, dc, 0, 0, SRCCOPY);
          BitBlt(dc, 0, 0, 10, 8, dc, 1, 1, SRCCOPY);
      }},
-    {"lines, pens and rectangles",
+    {"lines, pens and rectangles", false,
      [](HDC dc) {
          MoveToEx(dc, 1, 1, NULL);
          LineTo(dc, 20, 9);
@@ -183,7 +190,7 @@ const Scene kScenes[] = {
          DeleteObject(frame);
          Rectangle(dc, 21, 10, 25, 18);
      }},
-    {"clip regions and their edges",
+    {"clip regions and their edges", true,
      [](HDC dc) {
          HRGN clip = CreateRectRgn(1, 1, 9, 15);
          HRGN other = CreateRectRgn(5, 4, 21, 9);
@@ -198,7 +205,7 @@ const Scene kScenes[] = {
          DeleteObject(clip);
          DeleteObject(other);
      }},
-    {"a bitmap made at scale 1 drawn on the scaled surface",
+    {"a bitmap made at scale 1 drawn on the scaled surface", true,
      [](HDC dc) {
          const uint8_t rows[] = {0xA5, 0x00, 0x3C, 0x00, 0xFF, 0x00, 0x81, 0x00, 0x66, 0x00};   // 8 x 5, rows padded
          HBITMAP bits = CreateBitmap(8, 5, 1, 1, rows);
@@ -225,6 +232,7 @@ TEST(Scale, EveryOperationPaintsTheScaleOneResultSampledAtTheScale)
         ScaledScreen one(kScaleOne);
         scene.draw(one.dc);
         for (int scale : kScales) {
+            if (scale % kScaleOne != 0 && !scene.sampledAtFractionalScales) continue;
             ScaledScreen scaled(scale);
             scene.draw(scaled.dc);
             int wrong = 0;
@@ -496,6 +504,76 @@ TEST(Scale, AMalformedOrMisfitPictureFailsTheLoad)
     EXPECT_EQ(kwt::gdi::CreateBitmapFromPictures(nullptr, 0, kScaleOne), nullptr);
 }
 
+// A file packed as the resource compiler stores bitmaps.
+Bytes Packed(const Bytes& file)
+{
+    const std::string packed = rc::PackPicture(std::string(file.begin(), file.end()));
+    return Bytes(packed.begin(), packed.end());
+}
+
+// Stored packed, the pictures give the very pixels of the files at every
+// scale; a stream that is damaged, cut short, of another size than it says
+// or without the zeros that break its text runs fails the load, as a
+// malformed file does.
+TEST(Scale, ADeflatedPictureLoadsAsItsFileAndADamagedOneFails)
+{
+    PictureSet set;
+    Bytes packed[3] = {Packed(set.files[0]), Packed(set.files[1]), Packed(set.files[2])};
+    kwt::gdi::ScaledPicture pictures[3];
+    for (int i = 0; i < 3; ++i)
+        pictures[i] = {set.pictures[i].pictureScale, packed[i].data(), packed[i].size(), set.files[i].size()};
+    for (int scale : {kScaleOne, 2 * kScaleOne, 3 * kScaleOne, kScaleOne * 3 / 2}) {
+        HBITMAP fromFiles = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, scale);
+        HBITMAP fromPacked = kwt::gdi::CreateBitmapFromPictures(pictures, 3, scale);
+        ASSERT_NE(fromFiles, nullptr);
+        ASSERT_NE(fromPacked, nullptr) << "scale " << scale;
+        kwt::gdi::Surface a = kwt::gdi::BitmapSurface(fromFiles), b = kwt::gdi::BitmapSurface(fromPacked);
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.height, b.height);
+        for (int y = 0; y < a.height; ++y)
+            ASSERT_EQ(0, memcmp(a.pixels + size_t(y) * a.stride, b.pixels + size_t(y) * b.stride, a.width * 4u))
+                << "scale " << scale << ", row " << y;
+        DeleteObject(fromFiles);
+        DeleteObject(fromPacked);
+    }
+
+    Bytes damaged = packed[1];
+    damaged[damaged.size() / 2] ^= 0x5A;
+    const Bytes cut(packed[1].begin(), packed[1].begin() + packed[1].size() / 2);
+    const Bytes notDeflated = set.files[1];
+    // The zero that follows the first run of three printable characters, gone.
+    Bytes runUnbroken = packed[1];
+    for (size_t i = 0, run = 0; i < runUnbroken.size(); ++i) {
+        const uint8_t c = runUnbroken[i];
+        run = (c == '\t' || (c >= 0x20 && c < 0x7f)) ? run + 1 : 0;
+        if (run == 3) {
+            runUnbroken.erase(runUnbroken.begin() + long(i) + 1);
+            break;
+        }
+    }
+    ASSERT_NE(runUnbroken.size(), packed[1].size()) << "the packed picture has no run of three printable characters";
+    struct Case {
+        const char* what;
+        const Bytes* bytes;
+        size_t unpackedSize;
+    } cases[] = {
+        {"damaged", &damaged, set.files[1].size()},
+        {"cut short", &cut, set.files[1].size()},
+        {"larger than it unpacks to", &packed[1], set.files[1].size() + 1},
+        {"smaller than it unpacks to", &packed[1], set.files[1].size() - 1},
+        {"not deflated", &notDeflated, set.files[1].size()},
+        {"a text run unbroken", &runUnbroken, set.files[1].size()},
+        {"beyond any picture's size", &packed[1], size_t(1) << 40},
+    };
+    for (const Case& c : cases) {
+        kwt::gdi::ScaledPicture bad[2] = {pictures[0], {2 * kScaleOne, c.bytes->data(), c.bytes->size(), c.unpackedSize}};
+        EXPECT_EQ(kwt::gdi::CreateBitmapFromPictures(bad, 2, 2 * kScaleOne), nullptr) << c.what;
+        HBITMAP sound = kwt::gdi::CreateBitmapFromPictures(bad, 2, kScaleOne);
+        EXPECT_NE(sound, nullptr) << c.what << ": the 1x picture is sound";
+        DeleteObject(sound);
+    }
+}
+
 // Restores the program's scale after a test that changes it.
 struct ProgramScaleGuard {
     ProgramScaleGuard() : saved(kwt::gdi::ProgramScale()) {}
@@ -534,6 +612,276 @@ TEST(Scale, AProgramScaleChangeRemakesTheBitmapsThatFollowIt)
     SelectObject(memory, old);
     DeleteDC(memory);
     for (HBITMAP b : {picture, blank, drawn, fixed}) DeleteObject(b);
+}
+
+// ---- Fractional scales: thin lines and whole bitmaps ----
+
+const int kLineScales[] = {kScaleOne,          kScaleOne * 5 / 4, kScaleOne * 3 / 2, kScaleOne * 7 / 4,
+                           2 * kScaleOne,      kScaleOne * 5 / 2, 3 * kScaleOne};
+
+std::string AtScale(int scale)
+{
+    return QString::number(double(scale) / kScaleOne).toStdString() + "x";
+}
+
+// A surface of logical size at a scale with a DC on it (origin at its corner).
+struct Board {
+    Board(int width, int height, int scale, COLORREF fill = kPaper)
+        : scale(scale),
+          pixels(size_t(ToDevice(width, scale)) * size_t(ToDevice(height, scale)), kwt::gdi::PixelFromColour(fill)),
+          surface{pixels.data(), ToDevice(width, scale), ToDevice(height, scale), ToDevice(width, scale), scale},
+          dc(kwt::gdi::CreateSurfaceDC(surface, POINT{0, 0}, NULL))
+    {
+    }
+    ~Board() { kwt::gdi::DeleteSurfaceDC(dc); }
+    COLORREF Device(int x, int y) const
+    {
+        return kwt::gdi::ColourFromPixel(pixels[size_t(y) * size_t(surface.stride) + size_t(x)]);
+    }
+    // The device pixels of a logical rectangle, rows top down.
+    std::vector<uint32_t> Crop(const RECT& logical, int* width = nullptr) const
+    {
+        const RECT d = kwt::gdi::ToDeviceRect(logical, scale);
+        std::vector<uint32_t> crop;
+        for (int y = d.top; y < d.bottom; ++y)
+            for (int x = d.left; x < d.right; ++x) crop.push_back(pixels[size_t(y) * size_t(surface.stride) + size_t(x)]);
+        if (width) *width = d.right - d.left;
+        return crop;
+    }
+    int scale;
+    std::vector<uint32_t> pixels;
+    kwt::gdi::Surface surface;
+    HDC dc;
+};
+
+// The length of the run of `colour` from device pixel (x, y) in steps of (dx, dy).
+int RunOf(const Board& board, int x, int y, int dx, int dy, COLORREF colour)
+{
+    int length = 0;
+    while (x >= 0 && y >= 0 && x < board.surface.width && y < board.surface.height && board.Device(x, y) == colour) {
+        ++length;
+        x += dx;
+        y += dy;
+    }
+    return length;
+}
+
+TEST(Scale, ThinOutlinesAreOneDeviceWidthAlongTheirRectanglesDeviceEdgesWhereverTheyLie)
+{
+    for (int scale : kLineScales) {
+        const int width = kwt::gdi::LineWidth(scale);
+        EXPECT_GE(width, 1);
+        EXPECT_EQ(width, scale % kScaleOne == 0 ? scale / kScaleOne : std::max(1, scale / kScaleOne)) << AtScale(scale);
+        for (bool rectangle : {false, true}) {   // FrameRect, or Rectangle with a thin pen and a brush
+            SCOPED_TRACE(AtScale(scale) + (rectangle ? " Rectangle" : " FrameRect"));
+            Board board(70, 14, scale);
+            HBRUSH blue = CreateSolidBrush(kBlue);
+            HBRUSH red = CreateSolidBrush(kRed);
+            HPEN pen = CreatePen(PS_SOLID, 0, kBlue);
+            HGDIOBJ oldPen = SelectObject(board.dc, pen), oldBrush = SelectObject(board.dc, red);
+            std::vector<RECT> frames;
+            for (int i = 0; i < 8; ++i) frames.push_back(RECT{1 + 8 * i + i % 3, 1 + i % 4, 7 + 8 * i + i % 3, 9 + i % 4});
+            for (const RECT& r : frames) {
+                if (rectangle) Rectangle(board.dc, r.left, r.top, r.right, r.bottom);
+                else FrameRect(board.dc, &r, blue);
+            }
+            for (const RECT& r : frames) {
+                const RECT d = kwt::gdi::ToDeviceRect(r, scale);
+                const int middleX = (d.left + d.right) / 2, middleY = (d.top + d.bottom) / 2;
+                EXPECT_EQ(RunOf(board, d.left, middleY, 1, 0, kBlue), width) << "left side at " << r.left;
+                EXPECT_EQ(RunOf(board, d.right - 1, middleY, -1, 0, kBlue), width) << "right side at " << r.left;
+                EXPECT_EQ(RunOf(board, middleX, d.top, 0, 1, kBlue), width) << "top at " << r.left;
+                EXPECT_EQ(RunOf(board, middleX, d.bottom - 1, 0, -1, kBlue), width) << "bottom at " << r.left;
+                for (POINT corner : {POINT{d.left, d.top}, POINT{d.right - 1, d.top}, POINT{d.left, d.bottom - 1},
+                                     POINT{d.right - 1, d.bottom - 1}})
+                    EXPECT_EQ(board.Device(corner.x, corner.y), kBlue) << "a corner open at " << r.left;
+                // Inside the outline: the brush (Rectangle) or untouched, every device pixel.
+                const COLORREF inside = rectangle ? kRed : kPaper;
+                int wrong = 0;
+                for (int y = d.top + width; y < d.bottom - width; ++y)
+                    for (int x = d.left + width; x < d.right - width; ++x) wrong += board.Device(x, y) != inside;
+                EXPECT_EQ(wrong, 0) << "device pixels inside the outline at " << r.left;
+            }
+            // Nothing outside the rectangles' device pixels.
+            int outside = 0;
+            for (int y = 0; y < board.surface.height; ++y)
+                for (int x = 0; x < board.surface.width; ++x) {
+                    bool in = false;
+                    for (const RECT& r : frames) {
+                        const RECT d = kwt::gdi::ToDeviceRect(r, scale);
+                        in = in || (x >= d.left && x < d.right && y >= d.top && y < d.bottom);
+                    }
+                    if (!in) outside += board.Device(x, y) != kPaper;
+                }
+            EXPECT_EQ(outside, 0);
+            SelectObject(board.dc, oldBrush);
+            SelectObject(board.dc, oldPen);
+            DeleteObject(pen);
+            DeleteObject(red);
+            DeleteObject(blue);
+        }
+    }
+}
+
+TEST(Scale, ThinPenLinesAreOneDeviceWidthWithinTheirLogicalPixels)
+{
+    for (int scale : kLineScales) {
+        SCOPED_TRACE(AtScale(scale));
+        const int width = kwt::gdi::LineWidth(scale);
+        Board board(40, 40, scale);
+        HPEN pen = CreatePen(PS_SOLID, 0, kBlue);
+        HGDIOBJ old = SelectObject(board.dc, pen);
+        for (int i = 0; i < 8; ++i) {
+            MoveToEx(board.dc, 2, 2 + 4 * i + i % 3, NULL);   // across, at rows of every fraction
+            LineTo(board.dc, 20, 2 + 4 * i + i % 3);
+            MoveToEx(board.dc, 22 + 2 * i, 2, NULL);          // down
+            LineTo(board.dc, 22 + 2 * i, 38);
+        }
+        for (int i = 0; i < 8; ++i) {
+            const int y = 2 + 4 * i + i % 3, x = 22 + 2 * i;
+            EXPECT_EQ(RunOf(board, ToDevice(10, scale), ToDevice(y, scale), 0, 1, kBlue), width) << "row " << y;
+            EXPECT_EQ(ToDevice(y, scale) + width <= ToDevice(y + 1, scale), true);
+            EXPECT_EQ(RunOf(board, ToDevice(x, scale), ToDevice(30, scale), 1, 0, kBlue), width) << "column " << x;
+        }
+        SelectObject(board.dc, old);
+        DeleteObject(pen);
+    }
+}
+
+// A picture whose every row and column differs from the next: a smooth
+// gradient, drawn at each factor.
+QImage GradientAt(int factor)
+{
+    QImage image(7 * factor, 5 * factor, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(40 + 24 * x / factor, 60 + 30 * y / factor, 210 - 20 * x / factor));
+    return image;
+}
+
+struct GradientSet {
+    GradientSet()
+        : files{BmpOf(GradientAt(1)), BmpOf(GradientAt(2)), BmpOf(GradientAt(3))},
+          pictures{{kScaleOne, files[0].data(), files[0].size()},
+                   {2 * kScaleOne, files[1].data(), files[1].size()},
+                   {3 * kScaleOne, files[2].data(), files[2].size()}}
+    {
+    }
+    Bytes files[3];
+    kwt::gdi::ScaledPicture pictures[3];
+};
+
+bool RepeatsALine(const std::vector<uint32_t>& pixels, int width)
+{
+    const int height = int(pixels.size()) / width;
+    for (int y = 1; y < height; ++y)
+        if (std::equal(pixels.begin() + (y - 1) * width, pixels.begin() + y * width, pixels.begin() + y * width))
+            return true;
+    for (int x = 1; x < width; ++x) {
+        bool same = true;
+        for (int y = 0; y < height; ++y) same = same && pixels[size_t(y * width + x)] == pixels[size_t(y * width + x - 1)];
+        if (same) return true;
+    }
+    return false;
+}
+
+TEST(Scale, AWholePictureShowsTheSamePixelsWhereverItLiesAndIsSmoothAtBothSizes)
+{
+    GradientSet set;
+    ProgramScaleGuard guard;
+    for (int scale : kLineScales) {
+        SCOPED_TRACE(AtScale(scale));
+        kwt::gdi::SetProgramScale(scale);
+        HBITMAP picture = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, scale);
+        ASSERT_NE(picture, nullptr);
+        HDC memory = CreateCompatibleDC(NULL);
+        HGDIOBJ old = SelectObject(memory, picture);
+        const kwt::gdi::Surface own = kwt::gdi::BitmapSurface(picture);
+        const std::vector<uint32_t> ownPixels(own.pixels, own.pixels + size_t(own.width) * size_t(own.height));
+        Board board(9 * 8, 8, scale);
+        std::map<int, std::vector<uint32_t>> bySize;   // the pixels at each device width
+        for (int i = 0; i < 8; ++i) {
+            const RECT place{1 + 9 * i, 1 + i % 3, 8 + 9 * i, 6 + i % 3};
+            BitBlt(board.dc, place.left, place.top, 7, 5, memory, 0, 0, SRCCOPY);
+            int width = 0;
+            const std::vector<uint32_t> shown = board.Crop(place, &width);
+            EXPECT_LE(std::abs(width - own.width), 1);
+            EXPECT_FALSE(RepeatsALine(shown, width)) << "a repeated row or column at " << place.left;
+            if (width == own.width && int(shown.size()) == own.width * own.height) {
+                EXPECT_EQ(shown, ownPixels) << "the bitmap's own pixels at " << place.left;
+            }
+            auto [entry, fresh] = bySize.emplace(width * 1000 + int(shown.size()) / width, shown);
+            if (!fresh) {
+                EXPECT_EQ(shown, entry->second) << "other pixels at " << place.left;
+            }
+        }
+        if (scale % kScaleOne != 0) {
+            EXPECT_GT(bySize.size(), size_t(1)) << "every place gave one size";
+        }
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(picture);
+    }
+}
+
+// A dark shape on pure white, keyed with white as a table picture is: the
+// mask made from the picture by a colour-to-monochrome copy, then the mask
+// and the picture composed at every place. Mask and picture must agree on
+// every device pixel at both sizes, or the XOR leaves light stray colours.
+QImage ShapeAt(int factor)
+{
+    QImage image(9 * factor, 6 * factor, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (2 * x + 3 * y > 8 * factor && x + y < 12 * factor) image.setPixel(x, y, qRgb(50, 40, 30));
+    return image;
+}
+
+TEST(Scale, AKeyedPictureAndTheMaskMadeFromItComposeWithoutStrayColoursWhereverTheyLie)
+{
+    const Bytes files[3] = {BmpOf(ShapeAt(1)), BmpOf(ShapeAt(2)), BmpOf(ShapeAt(3))};
+    const kwt::gdi::ScaledPicture pictures[3] = {{kScaleOne, files[0].data(), files[0].size()},
+                                                 {2 * kScaleOne, files[1].data(), files[1].size()},
+                                                 {3 * kScaleOne, files[2].data(), files[2].size()}};
+    const COLORREF table = RGB(0, 128, 0), white = RGB(255, 255, 255);
+    ProgramScaleGuard guard;
+    for (int scale : kLineScales) {
+        SCOPED_TRACE(AtScale(scale));
+        kwt::gdi::SetProgramScale(scale);
+        HBITMAP picture = kwt::gdi::CreateBitmapFromPictures(pictures, 3, scale);
+        ASSERT_NE(picture, nullptr);
+        Board board(12 * 8, 10, scale, table);
+        HDC source = CreateCompatibleDC(board.dc), maskDC = CreateCompatibleDC(board.dc);
+        HBITMAP mask = CreateBitmap(9, 6, 1, 1, NULL);
+        HGDIOBJ oldSource = SelectObject(source, picture), oldMask = SelectObject(maskDC, mask);
+        SetBkColor(source, white);
+        BitBlt(maskDC, 0, 0, 9, 6, source, 0, 0, SRCCOPY);
+        for (int i = 0; i < 8; ++i) {
+            const int x = 1 + 12 * i + i % 2, y = 1 + i % 4;
+            SetBkColor(board.dc, white);
+            SetTextColor(board.dc, RGB(0, 0, 0));
+            BitBlt(board.dc, x, y, 9, 6, maskDC, 0, 0, SRCAND);
+            BitBlt(board.dc, x, y, 9, 6, source, 0, 0, SRCINVERT);
+            BitBlt(board.dc, x, y, 9, 6, maskDC, 0, 0, SRCINVERT);
+        }
+        int stray = 0, shape = 0;
+        for (int y = 0; y < board.surface.height; ++y)
+            for (int x = 0; x < board.surface.width; ++x) {
+                const COLORREF c = board.Device(x, y);
+                if (c == table) continue;
+                ++shape;
+                stray += GetRValue(c) > 60 || GetGValue(c) > 60 || GetBValue(c) > 60;
+            }
+        EXPECT_EQ(stray, 0) << "device pixels neither the table nor the shape";
+        EXPECT_GT(shape, 8 * 10) << "the shapes are drawn";
+        SelectObject(maskDC, oldMask);
+        SelectObject(source, oldSource);
+        DeleteDC(maskDC);
+        DeleteDC(source);
+        DeleteObject(mask);
+        DeleteObject(picture);
+    }
 }
 
 }   // namespace

@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -540,14 +538,6 @@ CompilerRun RunCompiler(const std::string& arguments)
     return run;
 }
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 TEST(ResourceCompilerProgram, ErrorStopsTheBuildNamingFileAndLine)
 {
     ScriptDirectory dir({{"bad.rc", "STRINGTABLE\nBEGIN\n  1 \"a\"\n  oops \"b\"\nEND\n"}});
@@ -569,11 +559,11 @@ TEST(ResourceCompilerProgram, WritesTableAndDependencies)
                             " -o " + output + " " + dir.script;
     CompilerRun run = RunCompiler(arguments);
     ASSERT_EQ(run.status, 0) << run.errors;
-    std::string table = Slurp(output);
+    std::string table = kwt::support::ReadFile(output);
     EXPECT_NE(table.find("const kwt::resources::ResourceTable kTestTable = {kBitmaps, 1, nullptr, 0, nullptr, 0, nullptr, 0, kStrings, 1};"),
               std::string::npos)
         << table;
-    std::string dependencies = Slurp(depfile);
+    std::string dependencies = kwt::support::ReadFile(depfile);
     EXPECT_EQ(dependencies.rfind(output + ":", 0), 0u);
     EXPECT_NE(dependencies.find(KWT_SOURCE_DIR "/platform/include/windows.h"), std::string::npos);
     EXPECT_NE(dependencies.find(dir.path + "/x.bmp"), std::string::npos);

@@ -1,0 +1,30 @@
+// The program's display: starting Qt on it, and the one line the program
+// says when it has none.
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+
+namespace kwt::user {
+
+// The display Qt's platform connects to: DISPLAY for X11 (the platform
+// xcb, Qt's default here), WAYLAND_DISPLAY for Wayland, each as the
+// environment gives it ("" when unset); otherwise the platform's name.
+std::string DisplayName();
+
+// Writes the one line on the standard error that says what went wrong with
+// the display, naming it: `<program>: <problem> "<display>"`, or
+// `<program>: <problem>: DISPLAY is not set` without one, e.g.
+// `brambles: cannot open the display ":5"`. For every path on which the
+// program ends for want of its display.
+void ReportDisplayProblem(const char* problem);
+
+// Makes the application on its display. When Qt cannot start there (no
+// display, no server behind it, no platform plugin), the program does not
+// abort as Qt would: it says so in one line and ends with exit code 1. Qt's
+// own messages of a start that works are passed on as Qt would print them.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
+
+}   // namespace kwt::user
