@@ -195,6 +195,7 @@ HGDIOBJ SelectBitmap(HDC handle, DeviceContext& dc, HGDIOBJ object)
 {
     BitmapData* bitmap = FindData<BitmapData>(object);
     if (!dc.memory) return nullptr;
+    if (!bitmap->monochrome && bitmap->bitsPixel != 32) return nullptr;   // not the display's depth
     if (object == dc.bitmap) return object;
     bool stock = FindObject(object)->stock;
     if (!stock && bitmap->selectedInto) return nullptr;   // one DC at a time
@@ -255,11 +256,14 @@ int WINAPI GetObjectA(HANDLE object, int size, LPVOID buffer)
     if (!target) return 0;
     if (const BitmapData* b = std::get_if<BitmapData>(&target->data)) {
         BITMAP info{};
+        const int bits = b->monochrome ? 1 : b->bitsPixel;
         info.bmWidth = b->width;
         info.bmHeight = b->height;
-        info.bmWidthBytes = b->monochrome ? (b->width + 15) / 16 * 2 : b->width * 4;
+        info.bmWidthBytes = (b->width * bits + 15) / 16 * 2;   // rows padded to WORDs
         info.bmPlanes = 1;
-        info.bmBitsPixel = b->monochrome ? 1 : 32;
+        info.bmBitsPixel = WORD(bits);
+        // Win32 fills no part of a BITMAP: a buffer too small for it gets nothing.
+        if (buffer && size < int(sizeof info)) return 0;
         return CopyOut(info, size, buffer);
     }
     if (const PenData* p = std::get_if<PenData>(&target->data)) {
