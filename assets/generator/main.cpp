@@ -76,11 +76,13 @@ int main(int argc, char** argv)
             return Fail("cannot write " + bmp("lantern_picture"));
     }
 
-    // The icons hold their sizes at every scale in one file.
+    // The icons hold both designs at every scale in one file: the 32 and 16
+    // pixel ones at 1x first, then each drawn again at 2x and 3x (the 16 at
+    // 2x has the 32's size: the window system tells them apart by design).
     for (Game game : kGames) {
         const QString icon = "icon_" + GameStem(game) + ".ico";
-        if (!WriteIco({DrawIcon(game, 32), DrawIcon(game, 16), DrawIcon(game, 16, 3), DrawIcon(game, 32, 2),
-                       DrawIcon(game, 32, 3)},
+        if (!WriteIco({DrawIcon(game, 32), DrawIcon(game, 16), DrawIcon(game, 16, 2), DrawIcon(game, 16, 3),
+                       DrawIcon(game, 32, 2), DrawIcon(game, 32, 3)},
                       file(icon)))
             return Fail("cannot write " + icon);
         for (int size : kThemeIconSizes) {

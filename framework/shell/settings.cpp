@@ -192,4 +192,7 @@ void SaveGameSettings(HWND frame)
     std::string path = GameSettingsPath();
     SaveSettings(path.c_str(), frame);
     WritePrivateProfileStringA("Module", NULL, NULL, path.c_str());
+    // The documented flush: the system may hold profile writes back, and
+    // these are the program's last.
+    WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
 }

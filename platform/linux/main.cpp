@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "controls/controls.h"
+#include "kernel/profile.h"
 #include "user/display.h"
 #include "user/session.h"
 
@@ -19,5 +20,7 @@ int main(int argc, char** argv)
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    return WinMain(GetModuleHandleA(NULL), NULL, commandLine.data(), SW_SHOWDEFAULT);
+    int code = WinMain(GetModuleHandleA(NULL), NULL, commandLine.data(), SW_SHOWDEFAULT);
+    kwt::kernel::CommitProfileWrites();
+    return code;
 }

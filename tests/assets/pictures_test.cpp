@@ -303,13 +303,13 @@ TEST(Icons, HoldTheir32And16PixelDesignsAtEveryScaleWithTransparentSurroundings)
         ASSERT_GE(bytes.size(), 6 + 2 * 16);
         EXPECT_EQ(Little(bytes, 0, 2), 0u);
         EXPECT_EQ(Little(bytes, 2, 2), 1u) << "an icon, not a cursor";
-        // 32 and 16 at 1x, 16 at 3x, 32 at 2x and 3x (16 at 2x is the 32 itself).
-        ASSERT_EQ(Little(bytes, 4, 2), 5u);
-        std::set<int> sizes;
-        for (int entry = 0; entry < 5; ++entry) {
+        // 32 and 16 at 1x, then 16 at 2x and 3x, 32 at 2x and 3x.
+        ASSERT_EQ(Little(bytes, 4, 2), 6u);
+        std::vector<int> sizes;
+        for (int entry = 0; entry < 6; ++entry) {
             const int at = 6 + 16 * entry;
             const int size = int(Little(bytes, at, 1));
-            sizes.insert(size);
+            sizes.push_back(size);
             EXPECT_EQ(int(Little(bytes, at + 1, 1)), size);
             const unsigned length = Little(bytes, at + 8, 4), offset = Little(bytes, at + 12, 4);
             ASSERT_LE(offset + length, unsigned(bytes.size()));
@@ -318,7 +318,7 @@ TEST(Icons, HoldTheir32And16PixelDesignsAtEveryScaleWithTransparentSurroundings)
             EXPECT_EQ(int(Little(bytes, int(offset) + 4, 4)), size);
             EXPECT_EQ(int(Little(bytes, int(offset) + 8, 4)), 2 * size);
         }
-        EXPECT_EQ(sizes, (std::set<int>{16, 32, 48, 64, 96}));
+        EXPECT_EQ(sizes, (std::vector<int>{32, 16, 32, 48, 64, 96}));
 
         QImageReader reader(PicturePath(name));
         if (!reader.canRead()) GTEST_SKIP() << "no icon reader in this Qt";
@@ -330,7 +330,7 @@ TEST(Icons, HoldTheir32And16PixelDesignsAtEveryScaleWithTransparentSurroundings)
             EXPECT_EQ(qAlpha(image.pixel(0, image.height() - 1)), 0) << "corner shows through";
             EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
         } while (reader.jumpToNextImage());
-        EXPECT_EQ(images, 5);
+        EXPECT_EQ(images, 6);
     }
 }
 

@@ -13,7 +13,14 @@ void StopTestProgram()
 
 std::string SettingsFileText()
 {
-    return ReadText(SettingsFileName);
+    return SavedText(SettingsFileName);
+}
+
+std::string SavedText(const std::string& path)
+{
+    // The documented flush: writes the system holds back reach the file.
+    WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
+    return ReadText(path);
 }
 
 extern const kwt::resources::ResourceTable missingCardResources;

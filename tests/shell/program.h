@@ -19,6 +19,8 @@ using kwt::testing::ClassStyle;
 void StopTestProgram();
 
 std::string SettingsFileText();  // ReadText of the test game's settings file in the current directory
+// A profile file as text once the writes held back have reached it.
+std::string SavedText(const std::string& path);
 
 // The module of a program whose card back is missing.
 HINSTANCE MissingCardInstance();

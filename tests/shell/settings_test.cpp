@@ -40,7 +40,7 @@ TEST(SettingsPath, AnyLengthOfDirectoryWorks)
     EXPECT_EQ(deep + "\\" + SettingsFileName, path);
 
     WritePrivateProfileStringA("Configuration", "Speed", "77", path.c_str());
-    EXPECT_EQ("[Configuration]\nSpeed=77\n", ReadText(deep + "/" + SettingsFileName));
+    EXPECT_EQ("[Configuration]\nSpeed=77\n", SavedText(deep + "/" + SettingsFileName));
 }
 
 // ---- The saved placement ----
@@ -195,7 +195,7 @@ TEST(SaveSettings, RewritesConfigurationAndVersionAndKeepsOtherSections)
               "[Tail]\nKey=value\n"
               "[Configuration]\nFlags=4\nSpeed=123\nColors=7\n"
               "[Version]\nVersion=218169600\n",
-              ReadText(directory.Path() + "/" + SettingsFileName));
+              SavedText(directory.Path() + "/" + SettingsFileName));
 }
 
 TEST(WriteVersion, StoresEachProgramsWordInDecimalAsTheOnlyKey)
@@ -210,7 +210,7 @@ TEST(WriteVersion, StoresEachProgramsWordInDecimalAsTheOnlyKey)
     for (const auto& program : programs) {
         WriteFile(directory.Path() + "/" + SettingsFileName, "[Version]\nVersion=3\nOther=4\n");
         WriteVersion(SettingsPath().c_str(), program.word);
-        EXPECT_EQ(program.text, ReadText(directory.Path() + "/" + SettingsFileName));
+        EXPECT_EQ(program.text, SavedText(directory.Path() + "/" + SettingsFileName));
     }
 }
 

@@ -86,6 +86,7 @@ void GameDestroy(HWND frame)
     BuildSettingsPath(SettingsFileName, path);
     SaveSettings(path.c_str(), frame);
     WritePrivateProfileStringA("Module", NULL, NULL, path.c_str());
+    WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
 }
 
 void GameSize(HWND table_)

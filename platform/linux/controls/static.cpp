@@ -59,11 +59,13 @@ protected:
         case SS_ETCHEDFRAME: etch(painter, box); break;
         case SS_ICON:
             if (const user::IconRecord* icon = user::IconFromHandle(icon_)) {
-                const QImage& image = icon->image;
+                // The icon's large design drawn for the screen's scale, when it has one.
+                QImage image = user::IconPicture(*icon, icon->image.width(), gdi::ScaleFromRatio(devicePixelRatioF()));
+                if (image.isNull()) image = icon->image;
+                const QSize size = icon->image.size();
                 QPoint at(0, 0);
-                if (style_ & SS_CENTERIMAGE)
-                    at = QPoint((width() - image.width()) / 2, (height() - image.height()) / 2);
-                painter.drawImage(at, image);
+                if (style_ & SS_CENTERIMAGE) at = QPoint((width() - size.width()) / 2, (height() - size.height()) / 2);
+                painter.drawImage(QRect(at, size), image);
             }
             break;
         case SS_LEFT:

@@ -1,8 +1,9 @@
 // Private profile files: GetPrivateProfileStringA, GetPrivateProfileIntA and
 // WritePrivateProfileStringA.
 //
-// Every call reads the whole file and, when it changes something, writes the
-// whole file back atomically; nothing is cached or held open between calls.
+// Every read reads the whole file; the writes of one piece of work to one file
+// are put in its place together, as one atomic replacement (profile.h says
+// when a burst of writes ends); nothing else is held between calls.
 // Sections and keys match without regard to case or surrounding blanks; the
 // first of duplicate sections (and, inside it, of duplicate keys) is the one
 // that counts. Lines a write does not touch keep their bytes and their place.
@@ -20,6 +21,8 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -345,9 +348,13 @@ void AddUnique(std::vector<std::string>& names, const std::string& name)
 
 bool LoadProfile(const char* fileName, Profile& profile)
 {
+    std::string path = NativePath(fileName);
     std::string text;
-    bool exists = false;
-    if (!ReadWholeFile(NativePath(fileName), text, exists)) return false;
+    if (!PendingProfileText(path, text)) {
+        SweepLeftovers(path);
+        bool exists = false;
+        if (!ReadWholeFile(path, text, exists)) return false;
+    }
     profile = ParseProfile(text);
     return true;
 }
@@ -637,8 +644,8 @@ void RemoveStaleTemporaries(const std::string& directory, const std::string& bas
     closedir(dir);
 }
 
-// Writes the whole text to a fresh file, flushes it and gives it the mode and
-// owner of the file it replaces.
+// Writes the whole text to a fresh file and gives it the mode and owner of
+// the file it replaces; the commit flushes it.
 bool FillNewFile(int fd, const std::string& text, const struct stat* old, mode_t mode)
 {
     if (old && fchown(fd, old->st_uid, old->st_gid) != 0) {
@@ -646,8 +653,7 @@ bool FillNewFile(int fd, const std::string& text, const struct stat* old, mode_t
         // away: the new file is ours, as any rewrite by this user would be.
     }
     if (fchmod(fd, mode) != 0) return false;
-    if (!WriteAll(fd, text.data(), text.size(), 0)) return false;
-    return fsync(fd) == 0;
+    return WriteAll(fd, text.data(), text.size(), 0);
 }
 
 // Rewrites the file where it is, for a directory that cannot take a new file.
@@ -683,8 +689,23 @@ bool RewriteInPlace(const std::string& target, const std::string& text)
 
 }   // namespace
 
-bool ReplaceFileContents(const std::string& path, const std::string& text)
+Replacement::~Replacement()
 {
+    Abandon();
+}
+
+void Replacement::Abandon()
+{
+    if (fd >= 0) close(fd);
+    fd = -1;
+    if (named) unlink(temporary.c_str());
+    named = false;
+    ready = false;
+}
+
+bool PrepareReplacement(const std::string& path, const std::string& text, Replacement& replacement)
+{
+    replacement.Abandon();
     if (text.size() > kMostProfileBytes) {
         errno = EFBIG;   // it could not be read again
         return false;
@@ -714,6 +735,10 @@ bool ReplaceFileContents(const std::string& path, const std::string& text)
     size_t slash = target.rfind('/');
     std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    replacement.target = target;
+    replacement.directory = directory;
+    replacement.existed = exists;
+    replacement.text = text;
 
     mode_t mode;
     if (exists) {
@@ -723,28 +748,72 @@ bool ReplaceFileContents(const std::string& path, const std::string& text)
         umask(mask);
         mode = 0666 & ~mask;
     }
-    if (exists && access(directory.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM))
-        return RewriteInPlace(target, text);
+    replacement.inPlace = exists && access(directory.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM);
+    // Another user's file in a sticky directory may be written, not replaced.
+    struct stat folder;
+    if (exists && !replacement.inPlace && stat(directory.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+        geteuid() != 0 && info.st_uid != geteuid() && folder.st_uid != geteuid())
+        replacement.inPlace = true;
+    if (replacement.inPlace) {
+        replacement.ready = true;
+        return true;
+    }
 
     RemoveStaleTemporaries(directory, base);
-    std::string temporary = (slash == std::string::npos ? std::string() : directory) + TemporaryPrefix(base) +
+    replacement.temporary = (slash == std::string::npos ? std::string() : directory) + TemporaryPrefix(base) +
                             std::to_string(getpid()) + "-XXXXXX";
 
-    // A file without a name until it is whole: a kill before then leaves
-    // nothing behind. It gets its temporary name only for the rename.
+    // A file without a name until it takes the old one's place: a kill
+    // before then leaves nothing behind.
     int fd = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    bool unnamed = fd >= 0;
-    if (unnamed) {
-        if (!FillNewFile(fd, text, exists ? &info : nullptr, mode)) {
-            int error = errno;
-            close(fd);
-            errno = error;
-            return false;
+    if (fd >= 0 && access("/proc/self/fd", X_OK) != 0) {
+        close(fd);   // no /proc to name it by later
+        fd = -1;
+    }
+    if (fd < 0) {
+        fd = mkostemp(replacement.temporary.data(), O_CLOEXEC);
+        if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) {
+            replacement.inPlace = true;
+            replacement.ready = true;
+            return true;
         }
-        std::string self = "/proc/self/fd/" + std::to_string(fd);
-        bool named = false;
-        for (int attempt = 0; attempt < 100 && !named; ++attempt) {
-            std::string name = temporary;
+        if (fd < 0) return false;
+        replacement.named = true;
+    }
+    replacement.fd = fd;
+    if (!FillNewFile(fd, text, exists ? &info : nullptr, mode)) {
+        int error = errno;
+        replacement.Abandon();
+        errno = error;
+        return false;
+    }
+    replacement.ready = true;
+    return true;
+}
+
+bool CommitReplacement(Replacement& replacement)
+{
+    if (!replacement.ready) {
+        errno = EINVAL;
+        return false;
+    }
+    FileSizeSignalHeld held;
+    auto fail = [&](int error) {
+        replacement.Abandon();
+        errno = error;
+        return false;
+    };
+    if (replacement.inPlace) {
+        replacement.ready = false;
+        return RewriteInPlace(replacement.target, replacement.text);
+    }
+    if (fsync(replacement.fd) != 0) return fail(errno);
+    // The name is given only now, for the rename: the one moment a kill
+    // would leave it, for the next look at the file to remove.
+    if (!replacement.named) {
+        std::string self = "/proc/self/fd/" + std::to_string(replacement.fd);
+        for (int attempt = 0; attempt < 100 && !replacement.named; ++attempt) {
+            std::string name = replacement.temporary;
             static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
             unsigned seed = unsigned(getpid()) * 2654435761u + unsigned(attempt) * 40503u + unsigned(time(nullptr));
             for (size_t i = name.size() - 6; i < name.size(); ++i) {
@@ -752,51 +821,58 @@ bool ReplaceFileContents(const std::string& path, const std::string& text)
                 name[i] = kLetters[(seed >> 16) % (sizeof kLetters - 1)];
             }
             if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                temporary = name;
-                named = true;
+                replacement.temporary = name;
+                replacement.named = true;
             } else if (errno != EEXIST) {
-                break;
+                return fail(errno);
             }
         }
-        if (!named) {
-            close(fd);   // no /proc to name it by: write it again under a name
-            unnamed = false;
-        }
+        if (!replacement.named) return fail(EEXIST);
     }
-    if (!unnamed) {
-        fd = mkostemp(temporary.data(), O_CLOEXEC);
-        if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return RewriteInPlace(target, text);
-        if (fd < 0) return false;
-        if (!FillNewFile(fd, text, exists ? &info : nullptr, mode)) {
-            int error = errno;
-            close(fd);
-            unlink(temporary.c_str());
-            errno = error;
-            return false;
-        }
+    if (close(replacement.fd) != 0) {
+        replacement.fd = -1;
+        return fail(errno);
     }
-    if (close(fd) != 0) {
+    replacement.fd = -1;
+    if (rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
         int error = errno;
-        unlink(temporary.c_str());
-        errno = error;
-        return false;
-    }
-    if (rename(temporary.c_str(), target.c_str()) != 0) {
-        int error = errno;
-        unlink(temporary.c_str());
+        replacement.Abandon();
         // Another user's file in a sticky directory may be written, not replaced.
-        if (exists && (error == EACCES || error == EPERM)) return RewriteInPlace(target, text);
+        if (replacement.existed && (error == EACCES || error == EPERM))
+            return RewriteInPlace(replacement.target, replacement.text);
         errno = error;
         return false;
     }
+    replacement.named = false;
+    replacement.ready = false;
     // Make the rename itself durable.
-    int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int directoryFd = open(replacement.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directoryFd >= 0) {
         fsync(directoryFd);
         close(directoryFd);
     }
     return true;
 }
+
+bool ReplaceFileContents(const std::string& path, const std::string& text)
+{
+    Replacement replacement;
+    return PrepareReplacement(path, text, replacement) && CommitReplacement(replacement);
+}
+
+void SweepLeftovers(const std::string& path)
+{
+    static std::mutex guard;
+    static std::set<std::string> swept;
+    std::lock_guard<std::mutex> hold(guard);
+    if (!swept.insert(path).second) return;
+    std::string target;
+    if (!FollowLinks(path, target)) return;
+    size_t slash = target.rfind('/');
+    RemoveStaleTemporaries(slash == std::string::npos ? "." : target.substr(0, slash + 1),
+                           slash == std::string::npos ? target : target.substr(slash + 1));
+}
+
 
 }   // namespace kwt::kernel
 
@@ -881,14 +957,19 @@ UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, 
 
 BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
 {
+    // Only a file name: Win32's flush of the writes it holds back. Like
+    // Win32's, it answers FALSE.
+    if (!section && !key && !value) {
+        CommitProfileWrites();
+        return FALSE;
+    }
     if (!fileName || !section || !Writable(section, key, value)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     std::string path = NativePath(fileName);
     std::string text;
-    bool exists = false;
-    if (!ReadWholeFile(path, text, exists)) {
+    if (!BeginProfileWrite(path, text)) {
         SetLastError(ErrorFromErrno(errno));
         return FALSE;
     }
@@ -901,7 +982,7 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
     else changed = SetValue(profile, sectionName, profile.FromCaller(key), profile.FromCaller(Stored(value)));
     if (!changed) return TRUE;
 
-    if (!ReplaceFileContents(path, FormatProfile(profile))) {
+    if (!StageProfileWrite(path, FormatProfile(profile))) {
         SetLastError(ErrorFromErrno(errno));
         return FALSE;
     }

@@ -7,9 +7,11 @@
 #include "resources/resources.h"
 
 #include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -131,13 +133,118 @@ const IconRecord* IconFromHandle(HICON icon)
     return found == Icons().end() ? nullptr : found->second.get();
 }
 
+namespace {
+
+// How far two pictures of one size lie apart, channel by channel.
+long PictureDistance(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    long distance = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            distance += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
+                        std::abs(qAlpha(p) - qAlpha(q));
+        }
+    return distance;
+}
+
+const QImage* FirstOfSize(const std::vector<QImage>& images, int size)
+{
+    for (const QImage& image : images)
+        if (image.width() == size && image.height() == size) return &image;
+    return nullptr;
+}
+
+// Whether a picture is the design of `design` pixels drawn at a multiple of
+// its size. A size that is a multiple of both designs' (a 32-pixel picture is
+// the 32 at 1x or the 16 at 2x) goes to the design it looks like, reduced to
+// that design's size.
+bool OfDesign(const std::vector<QImage>& images, const QImage& image, int design, int other)
+{
+    if (image.width() != image.height() || image.width() % design != 0) return false;
+    const QImage* own = FirstOfSize(images, design);
+    const QImage* rival = FirstOfSize(images, other);
+    if (!own || &image == own) return own != nullptr;
+    if (!rival || &image == rival || image.width() % other != 0) return &image != rival;
+    const auto reduced = [&](int size) {
+        return image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    return PictureDistance(reduced(design), *own) * other * other <= PictureDistance(reduced(other), *rival) * design * design;
+}
+
+}   // namespace
+
+QImage IconPicture(const IconRecord& record, int design, int scale)
+{
+    const int other = design == kIconSize ? kIconSize / 2 : kIconSize;
+    const int size = gdi::ToDevice(design, scale);
+    const QImage* exact = nullptr;
+    const QImage* larger = nullptr;
+    const QImage* largest = nullptr;
+    for (const QImage& image : record.images) {
+        if (!OfDesign(record.images, image, design, other)) continue;
+        if (image.width() == size && !exact) exact = &image;
+        if (image.width() > size && (!larger || image.width() < larger->width())) larger = &image;
+        if (!largest || image.width() > largest->width()) largest = &image;
+    }
+    QImage picture;
+    if (exact) picture = *exact;
+    else if (larger || largest)
+        picture = (larger ? larger : largest)->scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(gdi::RatioOfScale(scale));
+    return picture;
+}
+
+namespace {
+
+// A window icon that offers the two designs by their logical sizes and draws
+// whichever is asked for at the device pixel ratio asked for: Qt hands a
+// window manager one picture per size the icon offers, at the screen's ratio.
+// (Pictures added to a QIcon are offered by their device sizes, so at 2x a
+// title bar would get the large design's 32 pixels.)
+class DesignIconEngine : public QIconEngine {
+public:
+    explicit DesignIconEngine(const IconRecord* record) : record_(record) {}
+    QIconEngine* clone() const override { return new DesignIconEngine(record_); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(kIconSize / 2, kIconSize / 2), QSize(kIconSize, kIconSize)};
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    // `size` counts device pixels: the logical size times `scale`.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override
+    {
+        const int design = size.width() <= kIconSize / 2 * std::max(1.0, scale) ? kIconSize / 2 : kIconSize;
+        QImage picture = IconPicture(*record_, design, gdi::ScaleFromRatio(scale));
+        if (picture.isNull()) picture = IconPicture(*record_, kIconSize + kIconSize / 2 - design, gdi::ScaleFromRatio(scale));
+        return QPixmap::fromImage(picture);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+    }
+
+private:
+    const IconRecord* record_;   // shared icons live for the whole run
+};
+
+}   // namespace
+
 QIcon IconAsQIcon(HICON icon)
 {
     const IconRecord* record = IconFromHandle(icon);
     if (!record) return QIcon();
-    QIcon result;
-    for (const QImage& image : record->images) result.addPixmap(QPixmap::fromImage(image));
-    return result;
+    if (IconPicture(*record, kIconSize / 2, gdi::kScaleOne).isNull() && IconPicture(*record, kIconSize, gdi::kScaleOne).isNull()) {
+        QIcon result;   // neither design: every picture as it is
+        for (const QImage& image : record->images) result.addPixmap(QPixmap::fromImage(image));
+        return result;
+    }
+    return QIcon(new DesignIconEngine(record));
 }
 
 }   // namespace kwt::user

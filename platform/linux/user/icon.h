@@ -28,7 +28,15 @@ struct IconRecord {
 // The record behind a handle, or null for anything that is not an icon.
 const IconRecord* IconFromHandle(HICON icon);
 
-// Every picture of the icon, for a window's icon; a null QIcon for a bad handle.
+// The icon's design of `design` pixels (16, the small one, or 32) for a
+// scale: its picture drawn at that device size, else its next larger one
+// (else its largest) scaled smoothly; the device pixel ratio says the scale.
+// Null when the icon has no picture of that design.
+QImage IconPicture(const IconRecord& record, int design, int scale);
+
+// The window's icon for a window manager: the small and the large design at
+// the program's scale (every picture as it is for an icon with neither); a
+// null QIcon for a bad handle.
 QIcon IconAsQIcon(HICON icon);
 
 // Decodes an ICO file's pictures (DIB pictures of 1, 4, 8, 24 and 32 bits per

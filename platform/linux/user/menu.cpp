@@ -340,7 +340,7 @@ void DetachMenu(Window* window)
     if (menu && menu->window == window->handle) menu->window = nullptr;
     if (window->menuBar) {
         // The bar's own actions go with it; the popups' QMenus live on.
-        delete window->menuBar;
+        if (!DisplayGone()) delete window->menuBar;
         window->menuBar = nullptr;
     }
     if (menu)
@@ -407,7 +407,7 @@ BOOL WINAPI DestroyMenu(HMENU handle)
     }
     if (Window* window = FindWindowRecord(menu->window)) {
         DetachMenu(window);
-        PlaceWindow(window, window->windowRect, true);
+        if (!DisplayGone()) PlaceWindow(window, window->windowRect, true);
     }
     std::vector<HMENU> popups;
     for (MenuItem& item : menu->items)
@@ -415,7 +415,7 @@ BOOL WINAPI DestroyMenu(HMENU handle)
     // Menus that show this popup lose the item's actions with it.
     int position = 0;
     while (Menu* parent = ParentOf(handle, &position)) parent->items.erase(parent->items.begin() + position);
-    delete menu->qmenu;
+    if (!DisplayGone()) delete menu->qmenu;
     Menus().menus.erase((uintptr_t)handle);
     for (HMENU popup : popups) DestroyMenu(popup);   // Win32 destroys the submenus too
     return TRUE;

@@ -12,6 +12,7 @@
 #include "user/window_private.h"
 
 #include "base/ansi_text.h"
+#include "kernel/profile.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -84,11 +85,13 @@ void GiveQtATurn()
     queue.sinceQt.restart();
 }
 
-// What has to happen before the queue is read: dead widgets go, messages the
-// display asked for are sent, drawing reaches Qt.
+// What has to happen before the queue is read: the profile writes of the work
+// just done reach the disk, dead widgets go, messages the display asked for
+// are sent, drawing reaches Qt.
 void PrepareQueue()
 {
     Queue& queue = TheQueue();
+    kernel::CommitProfileWrites();
     FlushGraveyard();
     while (queue.displayChanged) {
         queue.displayChanged = false;

@@ -5,12 +5,19 @@
 // to a pipe of our own; a socket notifier on the pipe's other end wakes the
 // Qt event loop, which GetMessageA runs while it waits.
 //
-// When the X server goes away (the session's display closes), Qt ends the
-// process at once with exit() from inside its event handling: no message
-// loop turns again. An exit handler then destroys the program's windows
-// there and then, so that their destruction still saves the settings.
+// When the display goes away (the X server or the Wayland compositor ends),
+// Qt says so and then ends the process on the spot: exit(1) from inside its
+// event handling, or its fatal message, on X11 from inside Xlib's handler of
+// a broken connection. Qt's message is where the program takes over: it ends
+// in order before Qt would, its windows destroyed as the program destroys
+// them (so their WM_DESTROY handling saves the settings) with Qt's widgets
+// and menus left alone, the settings file written, one line said, exit
+// code 1. Nothing runs from inside exit(), where Qt's objects may already be
+// gone.
 #include "user/session.h"
 
+#include "kernel/profile.h"
+#include "user/display.h"
 #include "user/window_private.h"
 
 #include <QApplication>
@@ -18,13 +25,16 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QWidget>
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 
@@ -72,7 +82,7 @@ protected:
 
 // Whether the program's connection to the X server is broken. libxcb is the
 // one Qt's platform plugin loaded; the function is looked up at run time.
-bool DisplayLost()
+bool XConnectionBroken()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -82,12 +92,46 @@ bool DisplayLost()
     return hasError && hasError(x11->connection()) != 0;
 }
 
-// Runs at exit(). Only while the application still exists, that is, when
-// exit() came from inside the program's run and not after main returned.
-extern "C" void OnExit()
+// Whether a message of Qt's tells of the display's loss: any warning once
+// the X connection is broken; on Wayland, the fatal message about the
+// compositor's connection, after which Qt would abort.
+bool TellsOfLostDisplay(QtMsgType type, const QString& text)
 {
-    if (!qApp || !DisplayLost()) return;
-    user::DestroyTopLevelWindows();
+    if (type == QtDebugMsg || type == QtInfoMsg) return false;
+    if (XConnectionBroken()) return true;
+    return type == QtFatalMsg && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+           text.contains(QLatin1String("Wayland connection"));
+}
+
+std::atomic<bool> displayGone{false};
+QtMessageHandler qtHandler = nullptr;
+
+// The end once the display has gone, on the interface thread.
+[[noreturn]] void EndWithoutDisplay()
+{
+    DestroyTopLevelWindows();
+    kernel::CommitProfileWrites();
+    ReportDisplayProblem("lost the display");
+    _exit(1);
+}
+
+void WatchQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!displayGone && TellsOfLostDisplay(type, text)) {
+        displayGone = true;
+        if (QThread::currentThread() == qApp->thread()) EndWithoutDisplay();
+        // Another thread of Qt's noticed: the interface thread ends the
+        // program, and this thread waits for it rather than let Qt abort.
+        QMetaObject::invokeMethod(qApp, [] { EndWithoutDisplay(); }, Qt::QueuedConnection);
+        for (;;) pause();
+    }
+    if (displayGone) return;   // what Qt says about the dead display, said once above
+    if (qtHandler) {
+        qtHandler(type, context, text);
+        return;
+    }
+    fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    if (type == QtFatalMsg) abort();
 }
 
 }   // namespace
@@ -114,7 +158,12 @@ void InstallSessionEnd()
 
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { EndSession(); });
     qApp->installEventFilter(new QuitFilter(qApp));
-    std::atexit(OnExit);
+    qtHandler = qInstallMessageHandler(WatchQtMessages);
+}
+
+bool DisplayGone()
+{
+    return displayGone;
 }
 
 }   // namespace kwt::user

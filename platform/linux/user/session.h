@@ -8,10 +8,12 @@ namespace kwt::user {
 // program at the next turn of its message loop as the destruction of its
 // windows does: nothing asks the player, the settings are saved, and
 // GetMessageA returns WM_QUIT with exit code 0. The signal handler only
-// writes to a pipe; everything else runs on the message loop. When the X
-// server goes away, Qt ends the process on the spot (exit code 1); the
-// windows are destroyed, and the settings saved, on the way out. Call once,
-// after the QApplication exists.
+// writes to a pipe; everything else runs on the message loop. When the
+// display goes away (the X server, or the Wayland compositor), the program
+// ends at once, before Qt would end it: its windows destroyed as above with
+// their Qt widgets and menus left alone, the settings saved, one line on
+// standard error naming the display, exit code 1. Call once, after the
+// QApplication exists.
 void InstallSessionEnd();
 
 }   // namespace kwt::user

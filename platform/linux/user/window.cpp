@@ -160,7 +160,7 @@ void SetUpClientWidget(QWidget* client)
 
 void DisposeWidget(QWidget* widget)
 {
-    if (!widget) return;
+    if (!widget || DisplayGone()) return;
     widget->hide();
     TheRegistry().graveyard.push_back(widget);
 }
@@ -520,6 +520,7 @@ HWND CreateWindowAround(QWidget* widget, DWORD exStyle, LPCSTR className, LPCSTR
 
 void FlushGraveyard()
 {
+    if (DisplayGone()) return;
     auto& graveyard = TheRegistry().graveyard;
     std::vector<QPointer<QWidget>> doomed;
     doomed.swap(graveyard);
@@ -679,7 +680,7 @@ BOOL WINAPI DestroyWindow(HWND handle)
     // Hidden first, as Win32 does; the active window passes to the owner.
     if (window->style & WS_VISIBLE) {
         window->style &= ~WS_VISIBLE;
-        window->outer->hide();
+        if (!DisplayGone()) window->outer->hide();
         if (GetActiveWindow() == handle) {
             Window* owner = FindWindowRecord(window->owner);
             ActivateWindowRecord(owner && IsReallyVisible(owner) && IsReallyEnabled(owner) ? owner->handle : nullptr,

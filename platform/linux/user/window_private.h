@@ -93,6 +93,10 @@ void RequestSessionEnd();
 // Destroys every top-level window at once, owned ones before their owners
 // (what RequestSessionEnd does in the outermost loop).
 void DestroyTopLevelWindows();
+// True once the display has gone (session.cpp): windows and menus still
+// get their messages when destroyed, but their Qt widgets and menus are
+// left to the end of the process, which follows at once.
+bool DisplayGone();
 
 // ---- Timers (timer.cpp) ----
 

@@ -133,6 +133,7 @@ TEST_F(BramblesTable, ClosingDuringTheCardShowSavesThePlayersSpeedAndRemovesTheM
     std::string path;
     BuildSettingsPath(SettingsFileName, path);
     WritePrivateProfileStringA("Module", "Stale", "1", path.c_str());
+    WritePrivateProfileStringA(NULL, NULL, NULL, path.c_str());
     ASSERT_NE(std::string::npos, ReadText("BRAMBLES.INI").find("[Module]"));
     Tick(IdleTicks);
     ASSERT_TRUE(table.stateFlags & ShowStateMask);

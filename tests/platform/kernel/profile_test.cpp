@@ -38,15 +38,20 @@ protected:
         chmod(path.c_str(), 0644);
     }
 
+    // The file is looked at, and changed from outside, once the writes made
+    // so far have reached it, as another program sees it after the writer's
+    // piece of work.
     void Put(const std::string& text) { Put(path, text); }
     static void Put(const std::string& where, const std::string& text)
     {
+        kwt::kernel::CommitProfileWrites();
         std::ofstream file(where, std::ios::binary | std::ios::trunc);
         file << text;
     }
 
     std::string Contents() const
     {
+        kwt::kernel::CommitProfileWrites();
         std::ifstream file(path, std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
@@ -55,6 +60,7 @@ protected:
 
     std::set<std::string> DirectoryEntries() const
     {
+        kwt::kernel::CommitProfileWrites();
         std::set<std::string> names;
         DIR* dir = opendir(directory.c_str());
         while (dirent* entry = dir ? readdir(dir) : nullptr)
@@ -541,6 +547,7 @@ TEST_F(ProfileWrite, SymbolicLinksAreWrittenThrough)
             ASSERT_EQ(lstat((directory + "/" + link.first).c_str(), &info), 0);
             EXPECT_TRUE(S_ISLNK(info.st_mode)) << link.first;
         }
+        kwt::kernel::CommitProfileWrites();
         std::ifstream file(directory + "/" + c.target, std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QIcon>
 
 #include <cstring>
 #include <string>
@@ -158,6 +159,49 @@ TEST(IconResources, ScalesAnotherSizeAndKeepsTheMask)
     ASSERT_EQ(record->image.size(), QSize(32, 32));
     EXPECT_EQ(QColor::fromRgba(record->image.pixel(2, 2)).alpha(), 0);
     EXPECT_EQ(record->image.pixel(28, 28), 0xFF00FF00u);
+}
+
+// A window manager asks a window's icon for its small (title bar) and large
+// designs at the screen's scale: each comes at that scale's device size, in
+// its own design (the 16-pixel picture is red, the 32-pixel one blue).
+TEST(IconResources, AWindowIconOffersBothDesignsAtTheDeviceSizeOfEveryScale)
+{
+    HICON icon = LoadIconA(Program(), MAKEINTRESOURCEA(IDI_APP));
+    ASSERT_NE(icon, nullptr);
+    const QIcon windowIcon = kwt::user::IconAsQIcon(icon);
+    EXPECT_EQ(windowIcon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    for (double ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+        SCOPED_TRACE(ratio);
+        const int scale = int(ratio * 120);
+        const QImage small = windowIcon.pixmap(QSize(16, 16), ratio).toImage();
+        const QImage large = windowIcon.pixmap(QSize(32, 32), ratio).toImage();
+        EXPECT_EQ(small.width(), kwt::gdi::ToDevice(16, scale));
+        EXPECT_EQ(large.width(), kwt::gdi::ToDevice(32, scale));
+        EXPECT_EQ(QColor(small.pixel(small.width() * 3 / 4, small.height() / 2)).red(), 255) << "the 16-pixel design";
+        EXPECT_EQ(QColor(large.pixel(large.width() / 2, large.height() / 2)).blue(), 255) << "the 32-pixel design";
+    }
+}
+
+// A picture of a size both designs divide (32: the 32 at 1x, or the 16 at
+// 2x) counts as the design it looks like.
+TEST(IconResources, APictureOfTheLargeDesignsSizeCanBeTheSmallDesignDrawnFiner)
+{
+    const auto filled = [](int size, QRgb colour) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(colour);
+        return image;
+    };
+    kwt::user::IconRecord record;
+    record.images = {filled(32, qRgb(0, 0, 255)), filled(16, qRgb(255, 0, 0)), filled(32, qRgb(250, 10, 0)),
+                     filled(64, qRgb(0, 10, 250))};
+    const QImage smallAt2 = kwt::user::IconPicture(record, 16, 240), largeAt1 = kwt::user::IconPicture(record, 32, 120);
+    const QImage largeAt2 = kwt::user::IconPicture(record, 32, 240), smallAt15 = kwt::user::IconPicture(record, 16, 180);
+    EXPECT_EQ(smallAt2.size(), QSize(32, 32));
+    EXPECT_EQ(smallAt2.pixel(5, 5), qRgb(250, 10, 0));
+    EXPECT_EQ(largeAt1.pixel(5, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(largeAt2.pixel(5, 5), qRgb(0, 10, 250));
+    EXPECT_EQ(smallAt15.size(), QSize(24, 24));
+    EXPECT_GT(QColor(smallAt15.pixel(5, 5)).red(), 200) << "reduced from the small design at 2x";
 }
 
 TEST(IconResources, SharedIconsComeBackTheSame)

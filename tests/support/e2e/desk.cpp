@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -167,26 +168,68 @@ Program::~Program()
         waitpid(pid_, nullptr, 0);
     }
     std::error_code ignored;
-    if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+    if (ownsDirectory_ && !directory_.empty()) std::filesystem::remove_all(directory_, ignored);
 }
 
-::testing::AssertionResult Program::Start(const std::string& given, const std::vector<std::string>& arguments)
+::testing::AssertionResult Program::Start(const std::string& path, const std::vector<std::string>& arguments)
+{
+    Launch launch;
+    launch.arguments = arguments;
+    return Start(path, launch);
+}
+
+const std::string& Program::MakeDirectory()
+{
+    if (directory_.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kwt-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data())) directory_ = pattern;
+        ownsDirectory_ = true;
+    }
+    return directory_;
+}
+
+::testing::AssertionResult Program::Start(const std::string& given, const Launch& launch)
 {
     // The program starts in its directory: a relative path would be taken
     // from there.
     std::error_code ignored;
     const std::string path = std::filesystem::absolute(given, ignored).string();
     name_ = std::filesystem::path(path).filename().string();
-    std::string pattern = (std::filesystem::temp_directory_path() / ("kwt-e2e-" + name_ + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) return ::testing::AssertionFailure() << "no scratch directory for " << path;
-    directory_ = pattern;
+    exitCode_ = -1;
+    signal_ = 0;
+    if (!launch.directory.empty() && launch.directory != directory_) {
+        if (ownsDirectory_ && !directory_.empty()) std::filesystem::remove_all(directory_, ignored);
+        directory_ = launch.directory;
+        ownsDirectory_ = false;
+    } else if (MakeDirectory().empty()) {
+        return ::testing::AssertionFailure() << "no scratch directory for " << path;
+    }
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry = *variable;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& added : launch.environment)
+            replaced = replaced || added.substr(0, added.find('=')) == name;
+        if (!replaced) variables.push_back(entry);
+    }
+    variables.insert(variables.end(), launch.environment.begin(), launch.environment.end());
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, directory_.c_str());
-    const int failed = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ);
+    if (!launch.output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, launch.output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
+    const int failed = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed) {
         pid_ = -1;
@@ -261,6 +304,7 @@ bool Program::Running()
     int status;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
         exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         pid_ = -1;
         return false;
     }

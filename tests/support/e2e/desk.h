@@ -54,6 +54,18 @@ std::string ActiveWindow();
 // the windows Qt makes itself (menus).
 std::vector<std::string> VisibleWindowsOfClass(const std::string& name);
 
+// How a program is started: its arguments; variables added to the test's
+// environment ("NAME=value", replacing one of the same name); an existing
+// directory to start in, which stays when the program ends (by default a
+// fresh one of its own); a file for its standard output and error (by
+// default the test's own).
+struct Launch {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    std::string directory;
+    std::string output;
+};
+
 class Program {
 public:
     Program() = default;
@@ -65,6 +77,10 @@ public:
     // Starts the program with the arguments in a fresh directory under the
     // system's temporary folder, its current directory.
     ::testing::AssertionResult Start(const std::string& path, const std::vector<std::string>& arguments = {});
+    ::testing::AssertionResult Start(const std::string& path, const Launch& launch);
+    // Makes the fresh directory the next start uses, for files the program
+    // is to find there; empty when it cannot be made.
+    const std::string& MakeDirectory();
     // Waits for a visible window of the class (the frame's by default).
     ::testing::AssertionResult WaitForWindowOfClass(std::string* window, const std::string& windowClass = "KWTFrame");
     // The id of a visible window whose title is exactly title and that is not
@@ -87,11 +103,16 @@ public:
     ::testing::AssertionResult WaitForExit();
     // The exit code once ended; -1 when it was ended by a signal.
     int ExitCode() const { return exitCode_; }
+    // The signal that ended it, 0 when it exited or still runs.
+    int EndingSignal() const { return signal_; }
+    pid_t Pid() const { return pid_; }
     const std::string& Directory() const { return directory_; }
 
 private:
     pid_t pid_ = -1;
     int exitCode_ = -1;
+    int signal_ = 0;
+    bool ownsDirectory_ = true;
     std::string name_;        // the program's file name: the class of its menus' windows
     std::string directory_;
 };
