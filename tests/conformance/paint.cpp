@@ -176,8 +176,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     const struct {
         const char* name;
         int index;
-    } colours[] = {{"COLOR_WINDOW", 5}, {"COLOR_WINDOWTEXT", 8}, {"COLOR_BTNFACE", 15}, {"COLOR_BTNSHADOW", 16},
-                   {"COLOR_HIGHLIGHT", 13}};
+    } colours[] = {{"COLOR_WINDOW", COLOR_WINDOW},       {"COLOR_WINDOWTEXT", COLOR_WINDOWTEXT},
+                   {"COLOR_BTNFACE", COLOR_BTNFACE},     {"COLOR_BTNSHADOW", COLOR_BTNSHADOW},
+                   {"COLOR_HIGHLIGHT", COLOR_HIGHLIGHT}, {"COLOR_MENUBAR", COLOR_MENUBAR},
+                   {"index 25", 25}};
     const COLORREF marker = RGB(1, 2, 3);
     for (const auto& colour : colours) {
         SetPixel(memory, 2, 2, marker);

@@ -65,8 +65,10 @@ const char* List(const char* buffer, DWORD length)
     return text;
 }
 
+// A read; with showError, the last error after it too (the lines where the
+// error is what the line is about).
 void Read(const char* key, const char* section, const char* name, const char* fallback, DWORD size = 64,
-          const char* file = kFile)
+          const char* file = kFile, bool showError = false)
 {
     char buffer[256];
     memset(buffer, '~', sizeof buffer);
@@ -74,14 +76,28 @@ void Read(const char* key, const char* section, const char* name, const char* fa
     const DWORD length = GetPrivateProfileStringA(section, name, fallback, buffer, size, file);
     const DWORD error = GetLastError();
     const DWORD shown = size ? (length + 1 <= size ? length + 1 : size) : 0;
-    Say(key, "%lu \"%s\" error=%lu", (unsigned long)length, List(buffer, shown), (unsigned long)error);
+    if (showError)
+        Say(key, "%lu \"%s\" error=%lu", (unsigned long)length, List(buffer, shown), (unsigned long)error);
+    else
+        Say(key, "%lu \"%s\"", (unsigned long)length, List(buffer, shown));
 }
 
-void Int(const char* key, const char* section, const char* name, int fallback, const char* file = kFile)
+void Int(const char* key, const char* section, const char* name, int fallback, const char* file = kFile,
+         bool showError = false)
 {
     SetLastError(0xDEAD);
     const UINT value = GetPrivateProfileIntA(section, name, fallback, file);
-    Say(key, "%d error=%lu", (int)value, (unsigned long)GetLastError());
+    if (showError)
+        Say(key, "%d error=%lu", (int)value, (unsigned long)GetLastError());
+    else
+        Say(key, "%d", (int)value);
+}
+
+// Win32's documented flush of the writes it may hold back, before the
+// file's text is read past the profile functions.
+void Flush(const char* file)
+{
+    Say("flush", "%s", YesNo(WritePrivateProfileStringA(NULL, NULL, NULL, file)));
 }
 
 void WriteValue(const char* key, const char* section, const char* name, const char* value, const char* file = kFile)
@@ -99,26 +115,34 @@ void WriteValue(const char* key, const char* section, const char* name, const ch
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    Read("missing file", "Game", "Key", "fallback");
-    Int("missing file int", "Game", "Key", 17);
+    Read("missing file", "Game", "Key", "fallback", 64, kFile, true);
+    Int("missing file int", "Game", "Key", 17, kFile, true);
 
     WriteValue("write first", "Game", "Speed", "3");
+    {
+        FILE* file = fopen("probe.ini", "rb");
+        Say("file read at once after a write", "%s", YesNo(file != NULL));
+        if (file) fclose(file);
+    }
     WriteValue("write second", "Game", "Name", "Kestrel Table");
     WriteValue("write other section", "Other", "Colour", "Green");
     WriteValue("write replaces", "Game", "Speed", "4");
     WriteValue("write empty value", "Game", "Empty", "");
     WriteValue("write section with blanks", "  Game  ", "Third", "3rd");
+    Flush(kFile);
     ShowFile("after writes", "probe.ini");
 
-    Read("read", "Game", "Speed", "x");
+    Read("read", "Game", "Speed", "x", 64, kFile, true);
     Read("read other case", "gAME", "sPEED", "x");
     Read("read with blanks", " Game ", " Name ", "x");
     Read("read section with blanks", "Game", "Third", "x");
     WriteValue("write value with blanks", "Padded", "Value", "  spaced  ", ".\\padded.ini");
+    Flush(".\\padded.ini");
     ShowFile("padded", "padded.ini");
     Read("read value with blanks", "Padded", "Value", "x", 64, ".\\padded.ini");
     Read("read empty value", "Game", "Empty", "x");
     Read("read missing key", "Game", "Nothing", "fallback");
+    Read("error of a missing key", "Game", "Nothing", "fallback", 64, kFile, true);
     Read("read missing key blank fallback", "Game", "Nothing", "  fall back  ");
     Read("read missing key NULL fallback", "Game", "Nothing", NULL);
     Read("read short buffer", "Game", "Name", "x", 5);
@@ -163,24 +187,27 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     WriteValue("remove missing key", "Game", "Nothing", NULL);
     WriteValue("remove section", "Other", NULL, NULL);
     WriteValue("remove missing section", "Nothing", NULL, NULL);
+    Flush(kFile);
     ShowFile("after removals", "probe.ini");
 
     // Bad arguments.
     Int("int all NULL", NULL, NULL, 70, NULL);
-    Int("int NULL section", NULL, "Speed", 70);
-    Int("int NULL key", "Game", NULL, 70);
-    Int("int empty file name", "Game", "Speed", 70, "");
-    Read("read NULL section with key", NULL, "Speed", "x");
-    Read("read empty file name", "Game", "Speed", "x", 64, "");
-    Read("read missing folder", "Game", "Speed", "x", 64, ".\\no-such-folder\\probe.ini");
+    Int("int NULL section", NULL, "Speed", 70, kFile, true);
+    Int("int NULL key", "Game", NULL, 70, kFile, true);
+    Int("int empty file name", "Game", "Speed", 70, "", true);
+    Read("read NULL section with key", NULL, "Speed", "x", 64, kFile, true);
+    Read("keys with error", "Game", NULL, "x", 200, kFile, true);
+    Read("read empty file name", "Game", "Speed", "x", 64, "", true);
+    Read("read missing folder", "Game", "Speed", "x", 64, ".\\no-such-folder\\probe.ini", true);
     WriteValue("write NULL section", NULL, "Key", "value");
     WriteValue("write empty file name", "Game", "Key", "value", "");
     WriteValue("write missing folder", "Game", "Key", "value", ".\\no-such-folder\\probe.ini");
     WriteValue("write a folder", "Game", "Key", "value", ".");
-    Read("read a folder", "Game", "Key", "x", 64, ".");
+    Read("read a folder", "Game", "Key", "x", 64, ".", true);
 
     // A bare file name.
     WriteValue("write bare name", "Bare", "Where", "here", "bare-probe.ini");
+    Flush("bare-probe.ini");
     Read("bare name read back", "Bare", "Where", "x", 64, "bare-probe.ini");
     Read("bare name in the current directory", "Bare", "Where", "not here", 64, ".\\bare-probe.ini");
     WriteValue("remove bare name section", "Bare", NULL, NULL, "bare-probe.ini");

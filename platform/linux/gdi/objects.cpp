@@ -2,6 +2,9 @@
 // Win32's ownership rules, and the object queries.
 #include "gdi/objects.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <cstring>
 #include <unordered_map>
 
@@ -172,6 +175,50 @@ int GdiObjectsInUse()
 {
     HandleTable& table = Table();
     return int(table.objects.size()) - table.stockCount + int(table.dcs.size());
+}
+
+bool SystemColour(int index, COLORREF* colour)
+{
+    if (index < 0 || index > COLOR_MENUBAR) return false;
+    const QPalette palette = QGuiApplication::palette();
+    auto of = [&palette](QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active) {
+        const QColor c = palette.color(group, role);
+        return RGB(c.red(), c.green(), c.blue());
+    };
+    switch (index) {
+    case COLOR_WINDOW: *colour = of(QPalette::Base); break;
+    case COLOR_WINDOWTEXT:
+    case COLOR_MENUTEXT: *colour = of(QPalette::WindowText); break;
+    case COLOR_WINDOWFRAME:
+    case COLOR_3DDKSHADOW: *colour = of(QPalette::Shadow); break;
+    case COLOR_HIGHLIGHT:
+    case COLOR_ACTIVECAPTION:
+    case COLOR_GRADIENTACTIVECAPTION:
+    case COLOR_MENUHILIGHT: *colour = of(QPalette::Highlight); break;
+    case COLOR_INACTIVECAPTION:
+    case COLOR_GRADIENTINACTIVECAPTION: *colour = of(QPalette::Highlight, QPalette::Inactive); break;
+    case COLOR_HIGHLIGHTTEXT:
+    case COLOR_CAPTIONTEXT: *colour = of(QPalette::HighlightedText); break;
+    case COLOR_INACTIVECAPTIONTEXT: *colour = of(QPalette::HighlightedText, QPalette::Inactive); break;
+    case COLOR_BTNFACE:
+    case COLOR_SCROLLBAR:
+    case COLOR_ACTIVEBORDER:
+    case COLOR_INACTIVEBORDER: *colour = of(QPalette::Button); break;
+    case COLOR_BTNSHADOW:
+    case COLOR_APPWORKSPACE:
+    case COLOR_BACKGROUND: *colour = of(QPalette::Dark); break;
+    case COLOR_BTNHIGHLIGHT: *colour = of(QPalette::Light); break;
+    case COLOR_3DLIGHT: *colour = of(QPalette::Midlight); break;
+    case COLOR_BTNTEXT: *colour = of(QPalette::ButtonText); break;
+    case COLOR_GRAYTEXT: *colour = of(QPalette::Text, QPalette::Disabled); break;
+    case COLOR_INFOTEXT: *colour = of(QPalette::ToolTipText); break;
+    case COLOR_INFOBK: *colour = of(QPalette::ToolTipBase); break;
+    case COLOR_HOTLIGHT: *colour = of(QPalette::Link); break;
+    case COLOR_MENU:
+    case COLOR_MENUBAR: *colour = of(QPalette::Window); break;
+    default: *colour = RGB(0, 0, 0); break;   // index 25, which has no colour of its own: black
+    }
+    return true;
 }
 
 }   // namespace kwt::gdi

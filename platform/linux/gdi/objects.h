@@ -206,4 +206,8 @@ inline bool ClipContains(const DeviceContext& dc, int x, int y)
     return RectListContains(dc.clip, x, y);
 }
 
+// Win32's system colours (COLOR_...), taken from the desktop's palette that
+// Qt draws the controls with; false for an index past Win32's.
+bool SystemColour(int index, COLORREF* colour);
+
 }   // namespace kwt::gdi
