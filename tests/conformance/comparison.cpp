@@ -52,7 +52,7 @@ std::vector<Line> ParseLines(const std::string& output)
         if (colon == std::string::npos) {
             line.key = text;
         } else {
-            line.key = text.substr(0, colon);
+            line.key = Trim(text.substr(0, colon));
             line.value = text.substr(colon + 2);
         }
         lines.push_back(line);

@@ -19,7 +19,8 @@ struct Line {
     std::string key, value;
 };
 
-// The lines of a probe's output, carriage returns and blank lines dropped.
+// The lines of a probe's output, carriage returns and blank lines dropped,
+// keys without the blanks that indent them.
 std::vector<Line> ParseLines(const std::string& output);
 
 struct Departure {

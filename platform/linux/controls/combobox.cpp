@@ -235,7 +235,9 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         const int closed = combo->sizeHint().height();
         const int item = std::max(1, combo->fontMetrics().height() + 2);
         combo->setMaxVisibleItems(std::max(1, (create->cy - closed) / item));
-        SetWindowPos(window, nullptr, 0, 0, create->cx, closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // A combo box made as a window of its own keeps the size it was made with.
+        if (create->style & WS_CHILD)
+            SetWindowPos(window, nullptr, 0, 0, create->cx, closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case CB_ADDSTRING: {

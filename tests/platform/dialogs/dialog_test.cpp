@@ -319,6 +319,51 @@ TEST(DialogBoxTest, EndDialogDuringInitialisationNeverShowsTheDialog)
     EXPECT_FALSE(IsWindow(seen));
 }
 
+// The dialog whose end came from a message the pump sent on its own (a
+// button the pointer pressed, with nothing else to come) returns at once:
+// the modal loop used to wait in GetMessageA for a next message that never
+// came, so DialogBoxParamA hung. Here only the watchdog's tick, three
+// seconds on, would wake it.
+namespace {
+
+INT_PTR CALLBACK ClickedByPointerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        SetTimer(dialog, 1, 10, nullptr);
+        SetTimer(dialog, kWatchdog, 3000, nullptr);
+        return TRUE;
+    case WM_TIMER:
+        KillTimer(dialog, wParam);
+        if (wParam == kWatchdog) {
+            EndDialog(dialog, kStuck);
+        } else if (!IsWindowVisible(dialog)) {
+            SetTimer(dialog, 1, 10, nullptr);
+        } else {
+            // The click reaches the dialog as a message the pump sends, and
+            // nothing is posted after it.
+            QTest::mouseClick(ItemWidget(dialog, IDOK), Qt::LeftButton);
+        }
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) EndDialog(dialog, kOk);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}   // namespace
+
+TEST(DialogBoxTest, AnEndFromAMessageThePumpSentReturnsAtOnce)
+{
+    for (int run = 0; run < 3; ++run) {
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_OPTIONS), nullptr, ClickedByPointerProc, 0), kOk)
+            << "run " << run;
+        EXPECT_LT(GetTickCount() - start, 2500u) << "run " << run << ": the dialog waited for its watchdog";
+    }
+}
+
 TEST(DialogBoxTest, MissingTemplateOrUnbuildableOneReturnsMinusOne)
 {
     Script script;
