@@ -6,10 +6,18 @@
 #include "user/display.h"
 #include "user/session.h"
 
+#include <malloc.h>
+
 #include <string>
 
 int main(int argc, char** argv)
 {
+    // Window surfaces and bitmaps are large blocks that come and go as
+    // windows are sized and pictures decoded. glibc would raise its mmap
+    // threshold after the first such block is freed and keep later ones on
+    // the heap, freed but held; a fixed threshold hands each back to the
+    // system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Without its display the program says so in one line and ends (exit code 1).
     const auto application = kwt::user::StartApplication(argc, argv);
     kwt::user::InstallSessionEnd();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <new>
 
@@ -216,33 +217,80 @@ const ScaledPicture* BestPicture(const ScaledPicture* pictures, size_t count, in
     return best;
 }
 
-// Draws the bitmap's pixels afresh at `scale` from its pictures; false when
-// the picture is malformed or does not fit, leaving the bitmap as it was.
-bool DrawFromPictures(BitmapData& bitmap, const ScaledPicture* pictures, size_t count, int scale)
+bool ReadPicture(const ScaledPicture& picture, bool headerOnly, DecodedImage* image);
+
+// Makes the bitmap the pictures' at `scale`, its picture not yet decoded:
+// its size and kind from the headers of the 1x picture and of the one chosen
+// for the scale. False, the bitmap as it was, when either is malformed or the
+// chosen one is not the 1x picture's size times its scale.
+bool PlanPictures(BitmapData& bitmap, const ScaledPicture* pictures, size_t count, int scale)
 {
     DecodedImage logical, chosen;
-    if (count == 0 || !DecodePicture(pictures[0], &logical)) return false;
+    if (!pictures || count == 0 || !ReadPicture(pictures[0], true, &logical)) return false;
     const ScaledPicture* best = BestPicture(pictures, count, scale);
     if (best != &pictures[0]) {
-        if (!DecodePicture(*best, &chosen)) return false;
+        if (!ReadPicture(*best, true, &chosen)) return false;
         // A picture for another scale is the 1x picture's size times its scale.
         if (chosen.width != ToDevice(logical.width, best->pictureScale) ||
             chosen.height != ToDevice(logical.height, best->pictureScale))
             return false;
     }
-    BitmapData fresh;
-    fresh.monochrome = logical.monochrome;
-    if (!AllocatePixels(fresh, logical.width, logical.height, scale)) return false;
-    if (best == &pictures[0]) SpreadRows(fresh, logical.pixels.data(), logical.width);
-    else ResizeInto(fresh, chosen);
-    bitmap.width = fresh.width;
-    bitmap.height = fresh.height;
-    bitmap.scale = fresh.scale;
-    bitmap.deviceWidth = fresh.deviceWidth;
-    bitmap.deviceHeight = fresh.deviceHeight;
-    bitmap.monochrome = fresh.monochrome;
-    bitmap.pixels.swap(fresh.pixels);
+    const int deviceWidth = ToDevice(logical.width, scale), deviceHeight = ToDevice(logical.height, scale);
+    if (!SizeAllowed(deviceWidth, deviceHeight)) return false;
+    bitmap.width = logical.width;
+    bitmap.height = logical.height;
+    bitmap.scale = scale;
+    bitmap.deviceWidth = deviceWidth;
+    bitmap.deviceHeight = deviceHeight;
+    bitmap.monochrome = logical.monochrome;
+    std::vector<uint32_t>().swap(bitmap.pixels);
+    bitmap.picturePixels.reset();
+    bitmap.undecoded = true;
+    bitmap.origin = BitmapOrigin::Pictures;
+    bitmap.pictures = pictures;
+    bitmap.pictureCount = count;
     return true;
+}
+
+// The device pixels of a planned bitmap, decoded from the picture chosen for
+// its scale; false when the picture's data is damaged or there is no memory.
+bool DecodeAtScale(const BitmapData& bitmap, std::vector<uint32_t>* pixels)
+{
+    const ScaledPicture* best = BestPicture(bitmap.pictures, bitmap.pictureCount, bitmap.scale);
+    DecodedImage chosen;
+    if (!best || !DecodePicture(*best, &chosen) || chosen.width != ToDevice(bitmap.width, best->pictureScale) ||
+        chosen.height != ToDevice(bitmap.height, best->pictureScale))
+        return false;
+    BitmapData fresh;
+    fresh.monochrome = bitmap.monochrome;
+    if (!AllocatePixels(fresh, bitmap.width, bitmap.height, bitmap.scale)) return false;
+    if (best == &bitmap.pictures[0]) SpreadRows(fresh, chosen.pixels.data(), chosen.width);
+    else ResizeInto(fresh, chosen);
+    pixels->swap(fresh.pixels);
+    return true;
+}
+
+// The decoded pictures, one copy for each set of pictures and scale, alive
+// while a bitmap holds it.
+struct DecodedKey {
+    const ScaledPicture* pictures;
+    int scale;
+    bool operator<(const DecodedKey& other) const
+    {
+        return std::tie(pictures, scale) < std::tie(other.pictures, other.scale);
+    }
+};
+
+std::map<DecodedKey, std::weak_ptr<const std::vector<uint32_t>>>& DecodedPictures()
+{
+    static auto* decoded = new std::map<DecodedKey, std::weak_ptr<const std::vector<uint32_t>>>;
+    return *decoded;
+}
+
+int& DecodeCount()
+{
+    static int count = 0;
+    return count;
 }
 
 // Resamples what a bitmap holds to another scale, logical pixel by logical
@@ -284,8 +332,10 @@ struct DibRows {
 
 // DecodeDib, and what an icon's picture adds: with `keepAlpha` a 32-bit
 // picture keeps its top bytes (0xAARRGGBB) instead of being made opaque.
+// With `headerOnly` every check is made and the size and kind are set, but
+// no pixels are decoded.
 bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, bool keepAlpha, DecodedImage* image,
-                      DibRows* where)
+                      DibRows* where, bool headerOnly = false)
 {
     if (!dib || !image || size < 12) return false;
     uint32_t headerSize = ReadLittle32(dib);
@@ -343,6 +393,7 @@ bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int ro
     image->width = int(width);
     image->height = int(height);
     image->monochrome = monochrome;
+    if (headerOnly) return true;
     try {
         image->pixels.assign(size_t(width) * size_t(height), kOpaque);
     } catch (const std::bad_alloc&) {
@@ -366,6 +417,21 @@ bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int ro
         }
     }
     return true;
+}
+
+// A .bmp file (BITMAPFILEHEADER first) decoded, or with `headerOnly` only
+// checked and measured.
+bool DecodeBmp(const uint8_t* file, size_t size, bool headerOnly, DecodedImage* image)
+{
+    constexpr size_t kFileHeader = 14;
+    if (!file || size < kFileHeader + 12 || file[0] != 'B' || file[1] != 'M') return false;
+    size_t offBits = ReadLittle32(file + 10);
+    size_t bitsOffset = 0;
+    if (offBits != 0) {
+        if (offBits < kFileHeader || offBits > size) return false;
+        bitsOffset = offBits - kFileHeader;
+    }
+    return DecodeDibPicture(file + kFileHeader, size - kFileHeader, bitsOffset, 0, false, image, nullptr, headerOnly);
 }
 
 }   // namespace
@@ -433,28 +499,23 @@ bool DecodeIconDib(const uint8_t* dib, size_t size, DecodedImage* image)
 
 bool DecodeBmpFile(const uint8_t* file, size_t size, DecodedImage* image)
 {
-    constexpr size_t kFileHeader = 14;
-    if (!file || size < kFileHeader + 12 || file[0] != 'B' || file[1] != 'M') return false;
-    size_t offBits = ReadLittle32(file + 10);
-    size_t bitsOffset = 0;
-    if (offBits != 0) {
-        if (offBits < kFileHeader || offBits > size) return false;
-        bitsOffset = offBits - kFileHeader;
-    }
-    return DecodeDib(file + kFileHeader, size - kFileHeader, bitsOffset, 0, image);
+    return DecodeBmp(file, size, false, image);
 }
 
-bool DecodePicture(const ScaledPicture& picture, DecodedImage* image)
+namespace {
+
+// A picture's .bmp file unpacked from its deflated form; false when the
+// stream is damaged or unpacks to another size than it says.
+bool UnpackPicture(const ScaledPicture& picture, std::vector<uint8_t>* file)
 {
-    if (!picture.unpackedSize) return DecodeBmpFile(picture.file, picture.size, image);
     // No picture a bitmap may hold unpacks to more than the most pixels at
     // 32 bits each with the widest rows' padding, headers and colour table.
     constexpr size_t kMostUnpacked = kMaxPixels * 4 + size_t(kMaxSide) * 4 + 2048;
     if (!picture.file || picture.unpackedSize > kMostUnpacked) return false;
-    std::vector<uint8_t> packed, file;
+    std::vector<uint8_t> packed;
     try {
         packed.reserve(picture.size);
-        file.resize(picture.unpackedSize);
+        file->resize(picture.unpackedSize);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -470,10 +531,27 @@ bool DecodePicture(const ScaledPicture& picture, DecodedImage* image)
             run = 0;
         }
     }
-    uLongf unpacked = uLongf(file.size());
-    if (uncompress(file.data(), &unpacked, packed.data(), uLong(packed.size())) != Z_OK || unpacked != file.size())
-        return false;
-    return DecodeBmpFile(file.data(), file.size(), image);
+    uLongf unpacked = uLongf(file->size());
+    return uncompress(file->data(), &unpacked, packed.data(), uLong(packed.size())) == Z_OK &&
+           unpacked == file->size();
+}
+
+// Decodes a picture as DecodePicture does, or with `headerOnly` makes every
+// check (a deflated file is unpacked whole) and gives its size and kind
+// without decoding its pixels.
+bool ReadPicture(const ScaledPicture& picture, bool headerOnly, DecodedImage* image)
+{
+    if (!picture.unpackedSize) return DecodeBmp(picture.file, picture.size, headerOnly, image);
+    std::vector<uint8_t> file;
+    if (!UnpackPicture(picture, &file)) return false;
+    return DecodeBmp(file.data(), file.size(), headerOnly, image);
+}
+
+}   // namespace
+
+bool DecodePicture(const ScaledPicture& picture, DecodedImage* image)
+{
+    return ReadPicture(picture, false, image);
 }
 
 HBITMAP CreateBitmapFromImage(const DecodedImage& image)
@@ -488,17 +566,45 @@ HBITMAP CreateBitmapFromImage(const DecodedImage& image)
 HBITMAP CreateBitmapFromPictures(const ScaledPicture* pictures, size_t count, int scale)
 {
     BitmapData bitmap;
-    if (!pictures || !DrawFromPictures(bitmap, pictures, count, scale)) return nullptr;
-    bitmap.origin = BitmapOrigin::Pictures;
-    bitmap.pictures = pictures;
-    bitmap.pictureCount = count;
+    if (!PlanPictures(bitmap, pictures, count, scale)) return nullptr;
     bitmap.followsProgram = true;
     return reinterpret_cast<HBITMAP>(AddObject(OBJ_BITMAP, std::move(bitmap)));
 }
 
+uint32_t* BitmapPixels(BitmapData& bitmap)
+{
+    if (bitmap.undecoded) {
+        // Another bitmap of the same pictures and scale may have decoded them.
+        auto& decoded = DecodedPictures();
+        const DecodedKey key{bitmap.pictures, bitmap.scale};
+        auto found = decoded.find(key);
+        std::shared_ptr<const std::vector<uint32_t>> shared;
+        if (found != decoded.end()) shared = found->second.lock();
+        if (!shared) {
+            auto fresh = std::make_shared<std::vector<uint32_t>>();
+            if (DecodeAtScale(bitmap, fresh.get())) {
+                ++DecodeCount();
+                shared = std::move(fresh);
+                for (auto it = decoded.begin(); it != decoded.end();)
+                    it = it->second.expired() ? decoded.erase(it) : std::next(it);
+                decoded[key] = shared;
+            }
+        }
+        // Without them (damaged data, no memory) the bitmap has no pixels
+        // and draws nothing; the next use tries again.
+        if (!shared) return nullptr;
+        bitmap.picturePixels = std::move(shared);
+        bitmap.undecoded = false;
+    }
+    if (bitmap.picturePixels) return const_cast<uint32_t*>(bitmap.picturePixels->data());
+    return bitmap.pixels.data();
+}
+
 const uint32_t* PixelsAtDeviceSize(const BitmapData& bitmap, int width, int height, std::vector<uint32_t>& scratch)
 {
-    if (width == bitmap.deviceWidth && height == bitmap.deviceHeight) return bitmap.pixels.data();
+    const uint32_t* own = BitmapPixels(const_cast<BitmapData&>(bitmap));
+    if (!own) return nullptr;
+    if (width == bitmap.deviceWidth && height == bitmap.deviceHeight) return own;
     if (width <= 0 || height <= 0 || !SizeAllowed(width, height)) return nullptr;
     const bool kept = bitmap.origin == BitmapOrigin::Pictures && bitmap.pictures;
     std::vector<uint32_t>* pixels = &scratch;
@@ -512,8 +618,7 @@ const uint32_t* PixelsAtDeviceSize(const BitmapData& bitmap, int width, int heig
         if (kept) PictureVariants().erase(VariantKey{bitmap.pictures, bitmap.scale, width, height});
         return nullptr;
     }
-    Resize(bitmap.pixels.data(), bitmap.deviceWidth, bitmap.deviceHeight, bitmap.monochrome, pixels->data(), width,
-           height);
+    Resize(own, bitmap.deviceWidth, bitmap.deviceHeight, bitmap.monochrome, pixels->data(), width, height);
     return pixels->data();
 }
 
@@ -530,7 +635,7 @@ void SetProgramScale(int scale)
         // Should any of these fail the bitmap stays at its old scale, which
         // blits resample: the program goes on drawing what it drew.
         switch (bitmap->origin) {
-        case BitmapOrigin::Pictures: DrawFromPictures(*bitmap, bitmap->pictures, bitmap->pictureCount, scale); break;
+        case BitmapOrigin::Pictures: PlanPictures(*bitmap, bitmap->pictures, bitmap->pictureCount, scale); break;
         case BitmapOrigin::Blank: AllocatePixels(*bitmap, bitmap->width, bitmap->height, scale); break;
         case BitmapOrigin::Drawn: Resample(*bitmap, scale); break;
         }
@@ -548,8 +653,22 @@ HBITMAP CreateBitmapFromBmpFile(const uint8_t* file, size_t size)
 Surface BitmapSurface(HBITMAP bitmap)
 {
     BitmapData* data = FindData<BitmapData>(bitmap);
-    if (!data) return Surface{};
-    return Surface{data->pixels.data(), data->deviceWidth, data->deviceHeight, data->deviceWidth, data->scale};
+    uint32_t* pixels = data ? BitmapPixels(*data) : nullptr;
+    if (!pixels) return Surface{};
+    return Surface{pixels, data->deviceWidth, data->deviceHeight, data->deviceWidth, data->scale};
+}
+
+int PictureDecodes()
+{
+    return DecodeCount();
+}
+
+size_t DecodedPictureBytes()
+{
+    size_t bytes = 0;
+    for (const auto& [key, copy] : DecodedPictures())
+        if (auto pixels = copy.lock()) bytes += pixels->size() * sizeof(uint32_t);
+    return bytes;
 }
 
 bool IsMonochromeBitmap(HBITMAP bitmap)

@@ -78,8 +78,11 @@ void InitialiseDC(DeviceContext& dc)
 void AttachBitmap(DeviceContext& dc, HGDIOBJ bitmap)
 {
     BitmapData* data = FindData<BitmapData>(bitmap);
-    SetDeviceSurface(
-        dc, Surface{data->pixels.data(), data->deviceWidth, data->deviceHeight, data->deviceWidth, data->scale});
+    dc.formerPixels.reset();
+    // A bitmap whose picture cannot be decoded gives the DC nothing to draw on.
+    uint32_t* pixels = BitmapPixels(*data);
+    SetDeviceSurface(dc, pixels ? Surface{pixels, data->deviceWidth, data->deviceHeight, data->deviceWidth, data->scale}
+                                : Surface{nullptr, 0, 0, 0, data->scale});
     dc.monochrome = data->monochrome;
     dc.systemClip = RectListOf(0, 0, data->width, data->height);
     dc.changed = RECT{0, 0, 0, 0};   // the first change marks the new bitmap drawn
@@ -95,7 +98,15 @@ void SetDeviceSurface(DeviceContext& dc, const Surface& surface)
 
 void NoteBitmapDrawn(DeviceContext& dc)
 {
-    if (BitmapData* data = FindData<BitmapData>(dc.bitmap)) data->origin = BitmapOrigin::Drawn;
+    BitmapData* data = FindData<BitmapData>(dc.bitmap);
+    if (!data) return;
+    data->origin = BitmapOrigin::Drawn;
+    if (!data->picturePixels) return;
+    // A picture's shared pixels never change: the bitmap takes a copy, and
+    // the DC draws on it from here on.
+    data->pixels = *data->picturePixels;
+    dc.formerPixels = std::move(data->picturePixels);
+    dc.surface.pixels = data->pixels.data();
 }
 
 void UpdateClip(DeviceContext& dc)

@@ -248,6 +248,11 @@ HRGN CreateRegionFromRects(const RECT* rects, size_t count);
 // and screen DCs, regions and bitmaps from rectangles, pixels and resources)
 // never fails this way.
 void FailGdiObjectAfter(int successes);
+// Pictures decoded so far: a set of pictures decoded at a scale counts once,
+// however many bitmaps share the result. And the bytes of decoded picture
+// pixels alive now, each shared copy once.
+int PictureDecodes();
+size_t DecodedPictureBytes();
 // GDI handles that exist and are not stock objects: objects and DCs of every
 // kind, the layer's own included. Unchanged across a piece of code when it
 // leaks nothing.

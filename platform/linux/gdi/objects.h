@@ -43,7 +43,18 @@ struct BitmapData {
     bool followsProgram = false;   // made at the program's scale, follows it
     const ScaledPicture* pictures = nullptr;
     size_t pictureCount = 0;
+    // A bitmap from pictures holds no pixels of its own: the picture is
+    // decoded at the bitmap's scale when the bitmap is first selected or read
+    // (`undecoded` until then), and every bitmap of the same pictures and
+    // scale shares that one copy. Drawing on the bitmap gives it a copy of
+    // its own in `pixels` first (NoteBitmapDrawn).
+    bool undecoded = false;
+    std::shared_ptr<const std::vector<uint32_t>> picturePixels;
 };
+
+// The bitmap's device pixels, its picture decoded first if it has not been.
+// Written to only through a DC after NoteBitmapDrawn.
+uint32_t* BitmapPixels(BitmapData& bitmap);
 
 struct BrushData {
     bool hollow = false;
@@ -102,6 +113,10 @@ struct DeviceContext {
     POINT position{0, 0};
 
     RECT changed{0, 0, 0, 0};   // surface coordinates
+    // The shared picture pixels the selected bitmap held before it was first
+    // drawn on, kept until the next selection: a drawing call that began
+    // reading them may go on doing so.
+    std::shared_ptr<const std::vector<uint32_t>> formerPixels;
 };
 
 // --- The handle table ------------------------------------------------------------
@@ -143,7 +158,8 @@ void AttachBitmap(DeviceContext& dc, HGDIOBJ bitmap);
 // Points a DC at a surface and takes its logical extent.
 void SetDeviceSurface(DeviceContext& dc, const Surface& surface);
 // A drawing call is about to change the DC's bitmap: it no longer holds only
-// what it was made with.
+// what it was made with, and a picture's shared pixels become its own copy.
+// Every call that writes a memory DC's pixels makes it first (NoteChange does).
 void NoteBitmapDrawn(DeviceContext& dc);
 // Drops every selection of a DC that is going away.
 void ReleaseSelections(DeviceContext& dc, HDC handle);

@@ -246,6 +246,9 @@ Pixels ReadWindowPixels(HWND window)
         pixels.width = record->surfaceWidth;
         pixels.height = record->surfaceHeight;
         pixels.pixels = record->pixels;
+        // A surface nothing was drawn on holds no pixels: it is white.
+        if (pixels.pixels.empty())
+            pixels.pixels.assign(size_t(record->deviceWidth) * size_t(record->deviceHeight), 0xffffffffu);
     }
     return pixels;
 }

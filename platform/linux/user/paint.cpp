@@ -61,15 +61,21 @@ QRegion RegionFromHandle(HRGN region)
     return result;
 }
 
-// A surface's pixels, or false when they cannot be had: more than a window
-// can sensibly hold (512 MB), or more than the memory there is. A window size
-// read from a file or sent by a program must not end the program.
-bool AllocateSurfacePixels(int64_t deviceWidth, int64_t deviceHeight, std::vector<uint32_t>& pixels)
+// Whether a surface of that many device pixels may be had: no more than a
+// window can sensibly hold (512 MB). A window size read from a file or sent
+// by a program must not end the program.
+bool SurfaceSizeAllowed(int64_t deviceWidth, int64_t deviceHeight)
 {
     constexpr int64_t kMostPixels = int64_t(1) << 27;
-    if (deviceWidth < 0 || deviceHeight < 0 || deviceWidth > kMostPixels || deviceHeight > kMostPixels ||
-        deviceWidth * deviceHeight > kMostPixels)
-        return false;
+    return deviceWidth >= 0 && deviceHeight >= 0 && deviceWidth <= kMostPixels && deviceHeight <= kMostPixels &&
+           deviceWidth * deviceHeight <= kMostPixels;
+}
+
+// A surface's pixels, all white, or false when they cannot be had: a size
+// not allowed, or more than the memory there is.
+bool AllocateSurfacePixels(int64_t deviceWidth, int64_t deviceHeight, std::vector<uint32_t>& pixels)
+{
+    if (!SurfaceSizeAllowed(deviceWidth, deviceHeight)) return false;
     try {
         pixels.assign(size_t(deviceWidth) * size_t(deviceHeight), kFreshPixel);
     } catch (const std::bad_alloc&) {
@@ -85,11 +91,21 @@ bool AllocateSurfacePixels(int64_t deviceWidth, int64_t deviceHeight, std::vecto
 bool RebuildSurface(Window* window, int width, int height, int scale)
 {
     int oldScale = window->surfaceScale ? window->surfaceScale : scale;
-    std::vector<uint32_t> pixels;
-    if (!AllocateSurfacePixels(int64_t(width) * scale / gdi::kScaleOne, int64_t(height) * scale / gdi::kScaleOne,
-                               pixels))
-        return false;
+    const int64_t wantedWidth = int64_t(width) * scale / gdi::kScaleOne,
+                  wantedHeight = int64_t(height) * scale / gdi::kScaleOne;
     int deviceWidth = gdi::ToDevice(width, scale), deviceHeight = gdi::ToDevice(height, scale);
+    if (window->pixels.empty() && window->dcs.empty()) {
+        // Nothing drawn yet: the new surface is white too, made when a DC needs it.
+        if (!SurfaceSizeAllowed(wantedWidth, wantedHeight)) return false;
+        window->surfaceWidth = width;
+        window->surfaceHeight = height;
+        window->surfaceScale = scale;
+        window->deviceWidth = deviceWidth;
+        window->deviceHeight = deviceHeight;
+        return true;
+    }
+    std::vector<uint32_t> pixels;
+    if (!AllocateSurfacePixels(wantedWidth, wantedHeight, pixels)) return false;
     if (oldScale == scale) {
         int keepWidth = std::min(deviceWidth, window->deviceWidth);
         for (int y = 0; y < std::min(deviceHeight, window->deviceHeight); ++y)
@@ -158,7 +174,9 @@ void ValidateWithChildren(Window* window, const QRegion& region)
 void ShowChanges(Window* window, HDC dc)
 {
     RECT changed;
-    if (!gdi::TakeSurfaceDCChanges(dc, &changed) || !window->ownClient) return;
+    if (!gdi::TakeSurfaceDCChanges(dc, &changed)) return;
+    window->surfaceDrawn = true;
+    if (!window->ownClient) return;
     // Qt rounds a logical rectangle onto the screen's device pixels its own
     // way, which at a fractional scale can leave out a device row or column
     // that GDI's edges (floor) put inside; two logical pixels more on each
@@ -168,13 +186,41 @@ void ShowChanges(Window* window, HDC dc)
     window->client->update(area);
 }
 
+// Whether the window's visible children, which its drawing leaves alone,
+// cover all of `region` (client coordinates).
+bool CoveredByChildren(const Window* window, const QRegion& region)
+{
+    if (!(window->style & WS_CLIPCHILDREN)) return false;
+    QRegion uncovered = region;
+    for (HWND handle : window->children) {
+        const Window* child = FindWindowRecord(handle);
+        if (child && (child->style & WS_VISIBLE)) uncovered -= QFromRect(child->windowRect);
+    }
+    return uncovered.isEmpty();
+}
+
 HDC MakeSurfaceDC(Window* window, bool paint, const QRegion& clip)
 {
+    gdi::Surface surface = SurfaceOf(window);
+    if (window->pixels.empty() && paint && CoveredByChildren(window, clip)) {
+        // A paint that can touch nothing (a frame under the table that fills
+        // it) draws on no surface: none is made for it.
+        surface = gdi::Surface{nullptr, 0, 0, 0, surface.scale};
+    } else if (window->pixels.empty() && window->deviceWidth > 0 && window->deviceHeight > 0) {
+        if (!AllocateSurfacePixels(window->deviceWidth, window->deviceHeight, window->pixels)) return nullptr;
+        surface = SurfaceOf(window);
+    }
     HRGN base = paint ? RegionHandle(clip) : nullptr;
-    HDC dc = gdi::CreateSurfaceDC(SurfaceOf(window), POINT{0, 0}, base);
+    HDC dc = gdi::CreateSurfaceDC(surface, POINT{0, 0}, base);
     if (base) DeleteObject(base);
     if (dc) window->dcs.push_back(Window::SurfaceDC{dc, paint, clip});
     return dc;
+}
+
+// A surface still all white, with no DC out on it, gives its pixels back.
+void DropUndrawnSurface(Window* window)
+{
+    if (!window->surfaceDrawn && window->dcs.empty()) std::vector<uint32_t>().swap(window->pixels);
 }
 
 bool ReleaseSurfaceDC(Window* window, HDC dc)
@@ -185,6 +231,7 @@ bool ReleaseSurfaceDC(Window* window, HDC dc)
     ShowChanges(window, dc);
     window->dcs.erase(found);
     gdi::DeleteSurfaceDC(dc);
+    DropUndrawnSurface(window);
     return true;
 }
 
@@ -264,6 +311,7 @@ void ReleaseWindowDCs(Window* window)
 {
     for (const auto& entry : window->dcs) gdi::DeleteSurfaceDC(entry.dc);
     window->dcs.clear();
+    DropUndrawnSurface(window);
 }
 
 // ---- The client widget ----
@@ -284,7 +332,11 @@ void ClientWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     Window* window = FindWindowRecord(window_);
     QRect surfaceRect;
-    if (window && !window->pixels.empty()) {
+    if (window && window->pixels.empty() && window->surfaceWidth > 0) {
+        // Nothing drawn on the surface yet: it is white.
+        surfaceRect = QRect(0, 0, window->surfaceWidth, window->surfaceHeight);
+        for (const QRect& rect : event->region() & surfaceRect) painter.fillRect(rect, QColor::fromRgb(kFreshPixel));
+    } else if (window && !window->pixels.empty()) {
         // The surface's device pixels, shown at its scale: Qt draws them one
         // for one when the widget's ratio is the surface's.
         QImage image((const uchar*)window->pixels.data(), window->deviceWidth, window->deviceHeight,

@@ -125,8 +125,12 @@ struct Window {
 
     // Painting. The backing surface holds the client area's pixels at the
     // window's scale (0xffRRGGBB rows, deviceWidth wide); surfaceWidth and
-    // surfaceHeight are its logical size. DCs handed out draw on it.
+    // surfaceHeight are its logical size. DCs handed out draw on it. Until
+    // something is drawn on it the surface is all white and holds no pixels
+    // (`pixels` is empty but for the DCs that are out): a window hidden
+    // under its children, or resized before its first paint, costs nothing.
     std::vector<uint32_t> pixels;
+    bool surfaceDrawn = false;
     int surfaceWidth = 0;
     int surfaceHeight = 0;
     int surfaceScale = 0;   // gdi::kScaleOne and up; 0 before the first surface

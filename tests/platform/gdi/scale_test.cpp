@@ -614,6 +614,166 @@ TEST(Scale, AProgramScaleChangeRemakesTheBitmapsThatFollowIt)
     for (HBITMAP b : {picture, blank, drawn, fixed}) DeleteObject(b);
 }
 
+// ---- Pictures decoded when first used, one copy shared ----
+
+// Loading reads only the pictures' headers: the size is known at once, the
+// pixels are decoded when a bitmap is first selected or read, at the scale
+// then in use, once for every bitmap of the same pictures and scale.
+TEST(Scale, APictureIsDecodedAtItsFirstUseOnceForEveryBitmapThatShowsIt)
+{
+    ProgramScaleGuard guard;
+    for (int factor : {1, 2, 3}) {
+        kwt::gdi::SetProgramScale(factor * kScaleOne);
+        PictureSet set;
+        const int decodes = kwt::gdi::PictureDecodes();
+        const size_t held = kwt::gdi::DecodedPictureBytes();
+        HBITMAP first = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, kwt::gdi::ProgramScale());
+        HBITMAP second = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, kwt::gdi::ProgramScale());
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        BITMAP info{};
+        GetObjectA(first, sizeof info, &info);
+        EXPECT_EQ(info.bmWidth, 6);
+        EXPECT_EQ(info.bmHeight, 4);
+        EXPECT_EQ(kwt::gdi::PictureDecodes(), decodes) << factor << "x: nothing decoded before the first use";
+        EXPECT_EQ(kwt::gdi::DecodedPictureBytes(), held);
+
+        HDC memory = CreateCompatibleDC(NULL);
+        HGDIOBJ old = SelectObject(memory, first);
+        EXPECT_EQ(kwt::gdi::PictureDecodes(), decodes + 1);
+        EXPECT_EQ(GetPixel(memory, 4, 2), kBlue);
+        kwt::gdi::Surface a = kwt::gdi::BitmapSurface(first), b = kwt::gdi::BitmapSurface(second);
+        EXPECT_EQ(kwt::gdi::PictureDecodes(), decodes + 1) << factor << "x: the second bitmap shares the first's pixels";
+        EXPECT_EQ(a.pixels, b.pixels);
+        EXPECT_EQ(a.width, 6 * factor);
+        const QImage expected = PictureAt(factor);
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                ASSERT_EQ(b.pixels[size_t(y) * b.stride + x], expected.pixel(x, y) | 0xff000000u)
+                    << factor << "x at " << x << "," << y;
+        EXPECT_EQ(kwt::gdi::DecodedPictureBytes(), held + size_t(a.width) * a.height * 4) << "one copy held";
+
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(first);
+        DeleteObject(second);
+        EXPECT_EQ(kwt::gdi::DecodedPictureBytes(), held) << factor << "x: the copy goes with its last bitmap";
+    }
+}
+
+// Drawing on a bitmap that shares a picture's pixels gives it a copy of its
+// own first: the other bitmaps of the picture keep showing the picture, by
+// every kind of drawing.
+TEST(Scale, DrawingOnASharedPictureChangesOnlyTheBitmapDrawnOn)
+{
+    const std::vector<std::pair<const char*, std::function<void(HDC)>>> drawings = {
+        {"fill", [](HDC dc) { FillWith(dc, RECT{0, 0, 2, 2}, kPaper); }},
+        {"pixel", [](HDC dc) { SetPixel(dc, 0, 0, kPaper); }},
+        {"blit onto itself", [](HDC dc) { BitBlt(dc, 0, 0, 2, 2, dc, 4, 2, SRCCOPY); }},
+        {"text",
+         [](HDC dc) {
+             SetTextColor(dc, kPaper);
+             SetBkMode(dc, TRANSPARENT);
+             RECT all{0, 0, 6, 4};
+             DrawTextA(dc, "W", -1, &all, DT_LEFT | DT_TOP | DT_SINGLELINE);
+         }},
+    };
+    for (const auto& [what, draw] : drawings) {
+        PictureSet set;
+        HBITMAP drawn = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, kScaleOne);
+        HBITMAP other = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, kScaleOne);
+        const std::vector<uint32_t> before(kwt::gdi::BitmapSurface(other).pixels,
+                                           kwt::gdi::BitmapSurface(other).pixels + 24);
+        HDC memory = CreateCompatibleDC(NULL);
+        HGDIOBJ old = SelectObject(memory, drawn);
+        draw(memory);
+        kwt::gdi::Surface mine = kwt::gdi::BitmapSurface(drawn), theirs = kwt::gdi::BitmapSurface(other);
+        EXPECT_NE(mine.pixels, theirs.pixels) << what;
+        EXPECT_NE(std::vector<uint32_t>(mine.pixels, mine.pixels + 24), before) << what << " drew nothing";
+        EXPECT_EQ(std::vector<uint32_t>(theirs.pixels, theirs.pixels + 24), before) << what;
+        // A bitmap made afterwards still shows the picture.
+        HBITMAP later = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, kScaleOne);
+        kwt::gdi::Surface fresh = kwt::gdi::BitmapSurface(later);
+        EXPECT_EQ(std::vector<uint32_t>(fresh.pixels, fresh.pixels + 24), before) << what;
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        for (HBITMAP b : {drawn, other, later}) DeleteObject(b);
+    }
+}
+
+// A change of the program's scale decodes nothing of the bitmaps that are
+// not in use; each is decoded at the new scale when next used. One held by a
+// DC is decoded at once, the DC drawing on the new pixels.
+TEST(Scale, AScaleChangeDecodesAPictureWhenItIsNextUsed)
+{
+    ProgramScaleGuard guard;
+    kwt::gdi::SetProgramScale(kScaleOne);
+    PictureSet set;
+    HBITMAP idle = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, kwt::gdi::ProgramScale());
+    HBITMAP held = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, kwt::gdi::ProgramScale());
+    HDC memory = CreateCompatibleDC(NULL);
+    HGDIOBJ old = SelectObject(memory, held);
+    ASSERT_EQ(kwt::gdi::BitmapSurface(idle).scale, kScaleOne);
+
+    int decodes = kwt::gdi::PictureDecodes();
+    kwt::gdi::SetProgramScale(2 * kScaleOne);
+    EXPECT_EQ(kwt::gdi::PictureDecodes(), decodes + 1) << "only the bitmap a DC holds";
+    EXPECT_EQ(GetPixel(memory, 4, 2), kBlue);
+    kwt::gdi::Surface h = kwt::gdi::BitmapSurface(held);
+    EXPECT_EQ(h.scale, 2 * kScaleOne);
+    EXPECT_EQ(h.pixels[1], 0xff141414u) << "the 2x picture's checkerboard";
+    kwt::gdi::Surface i = kwt::gdi::BitmapSurface(idle);
+    EXPECT_EQ(kwt::gdi::PictureDecodes(), decodes + 1) << "the idle bitmap shares the held one's 2x pixels";
+    EXPECT_EQ(i.pixels, h.pixels);
+
+    // Back at 1x, then used: decoded from the 1x picture again.
+    decodes = kwt::gdi::PictureDecodes();
+    SelectObject(memory, old);
+    kwt::gdi::SetProgramScale(kScaleOne);
+    EXPECT_EQ(kwt::gdi::PictureDecodes(), decodes);
+    kwt::gdi::Surface back = kwt::gdi::BitmapSurface(idle);
+    EXPECT_EQ(back.width, 6);
+    EXPECT_EQ(back.pixels[0], PictureAt(1).pixel(0, 0) | 0xff000000u);
+    EXPECT_EQ(kwt::gdi::PictureDecodes(), decodes + 1);
+
+    DeleteDC(memory);
+    DeleteObject(idle);
+    DeleteObject(held);
+}
+
+// Pictures that are damaged after they were loaded (their data must not
+// change while a bitmap keeps them) cannot be decoded: the bitmap keeps its
+// size, a DC holding it draws nothing, and the next use once they are sound
+// again decodes them.
+TEST(Scale, APictureThatCannotBeDecodedDrawsNothing)
+{
+    PictureSet set;
+    Bytes packed = Packed(set.files[0]);
+    const Bytes sound = packed;
+    kwt::gdi::ScaledPicture pictures[1] = {{kScaleOne, packed.data(), packed.size(), set.files[0].size()}};
+    HBITMAP bitmap = kwt::gdi::CreateBitmapFromPictures(pictures, 1, kScaleOne);
+    ASSERT_NE(bitmap, nullptr);
+    packed[packed.size() / 2] ^= 0x5A;
+    HDC memory = CreateCompatibleDC(NULL);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BITMAP info{};
+    GetObjectA(bitmap, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 6);
+    EXPECT_EQ(GetPixel(memory, 4, 2), CLR_INVALID);
+    FillWith(memory, RECT{0, 0, 6, 4}, kRed);   // touches nothing
+    RECT box{};
+    EXPECT_EQ(GetClipBox(memory, &box), NULLREGION);
+    EXPECT_EQ(kwt::gdi::BitmapSurface(bitmap).pixels, nullptr);
+
+    packed = sound;
+    SelectObject(memory, old);
+    SelectObject(memory, bitmap);
+    EXPECT_EQ(GetPixel(memory, 4, 2), kBlue);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+}
+
 // ---- Fractional scales: thin lines and whole bitmaps ----
 
 const int kLineScales[] = {kScaleOne,          kScaleOne * 5 / 4, kScaleOne * 3 / 2, kScaleOne * 7 / 4,

@@ -280,6 +280,74 @@ TEST_F(Paint, ResizingKeepsTheContentsAndInvalidatesTheNewPart)
     EXPECT_EQ(update.left, 0);
 }
 
+// A surface holds pixels only once something is drawn on it: a window
+// resized before its first paint, or painted only under children that cover
+// it, holds none and shows white; a DC that draws makes them, keeps them
+// through resizes, and a DC that drew nothing gives them back.
+TEST_F(Paint, ASurfaceHoldsPixelsOnlyOnceSomethingIsDrawnOnIt)
+{
+    HWND other = MakeFrame(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 200, 100);
+    kwt::user::Window* record = kwt::user::FindWindowRecord(other);
+    ASSERT_NE(record, nullptr);
+    for (int width : {220, 180, 240}) MoveWindow(other, 0, 0, width, 120, TRUE);
+    EXPECT_TRUE(record->pixels.empty());
+    HDC dc = GetDC(other);
+    EXPECT_FALSE(record->pixels.empty()) << "a DC draws on pixels";
+    ReleaseDC(other, dc);
+    EXPECT_TRUE(record->pixels.empty()) << "released without drawing";
+
+    // A child that covers the client area: the frame's paint makes no pixels.
+    RECT client;
+    GetClientRect(other, &client);
+    HWND cover = MakeChild(other, 2, WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom);
+    bool pixelsWhilePainting = true;
+    int clipWhilePainting = ERROR;
+    SetHook([&](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (window != other || message != WM_PAINT) return false;
+        PAINTSTRUCT paint;
+        HDC painting = BeginPaint(window, &paint);
+        pixelsWhilePainting = !record->pixels.empty();
+        RECT box;
+        clipWhilePainting = GetClipBox(painting, &box);
+        EndPaint(window, &paint);
+        result = 0;
+        return true;
+    });
+    ShowWindow(other, SW_SHOW);
+    Pump();
+    EXPECT_EQ(Entries(other, WM_PAINT).size(), 1u);
+    EXPECT_FALSE(pixelsWhilePainting) << "a paint under the child made pixels";
+    EXPECT_EQ(clipWhilePainting, NULLREGION);
+    EXPECT_TRUE(record->pixels.empty());
+    kwt::testing::Pixels white = kwt::testing::ReadWindowPixels(other);
+    ASSERT_FALSE(white.pixels.empty());
+    EXPECT_EQ(white.pixels[0], 0xffffffffu);
+    // Uncovered, it is painted on pixels of its own.
+    MoveWindow(cover, 0, 0, client.right / 2, client.bottom, TRUE);
+    SetHook([&](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (window != other || message != WM_PAINT) return false;
+        PAINTSTRUCT paint;
+        HDC painting = BeginPaint(window, &paint);
+        HBRUSH brush = CreateSolidBrush(RGB(0, 120, 0));
+        FillRect(painting, &paint.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        result = 0;
+        return true;
+    });
+    Pump();
+    ASSERT_FALSE(record->pixels.empty());
+    const int deviceWidth = record->deviceWidth;
+    EXPECT_EQ(record->pixels[size_t(5) * deviceWidth + size_t(client.right - 5)], kwt::gdi::PixelFromColour(RGB(0, 120, 0)));
+    // Drawn on, the surface keeps what it shows through a resize.
+    SetHook(nullptr);
+    MoveWindow(other, 0, 0, 260, 120, TRUE);
+    ASSERT_FALSE(record->pixels.empty());
+    EXPECT_EQ(record->pixels[size_t(5) * record->deviceWidth + size_t(client.right - 5)],
+              kwt::gdi::PixelFromColour(RGB(0, 120, 0)));
+    DestroyWindow(other);
+}
+
 }   // namespace
 
 namespace {

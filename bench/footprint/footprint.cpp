@@ -1,0 +1,218 @@
+// The games beside an empty Qt window (and another card game where one is
+// installed), started in turn in one X server with a window manager: the
+// time from each start to its first painted window and the memory each holds
+// once it has settled. Run by hand, at 1x and at 2x:
+//
+//   tests/e2e/run-under-xvfb build/bench/footprint/footprint [ROUNDS] [SECONDS]
+//   QT_SCALE_FACTOR=2 tests/e2e/run-under-xvfb --screen 2048x1536x24
+//       build/bench/footprint/footprint [ROUNDS] [SECONDS]     (one line)
+//
+// Each round starts every program once, in an order that turns from round to
+// round (default 6 rounds), each start in a scratch folder and home of its
+// own, so that every start is a first start: the frame opens maximized, and
+// the empty window is maximized too. The first painted window is the moment a
+// point near the screen's lower left corner (where the table lies and the
+// splash picture does not) shows neither the black of the bare screen nor the
+// white of a surface shown before anything was drawn on it; the screen is
+// read every 0.2 ms. SECONDS (default 5) later the resident memory is read
+// from /proc/<pid>/smaps_rollup, then the program is ended. The report gives
+// each program's medians and its ratios to the empty window, the median of
+// the round-by-round ratios (a ratio within one round is not moved by the
+// machine's load drifting between rounds).
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Program {
+    std::string name;
+    std::vector<std::string> command;
+    std::vector<double> firstPaintMs;
+    std::vector<double> residentMiB;
+    std::vector<double> anonymousMiB;
+};
+
+struct Memory {
+    double residentMiB = 0;
+    double anonymousMiB = 0;
+};
+
+Memory MemoryOf(pid_t pid)
+{
+    Memory memory;
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        long kib = 0;
+        fields >> key >> kib;
+        if (key == "Rss:") memory.residentMiB = kib / 1024.0;
+        else if (key == "Anonymous:") memory.anonymousMiB = kib / 1024.0;
+    }
+    return memory;
+}
+
+// The probe point: inside a maximized window's client area, outside a
+// splash picture centred on the screen.
+struct Probe {
+    Display* display;
+    int x, y;
+    unsigned long Pixel() const
+    {
+        XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0;
+        unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+    bool Bare() const { return Pixel() == 0; }
+    bool Painted() const
+    {
+        unsigned long pixel = Pixel();
+        return pixel != 0 && pixel != 0xFFFFFF;
+    }
+};
+
+double Median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+bool OnPath(const std::string& name)
+{
+    const char* path = getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// One start of the program: false when it showed nothing within 20 s.
+bool StartOnce(Program& program, const Probe& probe, int settleSeconds)
+{
+    char scratch[] = "/tmp/kwt-footprint.XXXXXX";
+    if (!mkdtemp(scratch)) return false;
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(scratch) != 0) _exit(127);
+        setenv("HOME", scratch, 1);
+        setenv("XDG_CONFIG_HOME", scratch, 1);
+        setenv("XDG_RUNTIME_DIR", scratch, 1);
+        std::vector<char*> argv;
+        for (std::string& word : program.command) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    bool shown = false;
+    while (Clock::now() - start < std::chrono::seconds(20)) {
+        if (probe.Painted()) {
+            shown = true;
+            break;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (shown) {
+        std::this_thread::sleep_for(std::chrono::seconds(settleSeconds));
+        Memory memory = MemoryOf(pid);
+        program.firstPaintMs.push_back(ms);
+        program.residentMiB.push_back(memory.residentMiB);
+        program.anonymousMiB.push_back(memory.anonymousMiB);
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    fs::remove_all(scratch);
+    // The screen is bare again before the next start.
+    const Clock::time_point gone = Clock::now();
+    while (!probe.Bare() && Clock::now() - gone < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return shown;
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 6;
+    const int settleSeconds = argc > 2 ? std::max(0, atoi(argv[2])) : 5;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        fprintf(stderr, "footprint: no X server (run under tests/e2e/run-under-xvfb)\n");
+        return 2;
+    }
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    const Probe probe{display, width / 8, height * 7 / 8};
+    if (!probe.Bare()) {
+        fprintf(stderr, "footprint: the screen is not bare black before the first start\n");
+        return 2;
+    }
+
+    std::vector<Program> programs = {
+        {"empty Qt window", {KWT_EMPTY_WINDOW, "--maximized"}, {}, {}, {}},
+        {"brambles", {KWT_BRAMBLES}, {}, {}, {}},
+        {"oldharbor", {KWT_OLDHARBOR}, {}, {}, {}},
+        {"lantern", {KWT_LANTERN}, {}, {}, {}},
+    };
+    if (OnPath("sol")) programs.push_back({"aisleriot (sol)", {"sol"}, {}, {}, {}});
+
+    // ratios[p][round]: program p against the empty window in that round.
+    std::vector<std::vector<double>> paintRatios(programs.size()), memoryRatios(programs.size());
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<double> paint(programs.size()), memory(programs.size());
+        for (size_t k = 0; k < programs.size(); ++k) {
+            size_t p = (k + size_t(round)) % programs.size();
+            if (!StartOnce(programs[p], probe, settleSeconds)) {
+                fprintf(stderr, "footprint: %s showed nothing within 20 s\n", programs[p].name.c_str());
+                return 1;
+            }
+            paint[p] = programs[p].firstPaintMs.back();
+            memory[p] = programs[p].residentMiB.back();
+        }
+        for (size_t p = 0; p < programs.size(); ++p) {
+            paintRatios[p].push_back(paint[p] / paint[0]);
+            memoryRatios[p].push_back(memory[p] / memory[0]);
+        }
+    }
+
+    const char* scale = getenv("QT_SCALE_FACTOR");
+    printf("%d x %d screen, scale %s, %d rounds, memory after %d s (medians; ratios to the empty window, "
+           "median of the rounds' ratios)\n",
+           width, height, scale ? scale : "1", rounds, settleSeconds);
+    printf("%-18s %14s %8s %14s %8s %14s\n", "", "first paint ms", "ratio", "resident MiB", "ratio", "anonymous MiB");
+    for (size_t p = 0; p < programs.size(); ++p) {
+        const Program& program = programs[p];
+        printf("%-18s %14.1f %8.2f %14.1f %8.2f %14.1f\n", program.name.c_str(), Median(program.firstPaintMs),
+               Median(paintRatios[p]), Median(program.residentMiB), Median(memoryRatios[p]),
+               Median(program.anonymousMiB));
+    }
+    XCloseDisplay(display);
+    return 0;
+}
