@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -92,6 +93,7 @@ struct OpenBox {
     const BoxKind* kind = nullptr;
     BoxWidget* widget = nullptr;
     std::vector<QPushButton*> buttons;   // in kind->buttons order
+    QPointer<QWidget> focused;           // the button that had the focus when the box lost the activation
     int result = 0;
     bool done = false;
     bool watched = false;
@@ -167,6 +169,22 @@ LRESULT CALLBACK MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM
         // Space pressed and let go presses the focused one, Escape is the
         // close button.
         if (open && !open->done) BoxKey(open, message == WM_KEYDOWN, wParam);
+        return 0;
+    case WM_ACTIVATE:
+        // As a dialog keeps its focused control, the box keeps its button
+        // while another window is active.
+        if (open && LOWORD(wParam) == WA_INACTIVE && open->widget->focusWidget() != open->widget)
+            open->focused = open->widget->focusWidget();
+        break;
+    case WM_SETFOCUS:
+        // The focus goes on to the button that had it, the default one at
+        // first, never to the box itself: the next Tab moves from there.
+        if (open) {
+            QWidget* target = open->focused;
+            for (QPushButton* button : open->buttons)
+                if (!target && button->isDefault()) target = button;
+            if (target) target->setFocus(Qt::ActiveWindowFocusReason);
+        }
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

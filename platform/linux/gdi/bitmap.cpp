@@ -332,10 +332,11 @@ struct DibRows {
 
 // DecodeDib, and what an icon's picture adds: with `keepAlpha` a 32-bit
 // picture keeps its top bytes (0xAARRGGBB) instead of being made opaque.
-// With `headerOnly` every check is made and the size and kind are set, but
-// no pixels are decoded.
+// With a `wholeSize` only the headers are read: every check is made and the
+// size and kind are set, but no pixels are decoded; `size` bytes of the DIB
+// are at hand (at least its headers and colour table) of `wholeSize`.
 bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, bool keepAlpha, DecodedImage* image,
-                      DibRows* where, bool headerOnly = false)
+                      DibRows* where, size_t wholeSize = 0)
 {
     if (!dib || !image || size < 12) return false;
     uint32_t headerSize = ReadLittle32(dib);
@@ -375,10 +376,11 @@ bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int ro
     size_t paletteEnd = headerSize + size_t(colours) * entrySize;
     if (paletteEnd > size) return false;
     if (bitsOffset == 0) bitsOffset = paletteEnd;
-    if (bitsOffset < headerSize || bitsOffset > size) return false;
+    const size_t whole = wholeSize ? wholeSize : size;
+    if (bitsOffset < headerSize || bitsOffset > whole) return false;
 
     size_t stride = (size_t(width) * size_t(bpp) + 31) / 32 * 4;
-    if ((size - bitsOffset) / stride < size_t(height)) return false;
+    if ((whole - bitsOffset) / stride < size_t(height)) return false;
 
     uint32_t palette[256] = {};
     for (uint32_t i = 0; i < colours; ++i) {
@@ -393,7 +395,7 @@ bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int ro
     image->width = int(width);
     image->height = int(height);
     image->monochrome = monochrome;
-    if (headerOnly) return true;
+    if (wholeSize) return true;
     try {
         image->pixels.assign(size_t(width) * size_t(height), kOpaque);
     } catch (const std::bad_alloc&) {
@@ -419,19 +421,22 @@ bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int ro
     return true;
 }
 
-// A .bmp file (BITMAPFILEHEADER first) decoded, or with `headerOnly` only
-// checked and measured.
-bool DecodeBmp(const uint8_t* file, size_t size, bool headerOnly, DecodedImage* image)
+// A .bmp file (BITMAPFILEHEADER first) decoded, or with a `wholeSize` only
+// its headers read, as DecodeDibPicture does: `size` bytes of the file at
+// hand of `wholeSize`.
+bool DecodeBmp(const uint8_t* file, size_t size, DecodedImage* image, size_t wholeSize = 0)
 {
     constexpr size_t kFileHeader = 14;
+    const size_t whole = wholeSize ? wholeSize : size;
     if (!file || size < kFileHeader + 12 || file[0] != 'B' || file[1] != 'M') return false;
     size_t offBits = ReadLittle32(file + 10);
     size_t bitsOffset = 0;
     if (offBits != 0) {
-        if (offBits < kFileHeader || offBits > size) return false;
+        if (offBits < kFileHeader || offBits > whole) return false;
         bitsOffset = offBits - kFileHeader;
     }
-    return DecodeDibPicture(file + kFileHeader, size - kFileHeader, bitsOffset, 0, false, image, nullptr, headerOnly);
+    return DecodeDibPicture(file + kFileHeader, size - kFileHeader, bitsOffset, 0, false, image, nullptr,
+                            wholeSize ? wholeSize - kFileHeader : 0);
 }
 
 }   // namespace
@@ -499,52 +504,84 @@ bool DecodeIconDib(const uint8_t* dib, size_t size, DecodedImage* image)
 
 bool DecodeBmpFile(const uint8_t* file, size_t size, DecodedImage* image)
 {
-    return DecodeBmp(file, size, false, image);
+    return DecodeBmp(file, size, image);
 }
 
 namespace {
 
-// A picture's .bmp file unpacked from its deflated form; false when the
-// stream is damaged or unpacks to another size than it says.
-bool UnpackPicture(const ScaledPicture& picture, std::vector<uint8_t>* file)
+// Unpacks a deflated picture piece by piece, handing each piece of the file
+// to take(bytes, count, offset); false when the stream is damaged or
+// unpacks to another size than it says. Nothing but zlib's own state is
+// allocated, however large the picture.
+template <class Take>
+bool InflatePicture(const ScaledPicture& picture, Take&& take)
 {
     // No picture a bitmap may hold unpacks to more than the most pixels at
     // 32 bits each with the widest rows' padding, headers and colour table.
     constexpr size_t kMostUnpacked = kMaxPixels * 4 + size_t(kMaxSide) * 4 + 2048;
     if (!picture.file || picture.unpackedSize > kMostUnpacked) return false;
-    std::vector<uint8_t> packed;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    uint8_t in[4096], out[16384];
+    size_t next = 0, total = 0;
+    int run = 0, result = Z_OK;
+    bool sound = true;
+    while (sound && result != Z_STREAM_END) {
+        if (stream.avail_in == 0) {
+            // The zero byte after each run of three printable characters is
+            // the resource compiler's, not the stream's.
+            uInt count = 0;
+            while (count < sizeof in && next < picture.size) {
+                const uint8_t c = picture.file[next++];
+                in[count++] = c;
+                run = (c == '\t' || (c >= 0x20 && c < 0x7f)) ? run + 1 : 0;
+                if (run == 3) {
+                    if (next == picture.size || picture.file[next] != 0) return inflateEnd(&stream), false;
+                    ++next;
+                    run = 0;
+                }
+            }
+            if (count == 0) break;   // the stream ends early
+            stream.next_in = in;
+            stream.avail_in = count;
+        }
+        stream.next_out = out;
+        stream.avail_out = sizeof out;
+        result = inflate(&stream, Z_NO_FLUSH);
+        const size_t produced = sizeof out - stream.avail_out;
+        sound = (result == Z_OK || result == Z_STREAM_END || (result == Z_BUF_ERROR && stream.avail_in == 0)) &&
+                total + produced <= picture.unpackedSize;
+        if (sound && produced) take(out, produced, total);
+        total += produced;
+    }
+    inflateEnd(&stream);
+    return sound && result == Z_STREAM_END && total == picture.unpackedSize;
+}
+
+// The most a .bmp file's headers and colour table take: the file header,
+// the largest info header and 256 colours.
+constexpr size_t kMostBmpHead = 14 + 124 + 256 * 4;
+
+// Decodes a picture as DecodePicture does, or with `headerOnly` makes every
+// check (a deflated stream is unpacked to its end, but only its headers are
+// kept) and gives its size and kind without decoding its pixels.
+bool ReadPicture(const ScaledPicture& picture, bool headerOnly, DecodedImage* image)
+{
+    if (!picture.unpackedSize)
+        return DecodeBmp(picture.file, picture.size, image, headerOnly ? picture.size : 0);
+    std::unique_ptr<uint8_t[]> file;
+    const size_t kept = headerOnly ? std::min(picture.unpackedSize, kMostBmpHead) : picture.unpackedSize;
     try {
-        packed.reserve(picture.size);
-        file->resize(picture.unpackedSize);
+        file.reset(new uint8_t[kept]);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // The zero byte after each run of three printable characters is the
-    // resource compiler's, not the stream's.
-    int run = 0;
-    for (size_t i = 0; i < picture.size; ++i) {
-        const uint8_t c = picture.file[i];
-        packed.push_back(c);
-        run = (c == '\t' || (c >= 0x20 && c < 0x7f)) ? run + 1 : 0;
-        if (run == 3) {
-            if (++i == picture.size || picture.file[i] != 0) return false;
-            run = 0;
-        }
-    }
-    uLongf unpacked = uLongf(file->size());
-    return uncompress(file->data(), &unpacked, packed.data(), uLong(packed.size())) == Z_OK &&
-           unpacked == file->size();
-}
-
-// Decodes a picture as DecodePicture does, or with `headerOnly` makes every
-// check (a deflated file is unpacked whole) and gives its size and kind
-// without decoding its pixels.
-bool ReadPicture(const ScaledPicture& picture, bool headerOnly, DecodedImage* image)
-{
-    if (!picture.unpackedSize) return DecodeBmp(picture.file, picture.size, headerOnly, image);
-    std::vector<uint8_t> file;
-    if (!UnpackPicture(picture, &file)) return false;
-    return DecodeBmp(file.data(), file.size(), headerOnly, image);
+    const bool unpacked = InflatePicture(picture, [&](const uint8_t* bytes, size_t count, size_t offset) {
+        if (offset < kept) memcpy(file.get() + offset, bytes, std::min(count, kept - offset));
+    });
+    if (!unpacked) return false;
+    // With only the headers at hand, the rows' extent is checked against the whole file.
+    return DecodeBmp(file.get(), kept, image, headerOnly ? picture.unpackedSize : 0);
 }
 
 }   // namespace

@@ -365,23 +365,28 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
     std::vector<uint32_t> resampled;
     if (rows.scale == dc->surface.scale) {
         const int scale = rows.scale;
-        const BitmapData* bitmap = src->memory ? FindData<BitmapData>(src->bitmap) : nullptr;
-        const bool whole = bitmap && sourceArea.left == 0 && sourceArea.top == 0 && sourceArea.right == src->width &&
-                           sourceArea.bottom == src->height;
-        const RECT to = ToDeviceRect(area, scale), from = ToDeviceRect(sourceArea, scale);
-        const int width = to.right - to.left, height = to.bottom - to.top;
-        if (width == from.right - from.left && height == from.bottom - from.top &&
-            (whole || (WholeDeviceOffset(rows.dx, scale) && WholeDeviceOffset(rows.dy, scale)))) {
+        if (WholeDeviceOffset(rows.dx, scale) && WholeDeviceOffset(rows.dy, scale)) {
             rows.direct = true;
-            rows.deviceDx = from.left - to.left;
-            rows.deviceDy = from.top - to.top;
-        } else if (whole && std::abs(width - bitmap->deviceWidth) <= 1 && std::abs(height - bitmap->deviceHeight) <= 1) {
-            if (const uint32_t* pixels = PixelsAtDeviceSize(*bitmap, width, height, resampled)) {
-                rows.pixels = pixels;
-                rows.stride = width;
+            rows.deviceDx = int(int64_t(rows.dx) * scale / kScaleOne);
+            rows.deviceDy = int(int64_t(rows.dy) * scale / kScaleOne);
+        } else if (src->memory && sourceArea.left == 0 && sourceArea.top == 0 && sourceArea.right == src->width &&
+                   sourceArea.bottom == src->height) {
+            const RECT to = ToDeviceRect(area, scale), from = ToDeviceRect(sourceArea, scale);
+            const int width = to.right - to.left, height = to.bottom - to.top;
+            const BitmapData* bitmap = nullptr;
+            if (width == from.right - from.left && height == from.bottom - from.top) {
                 rows.direct = true;
-                rows.deviceDx = -to.left;
-                rows.deviceDy = -to.top;
+                rows.deviceDx = from.left - to.left;
+                rows.deviceDy = from.top - to.top;
+            } else if ((bitmap = FindData<BitmapData>(src->bitmap)) && std::abs(width - bitmap->deviceWidth) <= 1 &&
+                       std::abs(height - bitmap->deviceHeight) <= 1) {
+                if (const uint32_t* pixels = PixelsAtDeviceSize(*bitmap, width, height, resampled)) {
+                    rows.pixels = pixels;
+                    rows.stride = width;
+                    rows.direct = true;
+                    rows.deviceDx = -to.left;
+                    rows.deviceDy = -to.top;
+                }
             }
         }
     }

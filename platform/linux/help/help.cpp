@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -260,6 +261,99 @@ bool ReadRegularFile(const QString& path, qint64 most, QByteArray& bytes)
     return whole;
 }
 
+// ---- The work a document asks for ----
+//
+// Qt's rich text costs a little for every element and lays deep nesting out
+// in time that grows far faster than the text, nested tables fastest of all;
+// a flood of topics and keywords fills the lists and the index. A document
+// is shown only when its markup stays within these bounds, which the
+// shipped documents keep with room to spare (about a thousand elements,
+// nesting a few levels deep, sixteen topics). The rest is refused with the
+// viewer's message, at once.
+constexpr qsizetype kMostElements = 50000;
+constexpr size_t kMostNesting = 64;
+constexpr int kMostTableNesting = 8;
+constexpr size_t kMostTopics = 1000;
+constexpr qsizetype kMostKeywords = 5000;
+
+bool IsVoidElement(const QByteArray& name)
+{
+    static const char* const kVoid[] = {"area", "base", "br",   "col",   "embed", "hr",    "img",
+                                        "input", "link", "meta", "param", "source", "track", "wbr"};
+    for (const char* element : kVoid)
+        if (name == element) return true;
+    return false;
+}
+
+// Whether a start tag of name closes the open element top, whose end tag may
+// be left out (a new paragraph ends the last one, a new cell the last cell).
+bool Closes(const QByteArray& name, const QByteArray& top)
+{
+    if (name == "p" || name == "li" || name == "option") return top == name;
+    if (name == "dt" || name == "dd") return top == "dt" || top == "dd";
+    if (name == "td" || name == "th") return top == "td" || top == "th";
+    if (name == "tr") return top == "tr" || top == "td" || top == "th";
+    return false;
+}
+
+// One pass over the markup, as an HTML reader nests it: whether its element
+// count and nesting stay within the bounds.
+bool MarkupWithinBounds(const QByteArray& html)
+{
+    std::vector<QByteArray> open;
+    int tables = 0;
+    qsizetype elements = 0;
+    auto pop = [&] {
+        if (open.back() == "table") --tables;
+        open.pop_back();
+    };
+    for (qsizetype at = html.indexOf('<'); at >= 0; at = html.indexOf('<', at + 1)) {
+        if (qstrncmp(html.constData() + at, "<!--", 4) == 0) {
+            at = html.indexOf("-->", at + 4);
+            if (at < 0) break;
+            continue;
+        }
+        const bool end = at + 1 < html.size() && html[at + 1] == '/';
+        qsizetype nameEnd = at + (end ? 2 : 1);
+        while (nameEnd < html.size() && (isalnum(uchar(html[nameEnd])))) ++nameEnd;
+        const QByteArray name = html.mid(at + (end ? 2 : 1), nameEnd - at - (end ? 2 : 1)).toLower();
+        if (name.isEmpty() || !isalpha(uchar(name[0]))) continue;   // text, a declaration
+        const qsizetype close = html.indexOf('>', nameEnd);
+        if (close < 0) break;
+        if (end) {
+            for (size_t depth = open.size(); depth-- > 0;) {
+                if (open[depth] != name) continue;
+                while (open.size() > depth) pop();
+                break;
+            }
+        } else {
+            if (++elements > kMostElements) return false;
+            if (name == "script" || name == "style") {
+                const qsizetype after = html.indexOf("</" + name, close);
+                if (after < 0) break;
+                at = after;
+                continue;
+            }
+            while (!open.empty() && Closes(name, open.back())) pop();
+            if (!IsVoidElement(name) && html[close - 1] != '/') {
+                open.push_back(name);
+                if (name == "table") ++tables;
+                if (open.size() > kMostNesting || tables > kMostTableNesting) return false;
+            }
+        }
+        at = close;
+    }
+    return true;
+}
+
+bool TopicsWithinBounds(const HelpDocument& document)
+{
+    if (document.topics.size() > kMostTopics) return false;
+    qsizetype keywords = 0;
+    for (const HelpTopic& topic : document.topics) keywords += topic.keywords.size();
+    return keywords <= kMostKeywords;
+}
+
 // The topic text. What it shows beside the text (images, style sheets) comes
 // only from the document's own folder, as regular files of bounded size, and
 // images of bounded dimensions; anything else is left out unread, so that a
@@ -395,13 +489,17 @@ public:
 
     const QString& path() const { return path_; }
 
-    bool load(const QString& path)
+    enum class Loaded { Yes, Unreadable, TooMuchWork };
+    Loaded load(const QString& path)
     {
         QByteArray bytes;
-        if (!ReadRegularFile(path, kMostDocumentBytes, bytes)) return false;
+        if (!ReadRegularFile(path, kMostDocumentBytes, bytes)) return Loaded::Unreadable;
+        if (!MarkupWithinBounds(bytes)) return Loaded::TooMuchWork;
+        HelpDocument document = ParseHelpDocument(QString::fromUtf8(bytes));
+        if (!TopicsWithinBounds(document)) return Loaded::TooMuchWork;
         path_ = path;
         text_->setDocumentFolder(QFileInfo(path).absolutePath());
-        document_ = ParseHelpDocument(QString::fromUtf8(bytes));
+        document_ = std::move(document);
         text_->document()->setDefaultStyleSheet(document_.styleSheet);
         setWindowTitle(document_.title.isEmpty() ? QFileInfo(path).fileName() : document_.title);
 
@@ -418,7 +516,7 @@ public:
         history_.clear();
         historyPos_ = -1;
         showTopic(kContentsPage);
-        return true;
+        return Loaded::Yes;
     }
 
     void showContents()
@@ -665,9 +763,16 @@ HelpViewer* OpenViewer(const QString& name, HWND owner)
     }
     if (!viewer) viewer = new HelpViewer;
     if (const QIcon icon = ProgramIcon(owner); !icon.isNull()) viewer->setWindowIcon(icon);
-    if (viewer->path() != path && !viewer->load(path)) {
-        ShowMessage(QStringLiteral("Cannot read the help file %1.").arg(name), path);
-        return nullptr;
+    if (viewer->path() != path) {
+        switch (viewer->load(path)) {
+        case HelpViewer::Loaded::Yes: break;
+        case HelpViewer::Loaded::Unreadable:
+            ShowMessage(QStringLiteral("Cannot read the help file %1.").arg(name), path);
+            return nullptr;
+        case HelpViewer::Loaded::TooMuchWork:
+            ShowMessage(QStringLiteral("The help file %1 is too complex to show.").arg(name), path);
+            return nullptr;
+        }
     }
     viewer->show();
     viewer->raise();

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -248,6 +249,69 @@ TEST_F(HostileHelpTest, DocumentsThatAreNoFileOrTooLargeAreNotRead)
         ASSERT_NE(kwt::help::HelpMessageWindow(), nullptr);
         EXPECT_TRUE(kwt::help::HelpMessageWindow()->isVisible());
         kwt::help::HelpMessageWindow()->hide();
+    }
+    Write(InDoc("HOSTILE.HLP"), kLinks);
+    EXPECT_TRUE(WinHelpA(NULL, "HOSTILE.HLP", HELP_CONTENTS, 0));   // and the next one opens
+}
+
+// Documents within the size bound whose markup asks for a great deal of work:
+// deep nesting of every kind, a flood of elements, a flood of topics with
+// keywords. Each one is shown, laid out and searched, or refused with the
+// viewer's message, without the program stopping to answer for long (the
+// suite's timeout is the outer bound; bench/ measures how long each takes).
+TEST_F(HostileHelpTest, DocumentsThatAskForTooMuchWorkAnswerAtOnce)
+{
+    const int count = 100000;
+    QByteArray keywordTopics = "<html><body>";
+    for (int i = 0; i < count; ++i)
+        keywordTopics += "<h2 id=\"t" + QByteArray::number(i) + "\" data-keywords=\"k" + QByteArray::number(i) +
+                         "; shared\">T" + QByteArray::number(i) + "</h2><p>x</p>";
+    // As much as a document may ask for, which it gets.
+    QByteArray boundTopics = "<html><body>";
+    for (int i = 0; i < 1000; ++i)
+        boundTopics += "<h2 id=\"t" + QByteArray::number(i) + "\" data-keywords=\"k" + QByteArray::number(i) +
+                       "; a; b; c; shared\">T" + QByteArray::number(i) + "</h2><p>x</p>";
+    struct Case {
+        const char* name;
+        QByteArray html;
+        bool shown;
+    } const cases[] = {
+        {"nested table cells", "<body>" + QByteArray("<table><tr><td>x").repeated(20000), false},
+        {"nested divs", "<body>" + QByteArray("<div>x").repeated(count), false},
+        {"many nested divs", "<body>" + QByteArray("<div>").repeated(2 * count), false},
+        {"unclosed bold", "<body>" + QByteArray("<b>x").repeated(5 * count), false},
+        {"nested lists", "<body>" + QByteArray("<ul><li>x").repeated(count), false},
+        {"flat paragraphs", "<body>" + QByteArray("<p>x</p>").repeated(5 * count), false},
+        {"keyword topics", keywordTopics, false},
+        {"tables nested to the bound", "<body>" + QByteArray("<table><tr><td>x").repeated(8), true},
+        {"divs nested to the bound", "<body>" + QByteArray("<div>x").repeated(62), true},
+        {"lists nested to the bound", "<body>" + QByteArray("<ul><li>x").repeated(31), true},
+        {"bold nested to the bound", "<body>" + QByteArray("<b>x").repeated(63), true},
+        {"paragraphs to the bound", "<body>" + QByteArray("<p>x").repeated(49999), true},
+        {"cells to the bound", "<body><table>" + QByteArray("<tr><td>x<td>y").repeated(16000), true},
+        {"topics to the bound", boundTopics, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.html.size(), 8 << 20) << "within the size bound";
+        Write(InDoc("WORK.HLP"), c.html);
+        const BOOL shown = WinHelpA(NULL, "WORK.HLP", HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>("k7"));
+        EXPECT_EQ(bool(shown), c.shown);
+        if (shown) {
+            QWidget* viewer = kwt::help::HelpViewerWindow();
+            ASSERT_NE(viewer, nullptr);
+            EXPECT_TRUE(viewer->isVisible());
+            viewer->grab();   // laid out and painted as the screen shows it
+            for (const char* typed : {"k", "k9", "shared", "nothing like it"}) {
+                QTest::keyClicks(viewer->focusWidget(), QString::fromLatin1(typed));
+                viewer->grab();
+            }
+        } else {
+            ASSERT_NE(kwt::help::HelpMessageWindow(), nullptr);
+            EXPECT_TRUE(kwt::help::HelpMessageWindow()->isVisible()) << "refused with the viewer's message";
+            kwt::help::HelpMessageWindow()->hide();
+        }
+        WinHelpA(NULL, "WORK.HLP", HELP_QUIT, 0);
     }
     Write(InDoc("HOSTILE.HLP"), kLinks);
     EXPECT_TRUE(WinHelpA(NULL, "HOSTILE.HLP", HELP_CONTENTS, 0));   // and the next one opens
