@@ -12,6 +12,8 @@
 //  - the quit question keeps its keyboard focus when it loses the activation
 //    and gets it back: Tab moves from Yes to No (under several window
 //    managers, and after the window manager was replaced);
+//  - without a single usable font, menus and boxes show and nothing is said
+//    on standard error;
 //  - a saved placement whose title bar lies above the screen opens where the
 //    title bar can be reached, and a window the screen shrinks away from
 //    comes back within reach.
@@ -461,6 +463,42 @@ TEST_F(EndingInX, AFrameTheScreenShrinksAwayFromComesBackWithinReach)
                          &fields[3], &fields[4], &fields[5], &fields[6], &fields[7], &fields[8], &fields[9]));
     EXPECT_LE(fields[8], 1024) << saved;
     EXPECT_LE(fields[7], 768 - 20) << saved;
+}
+
+// No font at all (fontconfig given an empty folder): the menus, the about
+// box, the options dialog and the quit question show, the program ends as
+// always, and nothing is said on standard error.
+TEST_F(EndingInX, WithoutAnyFontNothingIsSaidOnStandardError)
+{
+    const std::string fonts = scratch + "/no-fonts";
+    std::filesystem::create_directories(fonts + "/empty");
+    WriteAll(fonts + "/fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts + "/empty</dir><cachedir>" +
+                                        fonts + "/cache</cachedir></fontconfig>\n");
+    Program program;
+    const std::string output = scratch + "/output";
+    Launch launch;
+    launch.environment = QuietEnvironment(runtime);
+    launch.environment.push_back("FONTCONFIG_FILE=" + fonts + "/fonts.conf");
+    launch.output = output;
+    ASSERT_TRUE(program.Start(programPath, launch));
+    std::string frame;
+    ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
+    ASSERT_TRUE(Activate(frame));
+    ASSERT_TRUE(program.ChooseFromMenu("alt+h", "a"));
+    ASSERT_TRUE(program.WaitForWindow("About Kestrel's Brambles Solitaire", nullptr, frame));
+    Keys("Return");
+    ASSERT_TRUE(program.WaitForNoWindow("About Kestrel's Brambles Solitaire", frame));
+    ASSERT_TRUE(program.ChooseFromMenu("alt+g", "o"));
+    ASSERT_TRUE(program.WaitForWindow("Brambles Solitaire Options", nullptr, frame));
+    Keys("Escape");
+    ASSERT_TRUE(program.WaitForNoWindow("Brambles Solitaire Options", frame));
+    ASSERT_TRUE(program.ChooseFromMenu("alt+g", "n"));
+    Keys("alt+F4");
+    ASSERT_TRUE(program.WaitForWindow("Brambles Solitaire", nullptr, frame));
+    Keys("Return");
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(0, program.ExitCode());
+    EXPECT_EQ("", ReadAll(output));
 }
 
 }   // namespace
