@@ -1,6 +1,8 @@
 // The process entry point of every program: starts Qt and hands over to WinMain.
 #include <windows.h>
 
+#include "controls/controls.h"
+#include "gdi/fonts.h"
 #include "kernel/profile.h"
 #include "user/display.h"
 #include "user/session.h"
@@ -19,7 +21,10 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Without its display the program says so in one line and ends (exit code 1).
     const auto application = kwt::user::StartApplication(argc, argv);
+    kwt::gdi::ChooseStyleForTheFonts();
     kwt::user::InstallSessionEnd();
+    // The system's control classes exist before the program's first line, as on Win32.
+    kwt::controls::RegisterControlClasses();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

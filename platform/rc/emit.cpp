@@ -123,18 +123,29 @@ void EmitFiles(std::ostream& out, const std::vector<FileResource>& files, const 
         out << "const unsigned char " << name << "[] =\n    " << Literal(pack ? PackPicture(bytes) : bytes, 96) << ";\n\n";
         return std::string("sizeof ") + name + " - 1, " + (pack ? std::to_string(bytes.size()) + "u" : "0");
     };
+    // The pictures of one scale lie together, those of the program's scale
+    // apart from the rest: reading them faults in no page of the others.
     std::vector<std::string> sizes(files.size());
+    std::vector<std::vector<std::string>> scaledSizes(files.size());
+    for (size_t i = 0; i < files.size(); ++i) sizes[i] = emitBytes(prefix + std::to_string(i), files[i].path, files[i].bytes);
+    for (size_t k = 0;; ++k) {
+        bool any = false;
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (k >= files[i].scaled.size()) continue;
+            const ScaledFile& scaled = files[i].scaled[k];
+            const std::string name = prefix + std::to_string(i) + "_" + std::to_string(scaled.factor) + "x";
+            scaledSizes[i].push_back(emitBytes(name, scaled.path, scaled.bytes));
+            any = true;
+        }
+        if (!any) break;
+    }
     for (size_t i = 0; i < files.size(); ++i) {
-        const std::string name = prefix + std::to_string(i);
-        sizes[i] = emitBytes(name, files[i].path, files[i].bytes);
-        std::vector<std::string> scaledSizes;
-        for (const ScaledFile& scaled : files[i].scaled)
-            scaledSizes.push_back(emitBytes(name + "_" + std::to_string(scaled.factor) + "x", scaled.path, scaled.bytes));
         if (files[i].scaled.empty()) continue;
+        const std::string name = prefix + std::to_string(i);
         out << "const kwt::resources::ScaledResource " << name << "Scaled[] = {\n";
         for (size_t k = 0; k < files[i].scaled.size(); ++k) {
             const int factor = files[i].scaled[k].factor;
-            out << "    {" << factor << ", " << name << "_" << factor << "x, " << scaledSizes[k] << "},\n";
+            out << "    {" << factor << ", " << name << "_" << factor << "x, " << scaledSizes[i][k] << "},\n";
         }
         out << "};\n\n";
     }

@@ -7,6 +7,7 @@
 #include "base/little_endian.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -331,10 +332,11 @@ struct DibRows {
 
 // DecodeDib, and what an icon's picture adds: with `keepAlpha` a 32-bit
 // picture keeps its top bytes (0xAARRGGBB) instead of being made opaque.
-// With `headerOnly` every check is made and the size and kind are set, but
-// no pixels are decoded.
+// With a `wholeSize` only the headers are read: every check is made and the
+// size and kind are set, but no pixels are decoded; `size` bytes of the DIB
+// are at hand (at least its headers and colour table) of `wholeSize`.
 bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int rows, bool keepAlpha, DecodedImage* image,
-                      DibRows* where, bool headerOnly = false)
+                      DibRows* where, size_t wholeSize = 0)
 {
     if (!dib || !image || size < 12) return false;
     uint32_t headerSize = ReadLittle32(dib);
@@ -374,10 +376,11 @@ bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int ro
     size_t paletteEnd = headerSize + size_t(colours) * entrySize;
     if (paletteEnd > size) return false;
     if (bitsOffset == 0) bitsOffset = paletteEnd;
-    if (bitsOffset < headerSize || bitsOffset > size) return false;
+    const size_t whole = wholeSize ? wholeSize : size;
+    if (bitsOffset < headerSize || bitsOffset > whole) return false;
 
     size_t stride = (size_t(width) * size_t(bpp) + 31) / 32 * 4;
-    if ((size - bitsOffset) / stride < size_t(height)) return false;
+    if ((whole - bitsOffset) / stride < size_t(height)) return false;
 
     uint32_t palette[256] = {};
     for (uint32_t i = 0; i < colours; ++i) {
@@ -392,7 +395,7 @@ bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int ro
     image->width = int(width);
     image->height = int(height);
     image->monochrome = monochrome;
-    if (headerOnly) return true;
+    if (wholeSize) return true;
     try {
         image->pixels.assign(size_t(width) * size_t(height), kOpaque);
     } catch (const std::bad_alloc&) {
@@ -418,19 +421,22 @@ bool DecodeDibPicture(const uint8_t* dib, size_t size, size_t bitsOffset, int ro
     return true;
 }
 
-// A .bmp file (BITMAPFILEHEADER first) decoded, or with `headerOnly` only
-// checked and measured.
-bool DecodeBmp(const uint8_t* file, size_t size, bool headerOnly, DecodedImage* image)
+// A .bmp file (BITMAPFILEHEADER first) decoded, or with a `wholeSize` only
+// its headers read, as DecodeDibPicture does: `size` bytes of the file at
+// hand of `wholeSize`.
+bool DecodeBmp(const uint8_t* file, size_t size, DecodedImage* image, size_t wholeSize = 0)
 {
     constexpr size_t kFileHeader = 14;
+    const size_t whole = wholeSize ? wholeSize : size;
     if (!file || size < kFileHeader + 12 || file[0] != 'B' || file[1] != 'M') return false;
     size_t offBits = ReadLittle32(file + 10);
     size_t bitsOffset = 0;
     if (offBits != 0) {
-        if (offBits < kFileHeader || offBits > size) return false;
+        if (offBits < kFileHeader || offBits > whole) return false;
         bitsOffset = offBits - kFileHeader;
     }
-    return DecodeDibPicture(file + kFileHeader, size - kFileHeader, bitsOffset, 0, false, image, nullptr, headerOnly);
+    return DecodeDibPicture(file + kFileHeader, size - kFileHeader, bitsOffset, 0, false, image, nullptr,
+                            wholeSize ? wholeSize - kFileHeader : 0);
 }
 
 }   // namespace
@@ -498,55 +504,53 @@ bool DecodeIconDib(const uint8_t* dib, size_t size, DecodedImage* image)
 
 bool DecodeBmpFile(const uint8_t* file, size_t size, DecodedImage* image)
 {
-    return DecodeBmp(file, size, false, image);
+    return DecodeBmp(file, size, image);
 }
 
 namespace {
 
-// A picture's .bmp file unpacked from its compressed form; false when the
-// block is damaged or unpacks to another size than it says.
-bool UnpackPicture(const ScaledPicture& picture, std::vector<uint8_t>* file)
+// A picture's .bmp file unpacked from its LZ4 block into `file`, which holds
+// its unpackedSize bytes; false when the block is malformed or unpacks to
+// another size than it says. Only the block itself is copied, without the
+// resource compiler's zeros.
+bool UnpackPicture(const ScaledPicture& picture, uint8_t* file)
 {
-    // No picture a bitmap may hold unpacks to more than the most pixels at
-    // 32 bits each with the widest rows' padding, headers and colour table.
-    constexpr size_t kMostUnpacked = kMaxPixels * 4 + size_t(kMaxSide) * 4 + 2048;
-    static_assert(kMostUnpacked <= size_t(LZ4_MAX_INPUT_SIZE));
-    if (!picture.file || picture.unpackedSize > kMostUnpacked || picture.size > size_t(LZ4_MAX_INPUT_SIZE))
-        return false;
-    std::vector<uint8_t> packed;
-    try {
-        packed.reserve(picture.size);
-        file->resize(picture.unpackedSize);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    std::unique_ptr<char[]> block(new (std::nothrow) char[picture.size ? picture.size : 1]);
+    if (!block) return false;
     // The zero byte after each run of three printable characters is the
-    // resource compiler's, not the stream's.
+    // resource compiler's, not the block's.
+    size_t length = 0;
     int run = 0;
     for (size_t i = 0; i < picture.size; ++i) {
         const uint8_t c = picture.file[i];
-        packed.push_back(c);
+        block[length++] = char(c);
         run = (c == '\t' || (c >= 0x20 && c < 0x7f)) ? run + 1 : 0;
         if (run == 3) {
             if (++i == picture.size || picture.file[i] != 0) return false;
             run = 0;
         }
     }
-    const int unpacked = LZ4_decompress_safe(reinterpret_cast<const char*>(packed.data()),
-                                             reinterpret_cast<char*>(file->data()), int(packed.size()),
-                                             int(file->size()));
-    return unpacked >= 0 && size_t(unpacked) == file->size();
+    const int unpacked = LZ4_decompress_safe(block.get(), reinterpret_cast<char*>(file), int(length),
+                                             int(picture.unpackedSize));
+    return unpacked >= 0 && size_t(unpacked) == picture.unpackedSize;
 }
 
 // Decodes a picture as DecodePicture does, or with `headerOnly` makes every
-// check (a packed file is unpacked whole) and gives its size and kind
-// without decoding its pixels.
+// check (a packed file is unpacked whole, then let go) and gives its size and
+// kind without decoding its pixels.
 bool ReadPicture(const ScaledPicture& picture, bool headerOnly, DecodedImage* image)
 {
-    if (!picture.unpackedSize) return DecodeBmp(picture.file, picture.size, headerOnly, image);
-    std::vector<uint8_t> file;
-    if (!UnpackPicture(picture, &file)) return false;
-    return DecodeBmp(file.data(), file.size(), headerOnly, image);
+    if (!picture.unpackedSize)
+        return DecodeBmp(picture.file, picture.size, image, headerOnly ? picture.size : 0);
+    // No picture a bitmap may hold unpacks to more than the most pixels at
+    // 32 bits each with the widest rows' padding, headers and colour table.
+    constexpr size_t kMostUnpacked = kMaxPixels * 4 + size_t(kMaxSide) * 4 + 2048;
+    static_assert(kMostUnpacked <= size_t(LZ4_MAX_INPUT_SIZE));
+    if (!picture.file || picture.unpackedSize > kMostUnpacked || picture.size > size_t(LZ4_MAX_INPUT_SIZE))
+        return false;
+    std::unique_ptr<uint8_t[]> file(new (std::nothrow) uint8_t[picture.unpackedSize]);
+    if (!file || !UnpackPicture(picture, file.get())) return false;
+    return DecodeBmp(file.get(), picture.unpackedSize, image, headerOnly ? picture.unpackedSize : 0);
 }
 
 }   // namespace
@@ -686,15 +690,24 @@ using namespace kwt::gdi;
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
     if (CreationFails()) return nullptr;
-    if (width < 0 || height < 0) return nullptr;
+    // As Win32: the size's signs are dropped, one plane only, and a depth is
+    // rounded up to one of 1, 4, 8, 16, 24 and 32 bits.
+    width = std::abs(width);
+    height = std::abs(height);
     if (width == 0 || height == 0) return StockBitmap();
-    UINT depth = planes * bitsPerPixel;
-    if (depth != 1 && !(planes == 1 && bitsPerPixel == 32)) return nullptr;
+    if (planes != 1 || bitsPerPixel == 0 || bitsPerPixel > 32) return nullptr;
+    int depth = 32;
+    for (int candidate : {1, 4, 8, 16, 24})
+        if (int(bitsPerPixel) <= candidate) {
+            depth = candidate;
+            break;
+        }
     BitmapData* data = nullptr;
     HBITMAP bitmap = NewBitmap(width, height, depth == 1, ProgramScale(), &data);
     if (!bitmap) return bitmap;
     data->followsProgram = true;
-    if (!bits) {
+    data->bitsPixel = depth;
+    if (!bits || (depth != 1 && depth != 32)) {
         data->origin = BitmapOrigin::Blank;
         return bitmap;
     }

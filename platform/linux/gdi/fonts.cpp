@@ -1,7 +1,11 @@
 // Win32 face names to the families asked of fontconfig.
 #include "gdi/fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QStyle>
+#include <QStyleFactory>
 
 namespace kwt::gdi {
 
@@ -33,6 +37,12 @@ QString FamilyForFace(const QString& face)
         return QString();
     }();
     return installed.isEmpty() ? face : installed;
+}
+
+void ChooseStyleForTheFonts()
+{
+    if (!qApp || QFontInfo(QApplication::font()).pixelSize() > 0) return;
+    if (QStyle* plain = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(plain);
 }
 
 }   // namespace kwt::gdi

@@ -15,4 +15,10 @@ namespace kwt::gdi {
 // those faces is installed, is asked for as it is.
 QString FamilyForFace(const QString& face);
 
+// Without a single usable font, Qt's default style asks every menu item's
+// font for its size, gets none and complains on standard error for each
+// item it draws. The plain Windows style draws without asking; it takes
+// over then. Call once the application exists.
+void ChooseStyleForTheFonts();
+
 }   // namespace kwt::gdi

@@ -65,8 +65,22 @@ RECT ComputeClientRect(const Window* window, const RECT& rect)
     LONG top = std::min<LONG>(margins.top(), height);
     LONG bottom = std::max<LONG>(top, height - margins.bottom());
     top = std::min<LONG>(bottom, top + MenuBarHeight(window, right - left));
+    // The window's own scroll bars take their room from the client area.
+    if (window->style & WS_VSCROLL) right = std::max<LONG>(left, right - GetSystemMetrics(SM_CXVSCROLL));
+    if (window->style & WS_HSCROLL) bottom = std::max<LONG>(top, bottom - GetSystemMetrics(SM_CYHSCROLL));
     return RECT{left, top, right, bottom};
 }
+
+}   // namespace
+
+RECT ClientRectWithin(const Window* window, const RECT& outer)
+{
+    RECT client = ComputeClientRect(window, outer);
+    OffsetRect(&client, outer.left, outer.top);
+    return client;
+}
+
+namespace {
 
 WPARAM SizeType(const Window* window)
 {
@@ -142,6 +156,89 @@ RECT LimitedToTrackSize(const Window* window, RECT rect)
     rect.right = rect.left + std::min<LONG>(rect.right - rect.left, GetSystemMetrics(SM_CXMAXTRACK));
     rect.bottom = rect.top + std::min<LONG>(rect.bottom - rect.top, GetSystemMetrics(SM_CYMAXTRACK));
     return rect;
+}
+
+// The work area of the screen the rectangle lies most on; the primary
+// screen's when it lies on none.
+RECT WorkAreaFor(const RECT& rect)
+{
+    const QRect wanted = QFromRect(rect);
+    QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(wanted);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best ? RectFromQ(best->availableGeometry()) : WorkArea();
+}
+
+// A window with a title bar is kept where the player can reach its title
+// bar, as Win32 keeps a window placement: a rectangle whose title bar lies
+// above or below the work area, or half of it or more beside it, is moved
+// onto the work area, keeping its size where it fits.
+RECT WithinReach(const Window* window, RECT rect)
+{
+    if (!IsTopLevel(window) || (window->style & WS_CAPTION) != WS_CAPTION) return rect;
+    const RECT work = WorkAreaFor(rect);
+    if (work.right <= work.left || work.bottom <= work.top) return rect;
+    // The title bar starts below the sizing border, which may lie beyond
+    // the work area's edge (a window as large as it may be has it there).
+    const LONG border = (window->style & WS_THICKFRAME) ? GetSystemMetrics(SM_CYFRAME) : 0;
+    const LONG caption = GetSystemMetrics(SM_CYCAPTION);
+    const LONG shown = std::min(rect.right, work.right) - std::max(rect.left, work.left);
+    const bool reachable = rect.top + border >= work.top && rect.top + border + caption <= work.bottom &&
+                           2 * shown > rect.right - rect.left;
+    if (reachable) return rect;
+    const LONG width = std::min(rect.right - rect.left, work.right - work.left);
+    const LONG height = std::min(rect.bottom - rect.top, work.bottom - work.top);
+    const LONG left = std::clamp(rect.left, work.left, work.right - width);
+    const LONG top = std::clamp(rect.top, work.top, work.bottom - height);
+    return RECT{left, top, left + width, top + height};
+}
+
+bool screensChanged = false;
+
+// Screens that shrink, go or come: the windows are kept within reach at the
+// pump's next turn.
+void WatchScreens()
+{
+    static bool watching = false;
+    if (watching || !qGuiApp) return;
+    watching = true;
+    auto watch = [](QScreen* screen) {
+        QObject::connect(screen, &QScreen::availableGeometryChanged, qGuiApp, [] {
+            screensChanged = true;
+            NoteDisplayChanged();
+        });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, [watch](QScreen* screen) {
+        watch(screen);
+        screensChanged = true;
+        NoteDisplayChanged();
+    });
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qGuiApp, [] {
+        screensChanged = true;
+        NoteDisplayChanged();
+    });
+}
+
+// After a change of the screens: every window with a title bar within reach
+// again, where it is and where it restores to.
+void KeepWindowsWithinReach()
+{
+    for (HWND handle : AllWindows()) {
+        Window* window = FindWindowRecord(handle);
+        if (!window || !IsTopLevel(window) || window->destroying) continue;
+        window->normalRect = WithinReach(window, window->normalRect);
+        if (window->state != ShowState::Normal || !(window->style & WS_VISIBLE)) continue;
+        const RECT kept = WithinReach(window, window->windowRect);
+        if (!EqualRect(&kept, &window->windowRect)) PlaceWindow(window, kept, true);
+    }
 }
 
 RECT IconicRect(const Window* window)
@@ -370,6 +467,10 @@ void ChangeShowState(Window* window, ShowState state)
 
 void SyncGeometryFromDisplay()
 {
+    if (screensChanged) {
+        screensChanged = false;
+        KeepWindowsWithinReach();
+    }
     for (HWND handle : AllWindows()) {
         Window* window = FindWindowRecord(handle);
         if (!window || !IsTopLevel(window) || !(window->style & WS_VISIBLE) || !window->outer->isVisible()) continue;
@@ -460,6 +561,7 @@ using namespace kwt::user;
 
 BOOL WINAPI ShowWindow(HWND handle, int command)
 {
+    WatchScreens();
     Window* window = FindWindowRecord(handle);
     if (!window) {
         SetLastError(1400);
@@ -736,8 +838,10 @@ BOOL WINAPI SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placement)
     }
     window->minPosition = placement->ptMinPosition;
     window->maxPosition = placement->ptMaxPosition;
+    WatchScreens();
+    normal = WithinReach(window, LimitedToTrackSize(window, normal));
     RECT oldNormal = window->normalRect;
-    window->normalRect = LimitedToTrackSize(window, normal);
+    window->normalRect = normal;
     if (window->state == ShowState::Normal) {
         if (!PlaceWindow(window, normal, true)) {
             window->normalRect = oldNormal;

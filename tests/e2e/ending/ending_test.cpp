@@ -12,8 +12,11 @@
 //  - the quit question keeps its keyboard focus when it loses the activation
 //    and gets it back: Tab moves from Yes to No (under several window
 //    managers, and after the window manager was replaced);
+//  - without a single usable font, menus and boxes show and nothing is said
+//    on standard error;
 //  - a saved placement whose title bar lies above the screen opens where the
-//    title bar can be reached.
+//    title bar can be reached, and a window the screen shrinks away from
+//    comes back within reach.
 //
 // Usage: ending_e2e BRAMBLES FILE_FAULTS under run-under-xvfb (1024 x 768);
 // FILE_FAULTS is the fault injector library (tests/support/e2e).
@@ -419,6 +422,83 @@ TEST_F(EndingInX, PlacementWithTheTitleBarAboveTheScreenOpensWithinReach)
         program.Signal(SIGTERM);
         ASSERT_TRUE(program.WaitForExit());
     }
+}
+
+// The screen shrinks from 1600 x 1200 to 1024 x 768 (its monitor redefined,
+// as a desktop does when a display goes) under a normal frame near its
+// lower right corner: the frame moves within reach, keeping its size, and
+// is saved there.
+TEST_F(EndingInX, AFrameTheScreenShrinksAwayFromComesBackWithinReach)
+{
+    XServer server;
+    ASSERT_TRUE(server.Start("openbox", "1600x1200x24"));
+    DisplayInUse here(server.Display());
+    Program program;
+    const std::string directory = program.MakeDirectory();
+    WriteAll(directory + "/" + kIni, "[Configuration]\r\nWindow=0 1 -1 -1 -1 -1 900 700 1500 1150\r\n");
+    Launch launch;
+    launch.directory = directory;
+    launch.environment = QuietEnvironment(runtime);
+    launch.environment.push_back("DISPLAY=" + server.Display());
+    ASSERT_TRUE(program.Start(programPath, launch));
+    std::string frame;
+    ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
+    Rect client;
+    ASSERT_TRUE(WaitUntil("the frame at its saved place", [&] { return WindowRect(frame, &client) && client.x >= 900; }));
+    ASSERT_FALSE(Maximized(frame));
+    const int width = client.width;
+    kwt::e2e::Run("xrandr --setmonitor small 1024/270x768/200+0+0 screen");
+    EXPECT_TRUE(WaitUntil("the frame within the smaller screen", [&] {
+        return WindowRect(frame, &client) && client.x >= 0 && client.x + client.width <= 1024 && client.y > 0 &&
+               client.y < 768 - 20;
+    }));
+    EXPECT_EQ(width, client.width) << "the size is kept where it fits";
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.WaitForExit());
+    const std::string saved = ReadAll(directory + "/" + kIni);
+    int fields[10] = {};
+    const size_t at = saved.find("Window=");
+    ASSERT_NE(std::string::npos, at) << saved;
+    ASSERT_EQ(10, sscanf(saved.c_str() + at, "Window=%d %d %d %d %d %d %d %d %d %d", &fields[0], &fields[1], &fields[2],
+                         &fields[3], &fields[4], &fields[5], &fields[6], &fields[7], &fields[8], &fields[9]));
+    EXPECT_LE(fields[8], 1024) << saved;
+    EXPECT_LE(fields[7], 768 - 20) << saved;
+}
+
+// No font at all (fontconfig given an empty folder): the menus, the about
+// box, the options dialog and the quit question show, the program ends as
+// always, and nothing is said on standard error.
+TEST_F(EndingInX, WithoutAnyFontNothingIsSaidOnStandardError)
+{
+    const std::string fonts = scratch + "/no-fonts";
+    std::filesystem::create_directories(fonts + "/empty");
+    WriteAll(fonts + "/fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts + "/empty</dir><cachedir>" +
+                                        fonts + "/cache</cachedir></fontconfig>\n");
+    Program program;
+    const std::string output = scratch + "/output";
+    Launch launch;
+    launch.environment = QuietEnvironment(runtime);
+    launch.environment.push_back("FONTCONFIG_FILE=" + fonts + "/fonts.conf");
+    launch.output = output;
+    ASSERT_TRUE(program.Start(programPath, launch));
+    std::string frame;
+    ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
+    ASSERT_TRUE(Activate(frame));
+    ASSERT_TRUE(program.ChooseFromMenu("alt+h", "a"));
+    ASSERT_TRUE(program.WaitForWindow("About Kestrel's Brambles Solitaire", nullptr, frame));
+    Keys("Return");
+    ASSERT_TRUE(program.WaitForNoWindow("About Kestrel's Brambles Solitaire", frame));
+    ASSERT_TRUE(program.ChooseFromMenu("alt+g", "o"));
+    ASSERT_TRUE(program.WaitForWindow("Brambles Solitaire Options", nullptr, frame));
+    Keys("Escape");
+    ASSERT_TRUE(program.WaitForNoWindow("Brambles Solitaire Options", frame));
+    ASSERT_TRUE(program.ChooseFromMenu("alt+g", "n"));
+    Keys("alt+F4");
+    ASSERT_TRUE(program.WaitForWindow("Brambles Solitaire", nullptr, frame));
+    Keys("Return");
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(0, program.ExitCode());
+    EXPECT_EQ("", ReadAll(output));
 }
 
 }   // namespace

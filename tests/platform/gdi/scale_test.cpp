@@ -1042,4 +1042,39 @@ TEST(Scale, AKeyedPictureAndTheMaskMadeFromItComposeWithoutStrayColoursWhereverT
     }
 }
 
+// Blits of a picture at the other device size read one resampled copy, made
+// at the first and shared by every bitmap of that picture at the scale; a
+// bitmap drawn on has its own pixels resampled for the blit.
+TEST(Scale, APicturesOtherSizeIsMadeOnceAndShared)
+{
+    GradientSet set;
+    ProgramScaleGuard guard;
+    const int scale = kScaleOne * 5 / 4;
+    kwt::gdi::SetProgramScale(scale);
+    HBITMAP first = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, scale);
+    HBITMAP second = kwt::gdi::CreateBitmapFromPictures(set.pictures, 3, scale);
+    ASSERT_TRUE(first && second);
+    auto* a = kwt::gdi::FindData<kwt::gdi::BitmapData>(first);
+    auto* b = kwt::gdi::FindData<kwt::gdi::BitmapData>(second);
+    std::vector<uint32_t> scratchA, scratchB;
+    const int width = a->deviceWidth + 1, height = a->deviceHeight;
+    const uint32_t* once = kwt::gdi::PixelsAtDeviceSize(*a, width, height, scratchA);
+    ASSERT_NE(once, nullptr);
+    EXPECT_EQ(kwt::gdi::PixelsAtDeviceSize(*a, width, height, scratchA), once) << "made again";
+    EXPECT_EQ(kwt::gdi::PixelsAtDeviceSize(*b, width, height, scratchB), once) << "not shared";
+    EXPECT_TRUE(scratchA.empty() && scratchB.empty());
+    EXPECT_EQ(kwt::gdi::PixelsAtDeviceSize(*a, a->deviceWidth, a->deviceHeight, scratchA), kwt::gdi::BitmapPixels(*a));
+
+    HDC memory = CreateCompatibleDC(NULL);
+    HGDIOBJ old = SelectObject(memory, second);
+    SetPixel(memory, 0, 0, RGB(1, 2, 3));   // drawn on: no longer the picture
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    const uint32_t* own = kwt::gdi::PixelsAtDeviceSize(*b, width, height, scratchB);
+    EXPECT_EQ(own, scratchB.data());
+    EXPECT_NE(own, once);
+    DeleteObject(first);
+    DeleteObject(second);
+}
+
 }   // namespace

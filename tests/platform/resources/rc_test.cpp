@@ -380,6 +380,33 @@ TEST(ResourceCompiler, FilesBesideTheScriptThenInSearchPaths)
     EXPECT_EQ(named.size(), 4u);  // every named file is a dependency
 }
 
+// The emitted pictures of one scale lie together, the 1x ones first, so that
+// a program reading the pictures of its scale touches no page of the others.
+TEST(ResourceCompiler, PicturesOfOneScaleAreEmittedTogether)
+{
+    ScriptDirectory dir({{"files.rc", "1 BITMAP \"a.bmp\"\n2 BITMAP \"b.bmp\"\n3 BITMAP \"c.bmp\"\n"},
+                         {"a.bmp", TinyBmp()},
+                         {"a@2x.bmp", TinyBmp()},
+                         {"a@3x.bmp", TinyBmp()},
+                         {"b.bmp", TinyBmp()},
+                         {"c.bmp", TinyBmp()},
+                         {"c@2x.bmp", TinyBmp()},
+                         {"c@3x.bmp", TinyBmp()}});
+    rc::Script script = Compile(dir, nullptr);
+    const std::string table = rc::EmitTable(script, dir.script, "");
+    auto at = [&](const std::string& name) {
+        size_t found = table.find("const unsigned char " + name + "[]");
+        EXPECT_NE(found, std::string::npos) << name;
+        return found;
+    };
+    const size_t lastOne = std::max({at("kBitmap0"), at("kBitmap1"), at("kBitmap2")});
+    const size_t firstTwo = std::min(at("kBitmap0_2x"), at("kBitmap2_2x")),
+                 lastTwo = std::max(at("kBitmap0_2x"), at("kBitmap2_2x"));
+    const size_t firstThree = std::min(at("kBitmap0_3x"), at("kBitmap2_3x"));
+    EXPECT_LT(lastOne, firstTwo);
+    EXPECT_LT(lastTwo, firstThree);
+}
+
 // ---- Broken scripts: the error names the file and line ----
 
 struct BrokenCase {
