@@ -7,6 +7,7 @@
 #include "base/little_endian.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -720,15 +721,24 @@ using namespace kwt::gdi;
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
     if (CreationFails()) return nullptr;
-    if (width < 0 || height < 0) return nullptr;
+    // As Win32: the size's signs are dropped, one plane only, and a depth is
+    // rounded up to one of 1, 4, 8, 16, 24 and 32 bits.
+    width = std::abs(width);
+    height = std::abs(height);
     if (width == 0 || height == 0) return StockBitmap();
-    UINT depth = planes * bitsPerPixel;
-    if (depth != 1 && !(planes == 1 && bitsPerPixel == 32)) return nullptr;
+    if (planes != 1 || bitsPerPixel == 0 || bitsPerPixel > 32) return nullptr;
+    int depth = 32;
+    for (int candidate : {1, 4, 8, 16, 24})
+        if (int(bitsPerPixel) <= candidate) {
+            depth = candidate;
+            break;
+        }
     BitmapData* data = nullptr;
     HBITMAP bitmap = NewBitmap(width, height, depth == 1, ProgramScale(), &data);
     if (!bitmap) return bitmap;
     data->followsProgram = true;
-    if (!bits) {
+    data->bitsPixel = depth;
+    if (!bits || (depth != 1 && depth != 32)) {
         data->origin = BitmapOrigin::Blank;
         return bitmap;
     }

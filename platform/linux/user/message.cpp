@@ -223,16 +223,23 @@ void SendSoon(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     WakePump();
 }
 
-bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>& filter)
+bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>& filter,
+                  const std::function<void()>& firstIdle)
 {
     HWND owner = GetWindow(modal, GW_OWNER);
     bool disabledOwner = owner && IsWindowEnabled(owner);
     if (disabledOwner) EnableWindow(owner, FALSE);
     if (IsWindowVisible(modal)) SetActiveWindow(modal);
     bool quit = false;
+    bool idle = false;
     MSG message;
     TheQueue().modals.push_back(modal);
     while (!done && IsWindow(modal)) {
+        if (firstIdle && !idle && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            idle = true;
+            firstIdle();
+            continue;
+        }
         if (!GetMessageA(&message, nullptr, 0, 0)) {
             quit = true;
             PostQuitMessage((int)message.wParam);
@@ -255,9 +262,22 @@ using namespace kwt::user;
 
 // ---- Reading the queue ----
 
+namespace {
+
+// A window filter that names no window: GetMessageA and PeekMessageA refuse
+// it, as Win32 does, instead of waiting for messages that never come.
+bool BadFilter(HWND window)
+{
+    if (!window || window == (HWND)-1 || IsWindow(window)) return false;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return true;
+}
+
+}   // namespace
+
 BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last)
 {
-    if (!message) return -1;
+    if (!message || BadFilter(window)) return -1;
     Queue& queue = TheQueue();
     if (!queue.sinceQt.isValid()) queue.sinceQt.start();
     for (;;) {
@@ -276,7 +296,7 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last)
 
 BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove)
 {
-    if (!message) return FALSE;
+    if (!message || BadFilter(window)) return FALSE;
     Queue& queue = TheQueue();
     if (!queue.sinceQt.isValid()) queue.sinceQt.start();
     PrepareQueue();
@@ -453,6 +473,9 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     if (!window) return 0;
     switch (message) {
     case WM_NCCREATE: return TRUE;
+    case WM_NCCALCSIZE:
+        if (lParam) *(RECT*)lParam = ClientRectWithin(window, *(RECT*)lParam);
+        return 0;
     case WM_CLOSE: DestroyWindow(handle); return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;

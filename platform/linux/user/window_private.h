@@ -149,7 +149,8 @@ void NoteCursorWindow(HWND window);
 
 // ---- Focus and activation (window_focus.cpp) ----
 
-void ActivateWindowRecord(HWND window, bool fromDisplay);
+// moveFocus: afterwards the focus is within the window (SetFocus asks not to).
+void ActivateWindowRecord(HWND window, bool fromDisplay, bool moveFocus = true);
 void SyncActivationFromDisplay();
 // Starts following the display's focus changes (once).
 void WatchFocus();
@@ -171,6 +172,10 @@ bool PlaceWindow(Window* window, const RECT& windowRect, bool repaint);
 // The frame margins of a decorated top-level window, as far as known.
 QMargins FrameMargins(const Window* window);
 int MenuBarHeight(const Window* window, int width);
+// The client area the window would have within the outer rectangle (frame,
+// menu bar and scroll bars taken off), in the rectangle's coordinates: what
+// DefWindowProcA answers to WM_NCCALCSIZE.
+RECT ClientRectWithin(const Window* window, const RECT& outer);
 void SendSizeAndMove(Window* window, bool sizeFirst);
 // Minimizes, maximizes or restores the window without showing or hiding it:
 // the geometry of the new state, WM_MOVE and WM_SIZE.

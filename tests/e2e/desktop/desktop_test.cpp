@@ -398,7 +398,8 @@ TEST_F(Desktop, DeviceCapsReportTheScreensDepth)
     if (!depth) GTEST_SKIP() << "run by the depth tests, which name the screen's depth";
     HDC screen = GetDC(nullptr);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(atoi(depth), GetDeviceCaps(screen, BITSPIXEL));
+    // A 24-bit display keeps its pixels in 32 bits: Win32 says 32 for it.
+    EXPECT_EQ(atoi(depth) == 24 ? 32 : atoi(depth), GetDeviceCaps(screen, BITSPIXEL));
     EXPECT_EQ(1, GetDeviceCaps(screen, PLANES));
     ReleaseDC(nullptr, screen);
 }

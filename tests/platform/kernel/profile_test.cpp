@@ -139,8 +139,9 @@ const ReadCase kReadCases[] = {
     {"LongDefaultTruncated", kSample, "Module", "x", "defaultvalue", 4, "def\0"s, 3},
     {"QuotedValueTruncated", kSample, "Configuration", "Quoted", "d", 4, "  p\0"s, 3},
     {"BufferOfOne", kSample, "Configuration", "Speed", "d", 1, "\0"s, 0},
+    // Every header, the repeated one too (its keys are never read).
     {"ListSections", kSample, nullptr, "ignored", "d", 128,
-     "Configuration\0Spaced Name\0Version\0\0"s, 34},
+     "Configuration\0Spaced Name\0configuration\0Version\0\0"s, 48},
     {"ListSectionsTruncated", kSample, nullptr, nullptr, "d", 18, "Configuration\0Sp\0\0"s, 16},
     {"ListKeysOfFirstSection", kSample, "configuration", nullptr, "d", 128,
      "Speed\0Colors\0Quoted\0Single\0Lonely\0Empty\0EmptyQuotes\0Long\0\0"s, 57},
