@@ -446,6 +446,15 @@ LRESULT DefaultSysCommand(HWND handle, WPARAM command, LPARAM lParam)
         if (lParam == 0)
             if (Window* top = FindWindowRecord(TopLevelOf(handle))) EnterMenuBarKeyboardMode(top);
         break;
+    case SC_SIZE:
+    case SC_MOVE:
+        // Sizing and moving belong to the window manager here; a sizable
+        // window (or, for a move, any with a caption) asks it to start, as
+        // Win32 starts its own sizing loop.
+        if (Window* top = FindWindowRecord(TopLevelOf(handle)); top && !IsIconic(top->handle) && !IsZoomed(top->handle))
+            if ((command & 0xFFF0) == SC_MOVE ? (top->style & WS_CAPTION) == WS_CAPTION : (top->style & WS_THICKFRAME) != 0)
+                AskKeyboardMoveOrSize(top, (command & 0xFFF0) == SC_SIZE);
+        break;
     case SC_CLOSE: SendMessageA(handle, WM_CLOSE, 0, 0); break;
     case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); break;

@@ -207,6 +207,9 @@ void SetNativeWindowType(Window* window);
 // it: Qt maps a window in the normal state whatever its state says. False
 // when there is no window manager to ask.
 bool AskNativeIconic(Window* window);
+// SC_SIZE and SC_MOVE from the keyboard: asks the window manager to size (or
+// move) the top-level window with the keys; false where none takes the request.
+bool AskKeyboardMoveOrSize(Window* window, bool size);
 // Whether the X server's keyboard focus is on the window's native window
 // (false without an X11 display).
 bool DisplayFocusIsOn(const Window* window);

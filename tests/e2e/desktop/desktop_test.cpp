@@ -404,4 +404,40 @@ TEST_F(Desktop, DeviceCapsReportTheScreensDepth)
     ReleaseDC(nullptr, screen);
 }
 
+// A posted WM_SYSCOMMAND SC_SIZE sizes the frame from the keyboard, as
+// Win32's sizing loop does: the window manager takes the arrow keys until
+// Enter. SC_MOVE moves it the same way.
+TEST_F(Desktop, PostedScSizeAndScMoveTakeTheArrowKeys)
+{
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        Start("0 1 -1 -1 -1 -1 40 30 640 480");
+        ASSERT_TRUE(WaitFor([] { return GetActiveWindow() == Frame() && QGuiApplication::focusWindow() == NativeOf(Frame()); },
+                            "the frame active with the keyboard"));
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        RECT before;
+        GetWindowRect(Frame(), &before);
+        PostMessageA(Frame(), WM_SYSCOMMAND, SC_SIZE, 0);
+        kwt::testing::PumpUntilIdle();
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::e2e::Run("xdotool key Right Right Right Right Return");
+        EXPECT_TRUE(WaitFor([&] {
+            RECT now;
+            GetWindowRect(Frame(), &now);
+            return now.right - now.left > before.right - before.left && now.left == before.left;
+        }, "the frame wider by the keys"));
+
+        GetWindowRect(Frame(), &before);
+        PostMessageA(Frame(), WM_SYSCOMMAND, SC_MOVE, 0);
+        kwt::testing::PumpUntilIdle();
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::e2e::Run("xdotool key Down Down Down Down Return");
+        EXPECT_TRUE(WaitFor([&] {
+            RECT now;
+            GetWindowRect(Frame(), &now);
+            return now.top > before.top && now.right - now.left == before.right - before.left;
+        }, "the frame moved down by the keys"));
+    }
+}
+
 }   // namespace
