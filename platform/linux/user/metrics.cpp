@@ -91,9 +91,32 @@ FrameMetrics MeasureFrame()
     return metrics;
 }
 
+// The frame of a normal overlapped window of the program that the window
+// manager has framed; null when there is none.
+QMargins FramedOverlappedWindow()
+{
+    for (HWND handle : AllWindows()) {
+        const Window* window = FindWindowRecord(handle);
+        if (!window || !IsTopLevel(window) || window->state != ShowState::Normal || window->destroying) continue;
+        if ((window->style & WS_OVERLAPPEDWINDOW) != WS_OVERLAPPEDWINDOW || !window->outer->isVisible()) continue;
+        if (QWindow* native = window->outer->windowHandle(); native && !native->frameMargins().isNull())
+            return native->frameMargins();
+    }
+    return QMargins();
+}
+
 FrameMetrics& TheFrameMetrics()
 {
     static FrameMetrics metrics = MeasureFrame();
+    if (!metrics.fromWindowManager) {
+        // Not told when asked: the first frame the window manager puts
+        // around an overlapped window tells them.
+        const QMargins frame = FramedOverlappedWindow();
+        if (!frame.isNull()) {
+            metrics = MetricsOf(frame);
+            metrics.fromWindowManager = true;
+        }
+    }
     return metrics;
 }
 
@@ -108,14 +131,6 @@ int FrameWidth()
 }
 
 }   // namespace
-
-void LearnFrameMetrics(const QMargins& frame)
-{
-    FrameMetrics& metrics = TheFrameMetrics();
-    if (metrics.fromWindowManager || frame.isNull()) return;
-    metrics = MetricsOf(frame);
-    metrics.fromWindowManager = true;
-}
 
 }   // namespace kwt::user
 

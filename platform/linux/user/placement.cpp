@@ -326,8 +326,6 @@ QMargins FrameMargins(const Window* window)
         QMargins margins = native->frameMargins();
         if (!margins.isNull()) {
             observedMargins = margins;
-            if (window->state == ShowState::Normal && (window->style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW)
-                LearnFrameMetrics(margins);
             return margins;
         }
     }

@@ -203,10 +203,6 @@ void SetNativeWindowClass(Window* window);
 // maximize button that the window's style does not ask for, and treats an
 // owned overlapped window as the normal window it is; before each show.
 void SetNativeWindowType(Window* window);
-// The frame a window manager put around a normal overlapped window with a
-// caption and a sizing border, where it did not tell the frame metrics when
-// asked (it never answers, or not in time): they are that frame from now on.
-void LearnFrameMetrics(const QMargins& frame);
 // Whether a window manager runs on the X server (false on other displays).
 bool WindowManagerRunning();
 // Whether the window manager has the window's native window minimized
@@ -225,7 +221,8 @@ bool AskKeyboardMoveOrSize(Window* window, bool size);
 bool DisplayFocusIsOn(const Window* window);
 // Asks the window manager for the frame it would put around the widget's
 // native window, which need not be mapped; false without an X11 display, a
-// window manager that answers such a question, or an answer within a second.
+// window manager that answers such a question, or an answer within half a
+// second (none is waited for once one did not come).
 bool AskFrameExtents(QWidget* widget, QMargins* extents);
 
 }   // namespace kwt::user
