@@ -69,13 +69,21 @@ public:
     std::vector<std::pair<QChar, QPushButton*>> letters;   // the buttons' mnemonics
     // The button that had the focus last. Qt moves the focus among the
     // buttons by itself (Tab, a click), also in the moment after the box
-    // regains the activation and before the layer hears of it.
+    // regains the activation and before the layer hears of it. The box
+    // passes its own focus on to it, so that the layer focusing the box then
+    // leaves the button be: a key pressed meanwhile (Space, down until it is
+    // let go) stays with it.
     QPointer<QPushButton> lastFocused;
 
     void WatchFocusOf(QPushButton* button) { button->installEventFilter(this); }
+    void Remember(QPushButton* button)
+    {
+        lastFocused = button;
+        setFocusProxy(button);
+    }
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn) lastFocused = static_cast<QPushButton*>(object);
+        if (event->type() == QEvent::FocusIn) Remember(static_cast<QPushButton*>(object));
         return QDialog::eventFilter(object, event);
     }
 
@@ -291,7 +299,10 @@ BoxWidget* BuildWidget(OpenBox& open, const char* text, const char* caption, UIN
         });
         AddLetterShortcut(widget, button, entry.text);
         widget->WatchFocusOf(button);
-        if (i == defaultIndex) button->setDefault(true);
+        if (i == defaultIndex) {
+            button->setDefault(true);
+            widget->Remember(button);
+        }
         buttons->addWidget(button);
         open.buttons.push_back(button);
     }
