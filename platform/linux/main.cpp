@@ -1,6 +1,7 @@
 // The process entry point of every program: starts Qt and hands over to WinMain.
 #include <windows.h>
 
+#include "controls/controls.h"
 #include "gdi/fonts.h"
 #include "kernel/profile.h"
 #include "user/display.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     const auto application = kwt::user::StartApplication(argc, argv);
     kwt::gdi::ChooseStyleForTheFonts();
     kwt::user::InstallSessionEnd();
+    // The system's control classes exist before the program's first line, as on Win32.
+    kwt::controls::RegisterControlClasses();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

@@ -4,7 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <zlib.h>
+#include <lz4.h>
+#include <lz4hc.h>
 
 namespace rc {
 
@@ -75,16 +76,18 @@ std::string ArrayOrNull(const std::string& name, size_t count)
     return count ? name + ", " + std::to_string(count) : "nullptr, 0";
 }
 
-// The bytes deflated (a zlib stream) at the strongest level: the pictures
-// of a program are most of its size, and their large even areas pack well.
-std::string Deflate(const std::string& bytes)
+// The bytes compressed as one LZ4 block at the strongest level: the
+// pictures of a program are most of its size, and their large even areas
+// pack well; an LZ4 block unpacks many times faster than a deflate stream,
+// so a program's start does not wait for its pictures.
+std::string Compress(const std::string& bytes)
 {
-    uLongf size = compressBound(uLong(bytes.size()));
-    std::string packed(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                  uLong(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
-        throw std::runtime_error("out of memory while packing a picture");
-    packed.resize(size);
+    if (bytes.size() > size_t(LZ4_MAX_INPUT_SIZE)) throw std::runtime_error("a picture too large to pack");
+    std::string packed(size_t(LZ4_compressBound(int(bytes.size()))), '\0');
+    const int size = LZ4_compress_HC(bytes.data(), packed.data(), int(bytes.size()), int(packed.size()),
+                                     LZ4HC_CLEVEL_MAX);
+    if (size <= 0) throw std::runtime_error("out of memory while packing a picture");
+    packed.resize(size_t(size));
     return packed;
 }
 
@@ -110,7 +113,7 @@ std::string BreakTextRuns(const std::string& packed)
     return out;
 }
 
-// Bitmaps are stored deflated, text runs broken, with the size of the file
+// Bitmaps are stored compressed, text runs broken, with the size of the file
 // they unpack to; icons as the files are (unpacked size 0).
 void EmitFiles(std::ostream& out, const std::vector<FileResource>& files, const char* prefix, const char* arrayName,
                bool pack)
@@ -251,7 +254,7 @@ std::string EmitTable(const Script& script, const std::string& scriptPath, const
 
 std::string PackPicture(const std::string& file)
 {
-    return BreakTextRuns(Deflate(file));
+    return BreakTextRuns(Compress(file));
 }
 
 std::string EmitDepfile(const std::string& output, const std::vector<std::string>& files)

@@ -14,7 +14,7 @@ namespace rc {
 // global constant tableName, of type kwt::resources::ResourceTable.
 std::string EmitTable(const Script& script, const std::string& scriptPath, const std::string& tableName);
 
-// A bitmap's file as the table stores it: deflated (a zlib stream), with a
+// A bitmap's file as the table stores it: compressed (one LZ4 block), with a
 // zero byte after every run of three printable characters, so that the
 // program's file shows no words made of compressed data.
 std::string PackPicture(const std::string& file);

@@ -39,7 +39,9 @@ LRESULT CALLBACK HelperWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     ModalRun& run = *modalRun;
     HWND active = GetActiveWindow();
     if (!run.dialog) {
-        if (!active || active == Frame()) return 0;  // the modal loop has not started yet
+        // Not yet up: a dialog is active from its WM_INITDIALOG on (its
+        // first control takes the focus), and shows once its queue runs dry.
+        if (!active || active == Frame() || !IsWindowVisible(active)) return 0;
         run.dialog = active;
         run.seenAt = GetTickCount();
         run.busy = true;

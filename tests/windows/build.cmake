@@ -27,7 +27,7 @@ endif()
 
 execute_process(
   COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --parallel 4
-          --target brambles oldharbor lantern dialog_text kwt_package_windows
+          --target brambles oldharbor lantern dialog_text kwt_package_windows conformance_probes
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "Building the Windows programs failed (${result})")

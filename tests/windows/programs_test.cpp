@@ -20,7 +20,7 @@
 #include <set>
 #include <string>
 
-#include <zlib.h>
+#include <lz4.h>
 
 extern const kwt::resources::ResourceTable kBramblesResources;
 extern const kwt::resources::ResourceTable kOldHarborResources;
@@ -172,9 +172,9 @@ bool Printable(unsigned char c)
     return c == '\t' || (c >= 0x20 && c < 0x7f);
 }
 
-// The file a bitmap of our table unpacks to: our compiler stores it deflated
-// with a zero byte after every run of three printable characters. Empty
-// when the bytes are not so stored.
+// The file a bitmap of our table unpacks to: our compiler stores it as one
+// LZ4 block with a zero byte after every run of three printable characters.
+// Empty when the bytes are not so stored.
 std::string UnpackedFile(const kwt::resources::BinaryResource& bitmap)
 {
     std::string stream;
@@ -187,11 +187,8 @@ std::string UnpackedFile(const kwt::resources::BinaryResource& bitmap)
         }
     }
     std::string file(bitmap.unpackedSize, '\0');
-    uLongf size = uLongf(file.size());
-    if (uncompress(reinterpret_cast<Bytef*>(file.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
-                   uLong(stream.size())) != Z_OK ||
-        size != file.size())
-        return std::string();
+    const int size = LZ4_decompress_safe(stream.data(), file.data(), int(stream.size()), int(file.size()));
+    if (size < 0 || size_t(size) != file.size()) return std::string();
     return file;
 }
 
@@ -207,7 +204,7 @@ size_t LongestTextRun(const unsigned char* bytes, size_t size)
 }
 
 // BITMAP statements store the file without its 14-byte file header; ours
-// stores the whole file, deflated to a fraction of its size, with no run of
+// stores the whole file, compressed to a fraction of its size, with no run of
 // printable characters long enough to read as a word.
 TEST_P(WindowsProgram, BitmapsAreTheFilesOurCompilerTakes)
 {

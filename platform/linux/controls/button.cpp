@@ -23,11 +23,37 @@ DWORD ButtonType(DWORD style)
     return style & BS_TYPEMASK;
 }
 
-void NotifyClicked(HWND window)
+// A click the player made with the pointer notifies through the queue (Qt's
+// handlers run no window procedure); BM_CLICK notifies the parent at once,
+// as on Win32, once the widget's own click is over.
+bool clickByMessage = false;
+bool clickedByMessage = false;
+
+void SendClicked(HWND window)
 {
     const user::Window* record = user::FindWindowRecord(window);
     if (!record || !record->parent) return;
+    SendMessageA(record->parent, WM_COMMAND, MAKEWPARAM(WORD(record->id), BN_CLICKED), LPARAM(window));
+}
+
+void NotifyClicked(HWND window)
+{
+    if (clickByMessage) {
+        clickedByMessage = true;
+        return;
+    }
+    const user::Window* record = user::FindWindowRecord(window);
+    if (!record || !record->parent) return;
     user::SendSoon(record->parent, WM_COMMAND, MAKEWPARAM(WORD(record->id), BN_CLICKED), LPARAM(window));
+}
+
+void ClickByMessage(HWND window, QAbstractButton* button)
+{
+    clickByMessage = true;
+    clickedByMessage = false;
+    button->click();
+    clickByMessage = false;
+    if (clickedByMessage) SendClicked(window);
 }
 
 class PushButtonWidget : public QPushButton {
@@ -70,6 +96,13 @@ private:
 // next) are exclusive.
 void UncheckGroupRadios(HWND window);
 
+// A radio button is a tab stop while it is the checked one of its group.
+void SetRadioTabStop(HWND window, bool checked)
+{
+    if (user::Window* record = user::FindWindowRecord(window))
+        record->style = checked ? record->style | WS_TABSTOP : record->style & ~WS_TABSTOP;
+}
+
 class RadioWidget : public QRadioButton {
 public:
     RadioWidget(HWND window, DWORD type, QWidget* parent) : QRadioButton(parent), window_(window), type_(type)
@@ -83,6 +116,7 @@ protected:
     {
         if (type_ != BS_AUTORADIOBUTTON || isChecked()) return;
         setChecked(true);
+        SetRadioTabStop(window_, true);
         UncheckGroupRadios(window_);
     }
 
@@ -129,7 +163,10 @@ void UncheckGroupRadios(HWND window)
         if (*it == window) continue;
         const user::Window* sibling = user::FindWindowRecord(*it);
         if (sibling && ControlKindOf(*it) == ControlKind::Button && ButtonType(sibling->style) == BS_AUTORADIOBUTTON) {
-            if (auto* radio = dynamic_cast<QRadioButton*>(sibling->client)) radio->setChecked(false);
+            if (auto* radio = dynamic_cast<QRadioButton*>(sibling->client)) {
+                radio->setChecked(false);
+                SetRadioTabStop(*it, false);
+            }
         }
     }
 }
@@ -193,7 +230,10 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         break;
     case BM_GETCHECK: return button ? CheckStateOf(button) : BST_UNCHECKED;
     case BM_SETCHECK:
-        if (button) SetCheckState(button, UINT(wParam));
+        if (button) {
+            SetCheckState(button, UINT(wParam));
+            if (dynamic_cast<QRadioButton*>(button)) SetRadioTabStop(window, wParam == BST_CHECKED);
+        }
         return 0;
     case BM_GETSTATE:
         return button
@@ -203,7 +243,17 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (button) button->setDown(wParam != 0);
         return 0;
     case BM_CLICK:
-        if (button && button->isEnabled()) button->click();
+        if (button && button->isEnabled()) ClickByMessage(window, button);
+        return 0;
+    case WM_KEYDOWN:
+        // Space holds the button down; letting it go clicks it, as on Win32.
+        if (wParam == VK_SPACE && button && button->isEnabled()) button->setDown(true);
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && button && button->isDown()) {
+            button->setDown(false);
+            ClickByMessage(window, button);
+        }
         return 0;
     case BM_SETSTYLE: {
         user::Window* record = user::FindWindowRecord(window);

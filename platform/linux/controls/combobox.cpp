@@ -16,6 +16,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kwt::controls {
@@ -76,8 +77,10 @@ public:
 
     void hidePopup() override
     {
+        // Only a list that was down closes up (Qt hides it on the way out too).
+        const bool dropped = view()->isVisible();
         QComboBox::hidePopup();
-        Notify(window_, CBN_CLOSEUP);
+        if (dropped) Notify(window_, CBN_CLOSEUP);
     }
 
 protected:
@@ -155,6 +158,63 @@ int SortedPlace(const ComboWidget* combo, const QString& text)
     return index;
 }
 
+// A notification the combo box's own window procedure makes: sent at once.
+void SendNotify(HWND window, int code)
+{
+    const user::Window* record = user::FindWindowRecord(window);
+    if (!record || !record->parent) return;
+    SendMessageA(record->parent, WM_COMMAND, MAKEWPARAM(WORD(record->id), WORD(code)), LPARAM(window));
+}
+
+// The keys of Win32's combo box: the arrows and the page keys choose in the
+// list (Home, End, Left and Right too where no edit field takes them), F4 and
+// Alt with an arrow drop the list or close it. A choosing key notifies even
+// where the choice stays.
+LRESULT ComboKey(HWND window, ComboWidget* combo, DWORD style, UINT message, WPARAM key, LPARAM lParam)
+{
+    const DWORD type = style & 0x3;
+    const bool list = type == CBS_DROPDOWNLIST;
+    if ((message == WM_KEYDOWN && key == VK_F4) || (message == WM_SYSKEYDOWN && (key == VK_UP || key == VK_DOWN))) {
+        if (type == CBS_SIMPLE) return 0;
+        if (combo->view()->isVisible()) combo->hidePopup();
+        else combo->showPopup();
+        return 0;
+    }
+    if (message != WM_KEYDOWN) return DefWindowProcA(window, message, key, lParam);
+    const int count = combo->count();
+    const int current = combo->currentIndex();
+    const int page = std::max(1, combo->maxVisibleItems() - 1);
+    int next;
+    switch (key) {
+    case VK_UP: next = current - 1; break;
+    case VK_DOWN: next = current + 1; break;
+    case VK_PRIOR: next = current - page; break;
+    case VK_NEXT: next = current < 0 ? page - 1 : current + page; break;
+    case VK_LEFT: if (!list) return 0; next = current - 1; break;
+    case VK_RIGHT: if (!list) return 0; next = current + 1; break;
+    case VK_HOME: if (!list) return 0; next = 0; break;
+    case VK_END: if (!list) return 0; next = count - 1; break;
+    default: return 0;
+    }
+    if (count == 0) return 0;
+    combo->select(std::clamp(next, 0, count - 1));
+    if (type != CBS_SIMPLE) SendNotify(window, CBN_SELENDOK);
+    SendNotify(window, CBN_SELCHANGE);
+    return 0;
+}
+
+// A letter in a drop-down list chooses the next item that starts with it.
+void ComboCharacter(HWND window, ComboWidget* combo, WPARAM character)
+{
+    if (combo->lineEdit() || character < 0x20) return;
+    const char text[2] = {char(character), '\0'};
+    const int found = FindItem(combo, WPARAM(combo->currentIndex()), text, false);
+    if (found == CB_ERR) return;
+    combo->select(found);
+    SendNotify(window, CBN_SELENDOK);
+    SendNotify(window, CBN_SELCHANGE);
+}
+
 bool ValidIndex(const ComboWidget* combo, WPARAM index)
 {
     return INT_PTR(index) >= 0 && INT_PTR(index) < combo->count();
@@ -175,7 +235,9 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         const int closed = combo->sizeHint().height();
         const int item = std::max(1, combo->fontMetrics().height() + 2);
         combo->setMaxVisibleItems(std::max(1, (create->cy - closed) / item));
-        SetWindowPos(window, nullptr, 0, 0, create->cx, closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // A combo box made as a window of its own keeps the size it was made with.
+        if (create->style & WS_CHILD)
+            SetWindowPos(window, nullptr, 0, 0, create->cx, closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case CB_ADDSTRING: {
@@ -243,6 +305,14 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_GETTEXT:
         return CopyAnsiText(base::AnsiFromText(combo->shownText()), reinterpret_cast<char*>(lParam), index);
     case WM_GETTEXTLENGTH: return LRESULT(base::AnsiFromText(combo->shownText()).size());
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        const user::Window* record = user::FindWindowRecord(window);
+        return ComboKey(window, combo, record ? record->style : 0, message, wParam, lParam);
+    }
+    case WM_CHAR:
+        ComboCharacter(window, combo, wParam);
+        return 0;
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_ERASEBKGND: return 1;
     }

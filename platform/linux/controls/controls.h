@@ -1,11 +1,19 @@
 // The predefined control classes of dialogs, made of Qt widgets: "Static",
 // "Button", "ScrollBar" and "ComboBox". Each is a widget class of the window
 // system (user/user.h): CreateWindowExA with the class name builds the
-// widget, Qt handles its input, and the control tells its parent what the
-// player did with the notifications Win32 sends (WM_COMMAND with BN_CLICKED
-// or CBN_SELCHANGE, WM_HSCROLL and WM_VSCROLL), delivered through the queue.
-// Their window procedures answer the class's messages (BM_, CB_, SBM_, STM_,
-// WM_SETTEXT, WM_GETTEXT, WM_GETDLGCODE ...).
+// widget, Qt handles its pointer input, and the control tells its parent what
+// the player did with the notifications Win32 sends (WM_COMMAND with
+// BN_CLICKED or CBN_SELCHANGE, WM_HSCROLL and WM_VSCROLL), delivered through
+// the queue. Their window procedures answer the class's messages (BM_, CB_,
+// SBM_, STM_, WM_SETTEXT, WM_GETTEXT, WM_GETDLGCODE ...).
+//
+// The keyboard has one way into a control: a key pressed on a control's
+// widget is queued as the WM_KEYDOWN and WM_KEYUP Win32 gives the focus
+// window (only the edit field of a combo box edits its own text), and the
+// control's window procedure does with WM_KEYDOWN, WM_KEYUP and WM_CHAR what
+// Win32's does, telling its parent at once. So a key from the player, from
+// SendMessageA or from PostMessageA does the same, once; in a dialog,
+// IsDialogMessageA takes Tab, Enter, Escape and the mnemonics out first.
 #pragma once
 
 #include <windows.h>

@@ -6,7 +6,6 @@
 #include "controls/controls.h"
 #include "user/user.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -213,41 +212,6 @@ void ScrollBarWidget::timerEvent(QTimerEvent* event)
     update();
 }
 
-void ScrollBarWidget::keyPressEvent(QKeyEvent* event)
-{
-    int code;
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Up: code = SB_LINELEFT; break;
-    case Qt::Key_Right:
-    case Qt::Key_Down: code = SB_LINERIGHT; break;
-    case Qt::Key_PageUp: code = SB_PAGELEFT; break;
-    case Qt::Key_PageDown: code = SB_PAGERIGHT; break;
-    case Qt::Key_Home: code = SB_TOP; break;
-    case Qt::Key_End: code = SB_BOTTOM; break;
-    default: event->ignore(); return;
-    }
-    notify_(code, 0);
-}
-
-void ScrollBarWidget::keyReleaseEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        // One end for a held key: the repeats come as presses only.
-        if (!event->isAutoRepeat()) notify_(SB_ENDSCROLL, 0);
-        return;
-    default: event->ignore();
-    }
-}
-
 void ScrollBarWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange && !isEnabled() && pressed_ != QStyle::SC_None) endPress();
@@ -285,6 +249,26 @@ LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         if (wParam) *reinterpret_cast<LPINT>(wParam) = bar->minimum();
         if (lParam) *reinterpret_cast<LPINT>(lParam) = bar->maximum();
         return 0;
+    case WM_KEYDOWN: {
+        // The keyboard's scroll codes go to the parent at once; the bar
+        // moves when the parent moves it, as on Win32.
+        int code = -1;
+        switch (wParam) {
+        case VK_LEFT:
+        case VK_UP: code = SB_LINEUP; break;
+        case VK_RIGHT:
+        case VK_DOWN: code = SB_LINEDOWN; break;
+        case VK_PRIOR: code = SB_PAGEUP; break;
+        case VK_NEXT: code = SB_PAGEDOWN; break;
+        case VK_HOME: code = SB_TOP; break;
+        case VK_END: code = SB_BOTTOM; break;
+        }
+        const user::Window* record = user::FindWindowRecord(window);
+        if (code >= 0 && record && record->parent)
+            SendMessageA(record->parent, (record->style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL, WPARAM(code),
+                         LPARAM(window));
+        return 0;
+    }
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_ERASEBKGND: return 1;
     }

@@ -42,8 +42,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -57,7 +55,7 @@ private:
     Qt::Orientation orientation_;
     Notify notify_;
     int minimum_ = 0;
-    int maximum_ = 100;
+    int maximum_ = 0;   // a new scroll bar's range is empty, as on Win32
     int position_ = 0;
 
     QStyle::SubControl pressed_ = QStyle::SC_None;   // what the held button went down on

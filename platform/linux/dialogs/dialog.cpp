@@ -9,8 +9,8 @@
 // sends IDCANCEL, the arrow keys move within a group of buttons, and a
 // control's &-mnemonic (with Alt, or alone where the focused control takes
 // no characters) clicks a button or moves the focus past a static text. The
-// controls are Qt widgets that handle their own input, so these keys are
-// caught on their way to the widgets and become messages to the dialog.
+// keys come to the dialog as the messages the controls' keys become
+// (controls/controls.h), so a key posted or sent by a program does the same.
 #include <windows.h>
 
 #include "controls/controls.h"
@@ -46,6 +46,7 @@ struct DialogState {
     int baseY = 0;          // and per 8 vertical units
     int defaultId = 0;      // the template's default push button, or DM_SETDEFID's
     HWND focus = nullptr;   // the control that had the focus last
+    HWND disabledOwner = nullptr;   // the owner DialogBoxParamA disabled, until it is enabled again
 };
 
 std::unordered_map<HWND, DialogState*>& Dialogs()
@@ -58,6 +59,13 @@ DialogState* StateOf(HWND dialog)
 {
     auto found = Dialogs().find(dialog);
     return found == Dialogs().end() ? nullptr : found->second;
+}
+
+void EnableOwner(DialogState& state)
+{
+    const HWND owner = state.disabledOwner;
+    state.disabledOwner = nullptr;
+    if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
 }
 
 int MulDiv(int number, int numerator, int denominator)
@@ -226,7 +234,7 @@ UINT DialogCodeOf(HWND control)
 }
 
 // The command Enter gives: the focused push button, the default button, IDOK.
-void PressDefault(HWND dialog, HWND focus, bool send)
+void PressDefault(HWND dialog, HWND focus)
 {
     DialogState* state = StateOf(dialog);
     if (!state) return;
@@ -234,120 +242,61 @@ void PressDefault(HWND dialog, HWND focus, bool send)
     const int id = button ? GetDlgCtrlID(button) : IDOK;
     if (!button) button = GetDlgItem(dialog, IDOK);
     if (button && !IsWindowEnabled(button)) return;
-    const WPARAM command = MAKEWPARAM(WORD(id), BN_CLICKED);
-    if (send) SendMessageA(dialog, WM_COMMAND, command, LPARAM(button));
-    else user::SendSoon(dialog, WM_COMMAND, command, LPARAM(button));
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), LPARAM(button));
 }
 
-void PressCancel(HWND dialog, bool send)
+void PressCancel(HWND dialog)
 {
-    const WPARAM command = MAKEWPARAM(IDCANCEL, BN_CLICKED);
-    const LPARAM button = LPARAM(GetDlgItem(dialog, IDCANCEL));
-    if (send) SendMessageA(dialog, WM_COMMAND, command, button);
-    else user::SendSoon(dialog, WM_COMMAND, command, button);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDCANCEL)));
 }
 
 // Acts on a mnemonic: a button is clicked, a static text passes the focus to
 // the tab stop after it.
-bool PressMnemonic(HWND dialog, HWND focus, QChar key, bool send)
+bool PressMnemonic(HWND dialog, HWND focus, QChar key)
 {
     const HWND target = FindMnemonic(dialog, focus, key);
     if (!target) return false;
     if (IsStaticLike(target)) {
         const HWND next = GetNextDlgTabItem(dialog, target, FALSE);
-        if (!next) return true;
-        if (send) SendMessageA(dialog, WM_NEXTDLGCTL, WPARAM(next), TRUE);
-        else user::SendSoon(dialog, WM_NEXTDLGCTL, WPARAM(next), TRUE);
-    } else if (send) {
-        SendMessageA(target, BM_CLICK, 0, 0);
+        if (next) SendMessageA(dialog, WM_NEXTDLGCTL, WPARAM(next), TRUE);
     } else {
-        user::SendSoon(target, BM_CLICK, 0, 0);
+        SendMessageA(target, BM_CLICK, 0, 0);
     }
     return true;
 }
 
 // An arrow key on a button moves through its group; a radio button that
 // takes the focus this way is clicked too.
-bool MoveInGroup(HWND dialog, HWND focus, bool previous, bool send)
+bool MoveInGroup(HWND dialog, HWND focus, bool previous)
 {
     if (!focus) return false;
     const HWND next = GetNextDlgGroupItem(dialog, focus, previous);
     if (!next || next == focus) return true;
-    const bool radio = DialogCodeOf(next) & DLGC_RADIOBUTTON;
-    if (send) {
-        SendMessageA(dialog, WM_NEXTDLGCTL, WPARAM(next), TRUE);
-        if (radio) SendMessageA(next, BM_CLICK, 0, 0);
-    } else {
-        user::SendSoon(dialog, WM_NEXTDLGCTL, WPARAM(next), TRUE);
-        if (radio) user::SendSoon(next, BM_CLICK, 0, 0);
-    }
+    SendMessageA(dialog, WM_NEXTDLGCTL, WPARAM(next), TRUE);
+    if (DialogCodeOf(next) & DLGC_RADIOBUTTON) SendMessageA(next, BM_CLICK, 0, 0);
     return true;
 }
 
-// ---- The keyboard of dialogs made of Qt controls ----
+// ---- The dialog's part in the keyboard ----
 
-QChar KeyCharacter(const QKeyEvent* event)
-{
-    const int key = event->key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return QChar(key);
-    const QString text = event->text();
-    return text.size() == 1 && text[0].isPrint() ? text[0] : QChar();
-}
-
+// The keys reach the controls as messages (controls/controls.h), and
+// IsDialogMessageA takes the dialog's own out of them in the modal loop. A
+// key on the dialog itself (no control has the focus) is a message to it.
 class DialogKeyboard : public QObject {
 public:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !object->isWidgetType()) return false;
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !object->isWidgetType())
+            return false;
         auto* widget = static_cast<QWidget*>(object);
-        // Only the first delivery: to the focus widget of its window, or to
-        // a window without one. A key the widget leaves goes on to its
-        // parents, and is not looked at again.
-        QWidget* focusWidget = widget->window()->focusWidget();
-        if (focusWidget ? widget != focusWidget : !widget->isWindow()) return false;
         HWND dialog = nullptr, control = nullptr;
-        if (!FindDialogOf(user::WindowFromWidget(widget), &dialog, &control)) return false;
-        // The layer's own windows inside a dialog get their keys as messages;
-        // IsDialogMessageA deals with them in the modal loop.
-        if (control && controls::ControlKindOf(control) == controls::ControlKind::None) return false;
-        return HandleKey(dialog, control, static_cast<QKeyEvent*>(event));
-    }
-
-private:
-    static bool HandleKey(HWND dialog, HWND control, const QKeyEvent* event)
-    {
-        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-        const bool alt = modifiers & Qt::AltModifier;
-        const bool ctrl = modifiers & Qt::ControlModifier;
-        const UINT code = control ? DialogCodeOf(control) : 0;
-        switch (event->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            if (alt || ctrl) return false;
-            user::SendSoon(dialog, WM_NEXTDLGCTL, event->key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier),
-                           FALSE);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (alt) return false;
-            PressDefault(dialog, control, false);
-            return true;
-        case Qt::Key_Escape: PressCancel(dialog, false); return true;
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-            if (code & DLGC_WANTARROWS || alt || ctrl) return false;
-            return MoveInGroup(dialog, control, event->key() == Qt::Key_Left || event->key() == Qt::Key_Up, false);
-        default: break;
-        }
-        const QChar key = KeyCharacter(event);
-        if (key.isNull() || ctrl) return false;
-        if (!alt && (code & DLGC_WANTCHARS)) return false;
-        return PressMnemonic(dialog, control, key, false);
+        if (!FindDialogOf(user::WindowFromWidget(widget), &dialog, &control) || control) return false;
+        const user::Window* record = RecordOf(dialog);
+        if (!record || (widget != record->client && widget != record->outer)) return false;
+        user::PostKeyEvent(dialog, static_cast<QKeyEvent*>(event));
+        return true;
     }
 };
-
 void WatchDialogKeys()
 {
     static bool watching = false;
@@ -578,9 +527,18 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
     RegisterDialogClass();
     WatchDialogKeys();
 
+    // As on Win32 the owner is disabled before the dialog exists, and
+    // enabled again by EndDialog (or here, for a dialog that ends otherwise).
     DialogState state;
+    if (owner && IsWindowEnabled(owner)) {
+        EnableWindow(owner, FALSE);
+        state.disabledOwner = owner;
+    }
     const HWND window = CreateFromTemplate(*dialog, instance, owner, dialogProc, state);
-    if (!window) return -1;
+    if (!window) {
+        EnableOwner(state);
+        return -1;
+    }
 
     const HWND first = NextControl(window, nullptr, false, false);
     const LRESULT focusDefault = SendMessageA(window, WM_INITDIALOG, WPARAM(first), initParam);
@@ -590,18 +548,35 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
         SetFocus(state.focus ? state.focus : window);
     }
     if (IsWindow(window) && !state.ended) {
-        ShowWindow(window, SW_SHOWNORMAL);
-        if (state.focus && IsWindow(state.focus) && GetFocus() != state.focus && focusDefault) SetFocus(state.focus);
         // A message taken after the end (what a sent message's EndDialog
         // left in the queue) is dropped, as Win32's dialog loop drops it.
-        kwt::user::RunModalLoop(window, state.ended, [window, &state](MSG& message) {
-            return state.ended || IsDialogMessageA(window, &message) != 0;
-        });
+        // The dialog shows when its queue first runs dry: what WM_INITDIALOG
+        // posted, and timers already due, come to it before it shows.
+        kwt::user::RunModalLoop(
+            window, state.ended,
+            [window, &state](MSG& message) { return state.ended || IsDialogMessageA(window, &message) != 0; },
+            [window, &state, focusDefault] {
+                ShowWindow(window, SW_SHOWNORMAL);
+                if (focusDefault && state.focus && IsWindow(state.focus) && GetFocus() != state.focus)
+                    SetFocus(state.focus);
+            });
     }
+    EnableOwner(state);
     const INT_PTR result = state.result;
     if (IsWindow(window)) DestroyWindow(window);
     return result;
 }
+
+namespace {
+
+void RestoreFocus(HWND dialog, const DialogState* state)
+{
+    HWND target = state && state->focus && IsChild(dialog, state->focus) ? state->focus : nullptr;
+    if (!target) target = NextControl(dialog, nullptr, false, false);
+    if (target) SetFocus(target);
+}
+
+}   // namespace
 
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result)
 {
@@ -609,6 +584,18 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result)
     if (!state) return FALSE;
     state->result = result;
     state->ended = true;
+    // As on Win32: the owner comes back first, the focus leaves the controls
+    // for the dialog itself, and the dialog hides, so the activation goes
+    // back to the owner.
+    EnableOwner(*state);
+    const HWND focus = GetFocus();
+    if (focus && IsChild(dialog, focus)) SetFocus(dialog);
+    ShowWindow(dialog, SW_HIDE);
+    // The dialog's loop may be waiting in GetMessageA for the next message
+    // (an EndDialog from a message the pump sent on its own, such as a
+    // button's click or the display's activation): this one brings it back
+    // to see the end.
+    PostMessageA(dialog, WM_NULL, 0, 0);
     return TRUE;
 }
 
@@ -640,12 +627,19 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         }
         return 0;
     }
-    case WM_SETFOCUS: {
-        HWND target = state && state->focus && IsChild(dialog, state->focus) ? state->focus : nullptr;
-        if (!target) target = NextControl(dialog, nullptr, false, false);
-        if (target) SetFocus(target);
+    case WM_ACTIVATE:
+        // Win32's dialog keeps its control's focus across its deactivation
+        // and gives it back, straight to the control, when it is active again.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (state && FocusedControlOf(dialog)) state->focus = FocusedControlOf(dialog);
+        } else if (!IsIconic(dialog)) {
+            RestoreFocus(dialog, state);
+        }
         return 0;
-    }
+    case WM_SETFOCUS:
+        // EndDialog gave the focus to the dialog itself: it stays there.
+        if (!state || !state->ended) RestoreFocus(dialog, state);
+        return 0;
     case DM_GETDEFID:
         if (state && state->defaultId && GetDlgItem(dialog, state->defaultId))
             return MAKELONG(state->defaultId, DC_HASDEFID);
@@ -684,18 +678,18 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG message)
             return TRUE;
         case VK_RETURN:
             if (wantsAll) break;
-            PressDefault(dialog, focus, true);
+            PressDefault(dialog, focus);
             return TRUE;
         case VK_ESCAPE:
             if (wantsAll) break;
-            PressCancel(dialog, true);
+            PressCancel(dialog);
             return TRUE;
         case VK_LEFT:
         case VK_UP:
         case VK_RIGHT:
         case VK_DOWN:
             if (wantsAll || (code & DLGC_WANTARROWS)) break;
-            MoveInGroup(dialog, focus, message->wParam == VK_LEFT || message->wParam == VK_UP, true);
+            MoveInGroup(dialog, focus, message->wParam == VK_LEFT || message->wParam == VK_UP);
             return TRUE;
         }
         break;
@@ -705,11 +699,11 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG message)
             if (!wantsAll) return TRUE;
             break;
         }
-        if (!wantsAll && !(code & DLGC_WANTCHARS) && PressMnemonic(dialog, focus, CharOf(message->wParam), true))
+        if (!wantsAll && !(code & DLGC_WANTCHARS) && PressMnemonic(dialog, focus, CharOf(message->wParam)))
             return TRUE;
         break;
     case WM_SYSCHAR:
-        if (PressMnemonic(dialog, focus, CharOf(message->wParam), true)) return TRUE;
+        if (PressMnemonic(dialog, focus, CharOf(message->wParam))) return TRUE;
         break;
     }
     TranslateMessage(message);
@@ -783,14 +777,17 @@ UINT WINAPI GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
     if (translated) *translated = FALSE;
     char text[32];
     if (!GetDlgItemTextA(dialog, id, text, sizeof text)) return 0;
+    // Blanks first, then a number in decimal digits, read up to the first
+    // character that is no digit; without a sign's limit an unsigned read
+    // of "-n" wraps as strtoul's does.
     const char* start = text;
     while (*start == ' ') ++start;
     char* end = nullptr;
     errno = 0;
     const long long value = std::strtoll(start, &end, 10);
-    while (end && *end == ' ') ++end;
-    if (end == start || (end && *end) || errno == ERANGE) return 0;
-    if (isSigned ? (value < INT32_MIN || value > INT32_MAX) : (value < 0 || value > UINT32_MAX)) return 0;
+    if (end == start || errno == ERANGE) return 0;
+    if (isSigned ? (value < INT32_MIN || value > INT32_MAX) : (value < -INT64_C(0xFFFFFFFF) || value > UINT32_MAX))
+        return 0;
     if (translated) *translated = TRUE;
     return UINT(value);
 }

@@ -97,6 +97,7 @@ struct OpenBox {
     int result = 0;
     bool done = false;
     bool watched = false;
+    int spaceDown = 0;   // the button Space went down on, until it comes up
     kwt::dialogs::MessageBoxRecord info;
     kwt::dialogs::OpenMessageBox shown;
 };
@@ -122,6 +123,28 @@ void EndBox(OpenBox* open, int result)
     PostMessageA(open->box, WM_NULL, 0, 0);
 }
 
+int FocusedOrDefaultResult(const OpenBox* open, bool orDefault)
+{
+    for (size_t i = 0; i < open->buttons.size(); ++i)
+        if (open->buttons[i]->hasFocus()) return open->kind->buttons[i].result;
+    if (orDefault)
+        for (size_t i = 0; i < open->buttons.size(); ++i)
+            if (open->buttons[i]->isDefault()) return open->kind->buttons[i].result;
+    return 0;
+}
+
+void BoxKey(OpenBox* open, bool down, WPARAM key)
+{
+    if (key == VK_RETURN && down) {
+        if (int result = FocusedOrDefaultResult(open, true)) EndBox(open, result);
+    } else if (key == VK_ESCAPE && down) {
+        if (open->kind->escapeResult) EndBox(open, open->kind->escapeResult);
+    } else if (key == VK_SPACE) {
+        if (down) open->spaceDown = FocusedOrDefaultResult(open, false);
+        else if (open->spaceDown) EndBox(open, open->spaceDown);
+    }
+}
+
 LRESULT CALLBACK MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     OpenBox* open = FindOpenBox(window);
@@ -138,6 +161,15 @@ LRESULT CALLBACK MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE:
         if (open && !open->done && open->kind->escapeResult) EndBox(open, open->kind->escapeResult);
         return 0;   // the box goes when MessageBoxA is done with it
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        // Keys sent or posted to the box (GetFocus names the box, whose
+        // buttons are its own widgets) do what they do on Win32's focused
+        // button: Enter presses the focused button (else the default one),
+        // Space pressed and let go presses the focused one, Escape is the
+        // close button.
+        if (open && !open->done) BoxKey(open, message == WM_KEYDOWN, wParam);
+        return 0;
     case WM_ACTIVATE:
         // As a dialog keeps its focused control, the box keeps its button
         // while another window is active.

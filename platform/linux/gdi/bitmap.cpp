@@ -7,6 +7,7 @@
 #include "base/little_endian.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -14,7 +15,7 @@
 #include <tuple>
 #include <new>
 
-#include <zlib.h>
+#include <lz4.h>
 
 namespace kwt::gdi {
 
@@ -508,79 +509,48 @@ bool DecodeBmpFile(const uint8_t* file, size_t size, DecodedImage* image)
 
 namespace {
 
-// Unpacks a deflated picture piece by piece, handing each piece of the file
-// to take(bytes, count, offset); false when the stream is damaged or
-// unpacks to another size than it says. Nothing but zlib's own state is
-// allocated, however large the picture.
-template <class Take>
-bool InflatePicture(const ScaledPicture& picture, Take&& take)
+// A picture's .bmp file unpacked from its LZ4 block into `file`, which holds
+// its unpackedSize bytes; false when the block is malformed or unpacks to
+// another size than it says. Only the block itself is copied, without the
+// resource compiler's zeros.
+bool UnpackPicture(const ScaledPicture& picture, uint8_t* file)
 {
-    // No picture a bitmap may hold unpacks to more than the most pixels at
-    // 32 bits each with the widest rows' padding, headers and colour table.
-    constexpr size_t kMostUnpacked = kMaxPixels * 4 + size_t(kMaxSide) * 4 + 2048;
-    if (!picture.file || picture.unpackedSize > kMostUnpacked) return false;
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) return false;
-    uint8_t in[4096], out[16384];
-    size_t next = 0, total = 0;
-    int run = 0, result = Z_OK;
-    bool sound = true;
-    while (sound && result != Z_STREAM_END) {
-        if (stream.avail_in == 0) {
-            // The zero byte after each run of three printable characters is
-            // the resource compiler's, not the stream's.
-            uInt count = 0;
-            while (count < sizeof in && next < picture.size) {
-                const uint8_t c = picture.file[next++];
-                in[count++] = c;
-                run = (c == '\t' || (c >= 0x20 && c < 0x7f)) ? run + 1 : 0;
-                if (run == 3) {
-                    if (next == picture.size || picture.file[next] != 0) return inflateEnd(&stream), false;
-                    ++next;
-                    run = 0;
-                }
-            }
-            if (count == 0) break;   // the stream ends early
-            stream.next_in = in;
-            stream.avail_in = count;
+    std::unique_ptr<char[]> block(new (std::nothrow) char[picture.size ? picture.size : 1]);
+    if (!block) return false;
+    // The zero byte after each run of three printable characters is the
+    // resource compiler's, not the block's.
+    size_t length = 0;
+    int run = 0;
+    for (size_t i = 0; i < picture.size; ++i) {
+        const uint8_t c = picture.file[i];
+        block[length++] = char(c);
+        run = (c == '\t' || (c >= 0x20 && c < 0x7f)) ? run + 1 : 0;
+        if (run == 3) {
+            if (++i == picture.size || picture.file[i] != 0) return false;
+            run = 0;
         }
-        stream.next_out = out;
-        stream.avail_out = sizeof out;
-        result = inflate(&stream, Z_NO_FLUSH);
-        const size_t produced = sizeof out - stream.avail_out;
-        sound = (result == Z_OK || result == Z_STREAM_END || (result == Z_BUF_ERROR && stream.avail_in == 0)) &&
-                total + produced <= picture.unpackedSize;
-        if (sound && produced) take(out, produced, total);
-        total += produced;
     }
-    inflateEnd(&stream);
-    return sound && result == Z_STREAM_END && total == picture.unpackedSize;
+    const int unpacked = LZ4_decompress_safe(block.get(), reinterpret_cast<char*>(file), int(length),
+                                             int(picture.unpackedSize));
+    return unpacked >= 0 && size_t(unpacked) == picture.unpackedSize;
 }
 
-// The most a .bmp file's headers and colour table take: the file header,
-// the largest info header and 256 colours.
-constexpr size_t kMostBmpHead = 14 + 124 + 256 * 4;
-
 // Decodes a picture as DecodePicture does, or with `headerOnly` makes every
-// check (a deflated stream is unpacked to its end, but only its headers are
-// kept) and gives its size and kind without decoding its pixels.
+// check (a packed file is unpacked whole, then let go) and gives its size and
+// kind without decoding its pixels.
 bool ReadPicture(const ScaledPicture& picture, bool headerOnly, DecodedImage* image)
 {
     if (!picture.unpackedSize)
         return DecodeBmp(picture.file, picture.size, image, headerOnly ? picture.size : 0);
-    std::unique_ptr<uint8_t[]> file;
-    const size_t kept = headerOnly ? std::min(picture.unpackedSize, kMostBmpHead) : picture.unpackedSize;
-    try {
-        file.reset(new uint8_t[kept]);
-    } catch (const std::bad_alloc&) {
+    // No picture a bitmap may hold unpacks to more than the most pixels at
+    // 32 bits each with the widest rows' padding, headers and colour table.
+    constexpr size_t kMostUnpacked = kMaxPixels * 4 + size_t(kMaxSide) * 4 + 2048;
+    static_assert(kMostUnpacked <= size_t(LZ4_MAX_INPUT_SIZE));
+    if (!picture.file || picture.unpackedSize > kMostUnpacked || picture.size > size_t(LZ4_MAX_INPUT_SIZE))
         return false;
-    }
-    const bool unpacked = InflatePicture(picture, [&](const uint8_t* bytes, size_t count, size_t offset) {
-        if (offset < kept) memcpy(file.get() + offset, bytes, std::min(count, kept - offset));
-    });
-    if (!unpacked) return false;
-    // With only the headers at hand, the rows' extent is checked against the whole file.
-    return DecodeBmp(file.get(), kept, image, headerOnly ? picture.unpackedSize : 0);
+    std::unique_ptr<uint8_t[]> file(new (std::nothrow) uint8_t[picture.unpackedSize]);
+    if (!file || !UnpackPicture(picture, file.get())) return false;
+    return DecodeBmp(file.get(), picture.unpackedSize, image, headerOnly ? picture.unpackedSize : 0);
 }
 
 }   // namespace
@@ -720,15 +690,24 @@ using namespace kwt::gdi;
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
     if (CreationFails()) return nullptr;
-    if (width < 0 || height < 0) return nullptr;
+    // As Win32: the size's signs are dropped, one plane only, and a depth is
+    // rounded up to one of 1, 4, 8, 16, 24 and 32 bits.
+    width = std::abs(width);
+    height = std::abs(height);
     if (width == 0 || height == 0) return StockBitmap();
-    UINT depth = planes * bitsPerPixel;
-    if (depth != 1 && !(planes == 1 && bitsPerPixel == 32)) return nullptr;
+    if (planes != 1 || bitsPerPixel == 0 || bitsPerPixel > 32) return nullptr;
+    int depth = 32;
+    for (int candidate : {1, 4, 8, 16, 24})
+        if (int(bitsPerPixel) <= candidate) {
+            depth = candidate;
+            break;
+        }
     BitmapData* data = nullptr;
     HBITMAP bitmap = NewBitmap(width, height, depth == 1, ProgramScale(), &data);
     if (!bitmap) return bitmap;
     data->followsProgram = true;
-    if (!bits) {
+    data->bitsPixel = depth;
+    if (!bits || (depth != 1 && depth != 32)) {
         data->origin = BitmapOrigin::Blank;
         return bitmap;
     }

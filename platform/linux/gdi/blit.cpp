@@ -259,6 +259,28 @@ bool BrushPattern(const DeviceContext& dc, HGDIOBJ brush, uint32_t* pattern)
     return true;
 }
 
+// A system colour's brush value, COLOR_... + 1, which FillRect and FrameRect
+// take as Win32's do: false (and nothing drawn) for any other value.
+bool SystemColourPattern(const DeviceContext& dc, HBRUSH brush, uint32_t* pattern)
+{
+    const uintptr_t value = reinterpret_cast<uintptr_t>(brush);
+    COLORREF colour = 0;
+    if (value == 0 || value > 31 || !SystemColour(int(value) - 1, &colour)) return false;
+    *pattern = DevicePixel(dc, colour);
+    return true;
+}
+
+// A FillRect or FrameRect brush: a brush of ours or a system colour's value.
+// Answers whether the call is good; *draws whether there is anything to draw.
+bool FillPattern(const DeviceContext& dc, HBRUSH brush, uint32_t* pattern, bool* draws)
+{
+    *draws = false;
+    if (SystemColourPattern(dc, brush, pattern)) return *draws = true;
+    if (!FindData<BrushData>(brush)) return false;
+    *draws = BrushPattern(dc, brush, pattern);
+    return true;
+}
+
 RECT SurfaceRect(const DeviceContext& dc, int left, int top, int right, int bottom)
 {
     return RECT{left + dc.origin.x, top + dc.origin.y, right + dc.origin.x, bottom + dc.origin.y};
@@ -404,6 +426,26 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
     return TRUE;
 }
 
+namespace {
+
+// The pixels of a blit's extent. A negative width or height mirrors the
+// extent about its corner, the corner's own pixel included, as on Win32:
+// x 4 with width -2 covers 3 and 4.
+RECT Extent(int x, int y, int width, int height)
+{
+    if (width < 0) {
+        x += width + 1;
+        width = -width;
+    }
+    if (height < 0) {
+        y += height + 1;
+        height = -height;
+    }
+    return RECT{x, y, x + width, y + height};
+}
+
+}   // namespace
+
 BOOL WINAPI PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop)
 {
     DeviceContext* dc = FindDC(handle);
@@ -412,35 +454,31 @@ BOOL WINAPI PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop)
     if (plan.usesSource) return FALSE;
     uint32_t pattern = 0;
     if (plan.usesPattern && !BrushPattern(*dc, dc->brush, &pattern)) return TRUE;
-    // Negative extents reach left or up from the given corner.
-    if (width < 0) {
-        x += width;
-        width = -width;
-    }
-    if (height < 0) {
-        y += height;
-        height = -height;
-    }
-    Raster(*dc, SurfaceRect(*dc, x, y, x + width, y + height), plan, pattern, nullptr);
+    const RECT area = Extent(x, y, width, height);
+    Raster(*dc, SurfaceRect(*dc, area.left, area.top, area.right, area.bottom), plan, pattern, nullptr);
     return TRUE;
 }
 
 int WINAPI FillRect(HDC handle, const RECT* rect, HBRUSH brush)
 {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !rect || !FindData<BrushData>(brush)) return FALSE;
     uint32_t pattern = 0;
-    if (!BrushPattern(*dc, brush, &pattern)) return TRUE;
-    FillClipped(*dc, SurfaceRect(*dc, rect->left, rect->top, rect->right, rect->bottom), pattern);
+    bool draws = false;
+    if (!dc || !rect || !FillPattern(*dc, brush, &pattern, &draws)) return FALSE;
+    if (!draws) return TRUE;
+    // Win32 fills as PatBlt does: a rectangle given backwards is mirrored.
+    const RECT area = Extent(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    FillClipped(*dc, SurfaceRect(*dc, area.left, area.top, area.right, area.bottom), pattern);
     return TRUE;
 }
 
 int WINAPI FrameRect(HDC handle, const RECT* rect, HBRUSH brush)
 {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || !rect || !FindData<BrushData>(brush)) return FALSE;
     uint32_t pattern = 0;
-    if (!BrushPattern(*dc, brush, &pattern)) return TRUE;
+    bool draws = false;
+    if (!dc || !rect || !FillPattern(*dc, brush, &pattern, &draws)) return FALSE;
+    if (!draws) return TRUE;
     const RECT& r = *rect;
     if (r.right <= r.left || r.bottom <= r.top) return TRUE;
     // Lines along the rectangle's device edges; the sides run its whole

@@ -249,7 +249,12 @@ int WINAPI GetDeviceCaps(HDC handle, int index)
     if (!FindDC(handle)) return 0;
     QScreen* screen = PrimaryScreen();
     switch (index) {
-    case BITSPIXEL: return screen && screen->depth() > 0 ? screen->depth() : 32;   // the display's own depth
+    case BITSPIXEL: {
+        // The display's own depth, but a 24-bit display keeps its pixels in
+        // 32 bits, as its bitmaps here do: Win32 says 32 for it.
+        const int depth = screen && screen->depth() > 0 ? screen->depth() : 32;
+        return depth == 24 ? 32 : depth;
+    }
     case PLANES: return 1;
     case NUMCOLORS: return -1;   // more than 256 colours
     case HORZRES: return screen ? screen->geometry().width() : 0;

@@ -196,8 +196,8 @@ HBITMAP CreateBitmapFromBmpFile(const uint8_t* file, size_t size);
 
 // A picture drawn for a scale. `pictureScale` is the scale it was drawn for
 // (kScaleOne, 2x, 3x): the file holds the logical size times that. With an
-// `unpackedSize` the `size` bytes are the .bmp file deflated (a zlib stream)
-// that unpacks to exactly that many bytes, with a zero byte after every run
+// `unpackedSize` the `size` bytes are the .bmp file compressed (one LZ4
+// block) that unpacks to exactly that many bytes, with a zero byte after every run
 // of three printable characters (tab, space to tilde), as the resource
 // compiler stores bitmaps; without one they are the file itself.
 struct ScaledPicture {
@@ -206,8 +206,8 @@ struct ScaledPicture {
     size_t size = 0;
     size_t unpackedSize = 0;
 };
-// Decodes a picture, unpacking it first when it is stored deflated: the one
-// place pictures are read. False when the stream is damaged, unpacks to
+// Decodes a picture, unpacking it first when it is stored compressed: the one
+// place pictures are read. False when the block is damaged, unpacks to
 // another size than it says, or holds a malformed file.
 bool DecodePicture(const ScaledPicture& picture, DecodedImage* image);
 // A bitmap of logical size (the 1x picture's) at `scale`, from the best of the

@@ -2,6 +2,9 @@
 // Win32's ownership rules, and the object queries.
 #include "gdi/objects.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <cstring>
 #include <unordered_map>
 
@@ -174,6 +177,50 @@ int GdiObjectsInUse()
     return int(table.objects.size()) - table.stockCount + int(table.dcs.size());
 }
 
+bool SystemColour(int index, COLORREF* colour)
+{
+    if (index < 0 || index > COLOR_MENUBAR) return false;
+    const QPalette palette = QGuiApplication::palette();
+    auto of = [&palette](QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active) {
+        const QColor c = palette.color(group, role);
+        return RGB(c.red(), c.green(), c.blue());
+    };
+    switch (index) {
+    case COLOR_WINDOW: *colour = of(QPalette::Base); break;
+    case COLOR_WINDOWTEXT:
+    case COLOR_MENUTEXT: *colour = of(QPalette::WindowText); break;
+    case COLOR_WINDOWFRAME:
+    case COLOR_3DDKSHADOW: *colour = of(QPalette::Shadow); break;
+    case COLOR_HIGHLIGHT:
+    case COLOR_ACTIVECAPTION:
+    case COLOR_GRADIENTACTIVECAPTION:
+    case COLOR_MENUHILIGHT: *colour = of(QPalette::Highlight); break;
+    case COLOR_INACTIVECAPTION:
+    case COLOR_GRADIENTINACTIVECAPTION: *colour = of(QPalette::Highlight, QPalette::Inactive); break;
+    case COLOR_HIGHLIGHTTEXT:
+    case COLOR_CAPTIONTEXT: *colour = of(QPalette::HighlightedText); break;
+    case COLOR_INACTIVECAPTIONTEXT: *colour = of(QPalette::HighlightedText, QPalette::Inactive); break;
+    case COLOR_BTNFACE:
+    case COLOR_SCROLLBAR:
+    case COLOR_ACTIVEBORDER:
+    case COLOR_INACTIVEBORDER: *colour = of(QPalette::Button); break;
+    case COLOR_BTNSHADOW:
+    case COLOR_APPWORKSPACE:
+    case COLOR_BACKGROUND: *colour = of(QPalette::Dark); break;
+    case COLOR_BTNHIGHLIGHT: *colour = of(QPalette::Light); break;
+    case COLOR_3DLIGHT: *colour = of(QPalette::Midlight); break;
+    case COLOR_BTNTEXT: *colour = of(QPalette::ButtonText); break;
+    case COLOR_GRAYTEXT: *colour = of(QPalette::Text, QPalette::Disabled); break;
+    case COLOR_INFOTEXT: *colour = of(QPalette::ToolTipText); break;
+    case COLOR_INFOBK: *colour = of(QPalette::ToolTipBase); break;
+    case COLOR_HOTLIGHT: *colour = of(QPalette::Link); break;
+    case COLOR_MENU:
+    case COLOR_MENUBAR: *colour = of(QPalette::Window); break;
+    default: *colour = RGB(0, 0, 0); break;   // index 25, which has no colour of its own: black
+    }
+    return true;
+}
+
 }   // namespace kwt::gdi
 
 using namespace kwt::gdi;
@@ -195,6 +242,7 @@ HGDIOBJ SelectBitmap(HDC handle, DeviceContext& dc, HGDIOBJ object)
 {
     BitmapData* bitmap = FindData<BitmapData>(object);
     if (!dc.memory) return nullptr;
+    if (!bitmap->monochrome && bitmap->bitsPixel != 32) return nullptr;   // not the display's depth
     if (object == dc.bitmap) return object;
     bool stock = FindObject(object)->stock;
     if (!stock && bitmap->selectedInto) return nullptr;   // one DC at a time
@@ -255,11 +303,14 @@ int WINAPI GetObjectA(HANDLE object, int size, LPVOID buffer)
     if (!target) return 0;
     if (const BitmapData* b = std::get_if<BitmapData>(&target->data)) {
         BITMAP info{};
+        const int bits = b->monochrome ? 1 : b->bitsPixel;
         info.bmWidth = b->width;
         info.bmHeight = b->height;
-        info.bmWidthBytes = b->monochrome ? (b->width + 15) / 16 * 2 : b->width * 4;
+        info.bmWidthBytes = (b->width * bits + 15) / 16 * 2;   // rows padded to WORDs
         info.bmPlanes = 1;
-        info.bmBitsPixel = b->monochrome ? 1 : 32;
+        info.bmBitsPixel = WORD(bits);
+        // Win32 fills no part of a BITMAP: a buffer too small for it gets nothing.
+        if (buffer && size < int(sizeof info)) return 0;
         return CopyOut(info, size, buffer);
     }
     if (const PenData* p = std::get_if<PenData>(&target->data)) {

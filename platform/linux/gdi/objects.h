@@ -33,6 +33,10 @@ struct BitmapData {
     int deviceWidth = 0;   // ToDevice(width, scale)
     int deviceHeight = 0;
     bool monochrome = false;
+    // What GetObjectA says: 1, 32, or the depth CreateBitmap was asked for.
+    // A bitmap of another depth than 1 or the display's (32) never goes into
+    // a DC, as on Win32, so its pixels are never read.
+    int bitsPixel = 32;
     std::vector<uint32_t> pixels;   // deviceWidth * deviceHeight, see gdi.h
     HDC selectedInto = nullptr;     // the one DC holding it (not for the stock bitmap)
     BitmapOrigin origin = BitmapOrigin::Drawn;
@@ -217,5 +221,9 @@ inline bool ClipContains(const DeviceContext& dc, int x, int y)
 {
     return RectListContains(dc.clip, x, y);
 }
+
+// Win32's system colours (COLOR_...), taken from the desktop's palette that
+// Qt draws the controls with; false for an index past Win32's.
+bool SystemColour(int index, COLORREF* colour);
 
 }   // namespace kwt::gdi

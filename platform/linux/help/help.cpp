@@ -264,13 +264,14 @@ bool ReadRegularFile(const QString& path, qint64 most, QByteArray& bytes)
 // ---- The work a document asks for ----
 //
 // Qt's rich text costs a little for every element and lays deep nesting out
-// in time that grows far faster than the text, nested tables fastest of all;
+// in time that grows far faster than the text, tables fastest of all;
 // a flood of topics and keywords fills the lists and the index. A document
 // is shown only when its markup stays within these bounds, which the
 // shipped documents keep with room to spare (about a thousand elements,
 // nesting a few levels deep, sixteen topics). The rest is refused with the
 // viewer's message, at once.
 constexpr qsizetype kMostElements = 50000;
+constexpr qsizetype kMostTableCells = 10000;
 constexpr size_t kMostNesting = 64;
 constexpr int kMostTableNesting = 8;
 constexpr size_t kMostTopics = 1000;
@@ -302,7 +303,7 @@ bool MarkupWithinBounds(const QByteArray& html)
 {
     std::vector<QByteArray> open;
     int tables = 0;
-    qsizetype elements = 0;
+    qsizetype elements = 0, cells = 0;
     auto pop = [&] {
         if (open.back() == "table") --tables;
         open.pop_back();
@@ -328,6 +329,7 @@ bool MarkupWithinBounds(const QByteArray& html)
             }
         } else {
             if (++elements > kMostElements) return false;
+            if ((name == "td" || name == "th") && ++cells > kMostTableCells) return false;
             if (name == "script" || name == "style") {
                 const qsizetype after = html.indexOf("</" + name, close);
                 if (after < 0) break;

@@ -346,6 +346,30 @@ void AddUnique(std::vector<std::string>& names, const std::string& name)
     names.push_back(name);
 }
 
+// Why a file cannot be read, as Win32 says it: an empty name or a folder is
+// ERROR_ACCESS_DENIED, a name in a folder that is not there
+// ERROR_PATH_NOT_FOUND, a missing file (and win.ini, which the layer has
+// not: a NULL name) ERROR_FILE_NOT_FOUND; 0 for a file there is to read,
+// written or still in this program's open burst.
+DWORD ReadProblem(const char* fileName)
+{
+    if (!fileName) return ERROR_FILE_NOT_FOUND;
+    if (!*fileName) return ERROR_ACCESS_DENIED;
+    const std::string path = NativePath(fileName);
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0) return S_ISREG(status.st_mode) ? 0 : ERROR_ACCESS_DENIED;
+    const int error = errno;
+    std::string pending;
+    if (PendingProfileText(path, pending)) return 0;   // written, not yet on the disk
+    if (error == ENOTDIR) return ERROR_PATH_NOT_FOUND;
+    if (error != ENOENT) return ERROR_ACCESS_DENIED;
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return ERROR_FILE_NOT_FOUND;
+    const std::string folder = path.substr(0, slash);
+    return stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? ERROR_FILE_NOT_FOUND
+                                                                          : ERROR_PATH_NOT_FOUND;
+}
+
 bool LoadProfile(const char* fileName, Profile& profile)
 {
     std::string path = NativePath(fileName);
@@ -888,16 +912,19 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
     while (!fallback.empty() && IsBlank(fallback.back())) fallback.remove_suffix(1);
 
     Profile profile;
-    if (!fileName || !LoadProfile(fileName, profile)) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
+    const DWORD problem = ReadProblem(fileName);
+    if (problem || !LoadProfile(fileName, profile)) {
+        SetLastError(problem ? problem : ERROR_FILE_NOT_FOUND);
         if (!section || !key) return CopyList(std::vector<std::string>(), buffer, size);
         return CopyString(fallback, buffer, size);
     }
 
     if (!section) {
+        // Every section header, a repeated one too, as Win32 lists them.
         std::vector<std::string> names;
         for (const ProfileLine& line : profile.lines)
-            if (line.kind == ProfileLine::Section && !line.name.empty()) AddUnique(names, profile.ToCaller(line.name));
+            if (line.kind == ProfileLine::Section && !line.name.empty()) names.push_back(profile.ToCaller(line.name));
+        SetLastError(ERROR_SUCCESS);
         return CopyList(names, buffer, size);
     }
 
@@ -914,6 +941,7 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
             SetLastError(ERROR_FILE_NOT_FOUND);
             return CopyString(fallback, buffer, size);
         }
+        SetLastError(ERROR_SUCCESS);
         return CopyList(names, buffer, size);
     }
 
@@ -929,7 +957,10 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
 UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName)
 {
     char value[1024];
-    if (GetPrivateProfileStringA(section, key, "", value, sizeof value, fileName) == 0) return UINT(defaultValue);
+    const DWORD length = GetPrivateProfileStringA(section, key, "", value, sizeof value, fileName);
+    // A list of names (a NULL section or key) is no number: Win32 reads 0.
+    if (!section || !key) return 0;
+    if (length == 0) return UINT(defaultValue);
 
     // Leading blanks, an optional sign, then 0x, 0o or 0b for another base;
     // the digits are read as far as they go ("77abc" is 77), wrapping at 32 bits.
@@ -963,7 +994,16 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
         CommitProfileWrites();
         return FALSE;
     }
-    if (!fileName || !section || !Writable(section, key, value)) {
+    // Win32's answers to a write with no section and to an empty file name.
+    if (!section) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    if (fileName && !*fileName) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (!fileName || !Writable(section, key, value)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }

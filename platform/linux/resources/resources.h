@@ -4,7 +4,7 @@
 // A program's resource script becomes one ResourceTable of plain constant
 // records; the program's HINSTANCE names its table (module.h). Bitmaps and
 // icons are the bytes of the files the script names (BMP and ICO files),
-// bitmaps deflated (their pictures are most of a program's size);
+// bitmaps compressed (their pictures are most of a program's size);
 // menus and dialog templates are parsed into the records below, with every
 // default the resource language implies already applied, so that their users
 // read finished values: a control's style includes WS_CHILD, WS_VISIBLE and
@@ -39,7 +39,7 @@ struct ScaledResource {
 
 // The bytes of a file a BITMAP or ICON statement names, and for bitmaps the
 // pictures drawn for larger scales that lay beside the file. A bitmap's file
-// is stored deflated (a zlib stream, with a zero byte after every run of
+// is stored compressed (one LZ4 block, with a zero byte after every run of
 // three printable characters so that no words show in the program file, in
 // `size` bytes) and unpacks to `unpackedSize` bytes; an icon's file is
 // stored as it is (unpackedSize 0). gdi::DecodePicture reads either.

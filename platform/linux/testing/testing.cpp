@@ -77,6 +77,10 @@ int PumpUntilIdle(int limit)
     int count = 0;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (count++ >= limit) return -1;
+        // A dialog's messages go through its keyboard handling, as its
+        // modal loop would take them.
+        const HWND top = message.hwnd ? user::TopLevelOf(message.hwnd) : nullptr;
+        if (top && IsDialogMessageA(top, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

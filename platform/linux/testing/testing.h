@@ -2,7 +2,8 @@
 // Qt's offscreen platform) and drive it through the same paths as real use.
 // For tests only; programs never include it.
 //
-//  - PumpUntilIdle dispatches queued, paint and due timer messages, and lets
+//  - PumpUntilIdle dispatches queued, paint and due timer messages (a
+//    dialog's through IsDialogMessageA, as its modal loop does), and lets
 //    Qt process its events, until nothing is left; it never waits for a timer.
 //  - MakeTimerDue gives a window timer its tick now, as if its period had
 //    passed, so that tests step animations tick by tick without waiting.

@@ -93,7 +93,7 @@ Window* RecordOfNativeWindow(QWindow* native)
 
 }   // namespace
 
-void ActivateWindowRecord(HWND handle, bool fromDisplay)
+void ActivateWindowRecord(HWND handle, bool fromDisplay, bool moveFocus)
 {
     FocusState& focus = Focus();
     WatchDisplayFocus();
@@ -105,21 +105,27 @@ void ActivateWindowRecord(HWND handle, bool fromDisplay)
         if (window && !fromDisplay) AskDisplayToActivate(window);
         return;
     }
+    // Win32's order: the old window hears of its deactivation first, then
+    // the new one of its activation (whose default handling takes the
+    // focus); the focus leaves the old window only as it moves to the new.
     HWND old = IsWindow(focus.active) ? focus.active : nullptr;
     focus.active = handle;
-    if (old) {
-        if (focus.focus && (focus.focus == old || IsChild(old, focus.focus))) {
-            HWND lost = focus.focus;
-            focus.focus = nullptr;
-            SendMessageA(lost, WM_KILLFOCUS, 0, 0);
-        }
-        SendMessageA(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0), (LPARAM)handle);
-    }
+    if (old) SendMessageA(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0), (LPARAM)handle);
     if (!old || !handle) SendActivateApp(handle ? TRUE : FALSE);
-    if (!handle || focus.active != handle || !(window = FindWindowRecord(handle))) return;
+    if (!handle) {
+        // No window of the program is active: none keeps the focus.
+        if (focus.active == nullptr && IsWindow(focus.focus)) SetFocus(nullptr);
+        return;
+    }
+    if (focus.active != handle || !(window = FindWindowRecord(handle))) return;
     NoteRaised(handle);
     if (!fromDisplay) AskDisplayToActivate(window);
     SendMessageA(handle, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(handle) ? 1 : 0), (LPARAM)old);
+    // A window that took no focus in its WM_ACTIVATE gets it itself, as on
+    // Win32 (but not from SetFocus, which is about to place it).
+    if (!moveFocus || focus.active != handle || IsIconic(handle)) return;
+    HWND now = IsWindow(focus.focus) ? focus.focus : nullptr;
+    if (!now || (now != handle && !IsChild(handle, now))) SetFocus(handle);
 }
 
 void SyncActivationFromDisplay()
@@ -222,7 +228,7 @@ HWND WINAPI SetFocus(HWND handle)
     if (top != focus.active) {
         Window* topWindow = FindWindowRecord(top);
         if (!topWindow || !IsReallyEnabled(topWindow)) return nullptr;
-        ActivateWindowRecord(top, false);
+        ActivateWindowRecord(top, false, false);
         previous = IsWindow(focus.focus) ? focus.focus : nullptr;
     }
     if (focus.focus == handle || !IsWindow(handle)) return previous;

@@ -287,6 +287,14 @@ void HandleKey(HWND widgetWindow, bool press, int qtKey, Qt::KeyboardModifiers m
     }
 }
 
+void PostKeyEvent(HWND window, const QKeyEvent* event)
+{
+    const bool press = event->type() == QEvent::KeyPress;
+    if (!press && event->isAutoRepeat()) return;   // Win32 repeats the press only
+    HandleKey(window, press, event->key(), event->modifiers(), event->text(), press && event->isAutoRepeat(),
+              event->nativeScanCode(), event->timestamp());
+}
+
 void BeforeMouseMessage(const MSG& message)
 {
     InputState& input = Input();

@@ -10,11 +10,14 @@
 
 int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size)
 {
-    if (!buffer || size <= 0) {
+    // Win32 answers -1 to a buffer of no size, and looks a string up by the
+    // id's low word only.
+    if (buffer && size == 0) return -1;
+    if (!buffer || size < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const kwt::resources::StringResource* entry = kwt::resources::FindStringResource(instance, id);
+    const kwt::resources::StringResource* entry = kwt::resources::FindStringResource(instance, LOWORD(id));
     if (!entry) {
         buffer[0] = '\0';
         return 0;

@@ -491,6 +491,8 @@ UINT WINAPI GetMenuState(HMENU handle, UINT itemId, UINT flags)
     MenuItem* item = FindItem(handle, itemId, flags, nullptr);
     if (!item) return kNotFound;
     UINT state = item->flags & (kStateFlags | MF_SEPARATOR | MF_MENUBREAK | MF_MENUBARBREAK | MF_HELP);
+    // A separator can never be chosen: Win32 reports it greyed and disabled.
+    if (item->flags & MF_SEPARATOR) state |= MF_GRAYED | MF_DISABLED;
     if (item->flags & MF_POPUP) {
         Menu* popup = FindMenu(item->popup);
         state |= MF_POPUP | ((popup ? (UINT)popup->items.size() : 0) << 8);

@@ -223,16 +223,23 @@ void SendSoon(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     WakePump();
 }
 
-bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>& filter)
+bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>& filter,
+                  const std::function<void()>& firstIdle)
 {
     HWND owner = GetWindow(modal, GW_OWNER);
     bool disabledOwner = owner && IsWindowEnabled(owner);
     if (disabledOwner) EnableWindow(owner, FALSE);
     if (IsWindowVisible(modal)) SetActiveWindow(modal);
     bool quit = false;
+    bool idle = false;
     MSG message;
     TheQueue().modals.push_back(modal);
     while (!done && IsWindow(modal)) {
+        if (firstIdle && !idle && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            idle = true;
+            firstIdle();
+            continue;
+        }
         if (!GetMessageA(&message, nullptr, 0, 0)) {
             quit = true;
             PostQuitMessage((int)message.wParam);
@@ -255,9 +262,22 @@ using namespace kwt::user;
 
 // ---- Reading the queue ----
 
+namespace {
+
+// A window filter that names no window: GetMessageA and PeekMessageA refuse
+// it, as Win32 does, instead of waiting for messages that never come.
+bool BadFilter(HWND window)
+{
+    if (!window || window == (HWND)-1 || IsWindow(window)) return false;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return true;
+}
+
+}   // namespace
+
 BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last)
 {
-    if (!message) return -1;
+    if (!message || BadFilter(window)) return -1;
     Queue& queue = TheQueue();
     if (!queue.sinceQt.isValid()) queue.sinceQt.start();
     for (;;) {
@@ -276,7 +296,7 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last)
 
 BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove)
 {
-    if (!message) return FALSE;
+    if (!message || BadFilter(window)) return FALSE;
     Queue& queue = TheQueue();
     if (!queue.sinceQt.isValid()) queue.sinceQt.start();
     PrepareQueue();
@@ -426,6 +446,15 @@ LRESULT DefaultSysCommand(HWND handle, WPARAM command, LPARAM lParam)
         if (lParam == 0)
             if (Window* top = FindWindowRecord(TopLevelOf(handle))) EnterMenuBarKeyboardMode(top);
         break;
+    case SC_SIZE:
+    case SC_MOVE:
+        // Sizing and moving belong to the window manager here; a sizable
+        // window (or, for a move, any with a caption) asks it to start, as
+        // Win32 starts its own sizing loop.
+        if (Window* top = FindWindowRecord(TopLevelOf(handle)); top && !IsIconic(top->handle) && !IsZoomed(top->handle))
+            if ((command & 0xFFF0) == SC_MOVE ? (top->style & WS_CAPTION) == WS_CAPTION : (top->style & WS_THICKFRAME) != 0)
+                AskKeyboardMoveOrSize(top, (command & 0xFFF0) == SC_SIZE);
+        break;
     case SC_CLOSE: SendMessageA(handle, WM_CLOSE, 0, 0); break;
     case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); break;
@@ -453,6 +482,9 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     if (!window) return 0;
     switch (message) {
     case WM_NCCREATE: return TRUE;
+    case WM_NCCALCSIZE:
+        if (lParam) *(RECT*)lParam = ClientRectWithin(window, *(RECT*)lParam);
+        return 0;
     case WM_CLOSE: DestroyWindow(handle); return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;

@@ -157,6 +157,20 @@ void Validate(Window* window, const QRegion& region)
     if (window->updateRegion.isEmpty()) window->erasePending = false;
 }
 
+// ValidateRect and ValidateRgn: as Invalidate does, the region reaches the
+// children too unless the window clips them.
+void ValidateWithChildren(Window* window, const QRegion& region)
+{
+    Validate(window, region);
+    if (window->style & WS_CLIPCHILDREN) return;
+    for (HWND handle : window->children) {
+        Window* child = FindWindowRecord(handle);
+        if (!child) continue;
+        QPoint offset(child->windowRect.left + child->clientRect.left, child->windowRect.top + child->clientRect.top);
+        ValidateWithChildren(child, region.translated(-offset));
+    }
+}
+
 void ShowChanges(Window* window, HDC dc)
 {
     RECT changed;
@@ -388,7 +402,7 @@ BOOL WINAPI ValidateRect(HWND handle, const RECT* rect)
         SetLastError(1400);
         return FALSE;
     }
-    Validate(window, rect ? QRegion(QFromRect(*rect)) : QRegion(ClientBounds(window)));
+    ValidateWithChildren(window, rect ? QRegion(QFromRect(*rect)) : QRegion(ClientBounds(window)));
     return TRUE;
 }
 
@@ -399,7 +413,7 @@ BOOL WINAPI ValidateRgn(HWND handle, HRGN region)
         SetLastError(1400);
         return FALSE;
     }
-    Validate(window, region ? RegionFromHandle(region) : QRegion(ClientBounds(window)));
+    ValidateWithChildren(window, region ? RegionFromHandle(region) : QRegion(ClientBounds(window)));
     return TRUE;
 }
 

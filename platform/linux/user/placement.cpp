@@ -65,8 +65,22 @@ RECT ComputeClientRect(const Window* window, const RECT& rect)
     LONG top = std::min<LONG>(margins.top(), height);
     LONG bottom = std::max<LONG>(top, height - margins.bottom());
     top = std::min<LONG>(bottom, top + MenuBarHeight(window, right - left));
+    // The window's own scroll bars take their room from the client area.
+    if (window->style & WS_VSCROLL) right = std::max<LONG>(left, right - GetSystemMetrics(SM_CXVSCROLL));
+    if (window->style & WS_HSCROLL) bottom = std::max<LONG>(top, bottom - GetSystemMetrics(SM_CYHSCROLL));
     return RECT{left, top, right, bottom};
 }
+
+}   // namespace
+
+RECT ClientRectWithin(const Window* window, const RECT& outer)
+{
+    RECT client = ComputeClientRect(window, outer);
+    OffsetRect(&client, outer.left, outer.top);
+    return client;
+}
+
+namespace {
 
 WPARAM SizeType(const Window* window)
 {

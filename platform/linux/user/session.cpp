@@ -93,13 +93,13 @@ bool XConnectionBroken()
 }
 
 // Whether a message of Qt's tells of the display's loss: any warning once
-// the X connection is broken; on Wayland, the fatal message about the
-// compositor's connection, after which Qt would abort.
+// the X connection is broken; on Wayland, Qt's word that the compositor's
+// connection broke, after which it ends the process.
 bool TellsOfLostDisplay(QtMsgType type, const QString& text)
 {
     if (type == QtDebugMsg || type == QtInfoMsg) return false;
     if (XConnectionBroken()) return true;
-    return type == QtFatalMsg && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
            text.contains(QLatin1String("Wayland connection"));
 }
 

@@ -59,6 +59,7 @@
 #include <vector>
 
 class QMenuBar;
+class QKeyEvent;
 class QWidget;
 
 namespace kwt::user {
@@ -153,6 +154,9 @@ Window* FindWindowRecord(HWND window);
 // The window a widget belongs to: the nearest window whose outer or client
 // widget is the widget or one of its ancestors; NULL if none.
 HWND WindowFromWidget(const QWidget* widget);
+// A key of Qt's on a widget of the window, queued as the WM_KEYDOWN or
+// WM_KEYUP (WM_SYS... with Alt) Win32 gives the focus window for it.
+void PostKeyEvent(HWND window, const QKeyEvent* event);
 // Every live window, in creation order.
 std::vector<HWND> AllWindows();
 
@@ -179,7 +183,10 @@ void SendSoon(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // EndDialog). `filter`, when given, sees each message first and returns true
 // when it consumed it (IsDialogMessage). Returns false when WM_QUIT ended the
 // loop; the quit message is then posted again for the outer loop.
-bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>& filter = {});
+// firstIdle runs once, the first time the loop finds the queue empty (where
+// Win32's dialog loop shows its dialog).
+bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>& filter = {},
+                  const std::function<void()>& firstIdle = {});
 
 // The work area of the primary screen (the screen less panels), screen coordinates.
 RECT WorkArea();

@@ -323,6 +323,8 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
         } else if (windowClass->makeWidget) {
             window->outer = window->client = windowClass->makeWidget(handle, create, nullptr);
             if (!window->outer) return nullptr;
+            // A control made as a top-level window is framed as its style says.
+            window->outer->setWindowFlags(FlagsForStyle(style, exStyle, owner != nullptr));
         } else {
             auto* top = new TopLevelWidget(handle, FlagsForStyle(style, exStyle, owner != nullptr));
             auto* client = new ClientWidget(handle, top);
@@ -739,8 +741,9 @@ BOOL WINAPI EnableWindow(HWND handle, BOOL enable)
         SendMessageA(handle, WM_CANCELMODE, 0, 0);
         if (!(window = FindWindowRecord(handle))) return wasDisabled;
         window->style |= WS_DISABLED;
-        HWND focus = GetFocus();
-        if (focus == handle || IsChild(handle, focus)) SetFocus(nullptr);
+        // The window itself loses the focus; a child that has it keeps it
+        // until the focus moves on (as when a modal dialog disables its owner).
+        if (GetFocus() == handle) SetFocus(nullptr);
         HWND capture = GetCapture();
         if (capture == handle || IsChild(handle, capture)) ReleaseCapture();
     }

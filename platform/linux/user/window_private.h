@@ -149,7 +149,8 @@ void NoteCursorWindow(HWND window);
 
 // ---- Focus and activation (window_focus.cpp) ----
 
-void ActivateWindowRecord(HWND window, bool fromDisplay);
+// moveFocus: afterwards the focus is within the window (SetFocus asks not to).
+void ActivateWindowRecord(HWND window, bool fromDisplay, bool moveFocus = true);
 void SyncActivationFromDisplay();
 // Starts following the display's focus changes (once).
 void WatchFocus();
@@ -171,6 +172,10 @@ bool PlaceWindow(Window* window, const RECT& windowRect, bool repaint);
 // The frame margins of a decorated top-level window, as far as known.
 QMargins FrameMargins(const Window* window);
 int MenuBarHeight(const Window* window, int width);
+// The client area the window would have within the outer rectangle (frame,
+// menu bar and scroll bars taken off), in the rectangle's coordinates: what
+// DefWindowProcA answers to WM_NCCALCSIZE.
+RECT ClientRectWithin(const Window* window, const RECT& outer);
 void SendSizeAndMove(Window* window, bool sizeFirst);
 // Minimizes, maximizes or restores the window without showing or hiding it:
 // the geometry of the new state, WM_MOVE and WM_SIZE.
@@ -202,6 +207,9 @@ void SetNativeWindowType(Window* window);
 // it: Qt maps a window in the normal state whatever its state says. False
 // when there is no window manager to ask.
 bool AskNativeIconic(Window* window);
+// SC_SIZE and SC_MOVE from the keyboard: asks the window manager to size (or
+// move) the top-level window with the keys; false where none takes the request.
+bool AskKeyboardMoveOrSize(Window* window, bool size);
 // Whether the X server's keyboard focus is on the window's native window
 // (false without an X11 display).
 bool DisplayFocusIsOn(const Window* window);

@@ -305,6 +305,35 @@ bool AskNativeIconic(Window* window)
     return true;
 }
 
+bool AskKeyboardMoveOrSize(Window* window, bool size)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return false;
+    const xcb_window_t root = Root(xcb);
+    const xcb_atom_t moveResize = Atom(xcb, "_NET_WM_MOVERESIZE");
+    if (root == XCB_WINDOW_NONE || !Supported(xcb, root, moveResize)) return false;
+    // _NET_WM_MOVERESIZE_SIZE_KEYBOARD or _MOVE_KEYBOARD from the program
+    // (source 1): the window manager then sizes or moves the window with
+    // the arrow keys until Enter or Escape, as Win32's own loop does.
+    constexpr uint32_t kSizeKeyboard = 9, kMoveKeyboard = 10, kFromApplication = 1;
+    const POINT pointer = KnownPointerPosition();
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = (xcb_window_t)window->outer->winId();
+    event.type = moveResize;
+    event.data.data32[0] = uint32_t(pointer.x);
+    event.data.data32[1] = uint32_t(pointer.y);
+    event.data.data32[2] = size ? kSizeKeyboard : kMoveKeyboard;
+    event.data.data32[3] = 0;   // no button
+    event.data.data32[4] = kFromApplication;
+    xcb.sendEvent(xcb.connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                  reinterpret_cast<const char*>(&event));
+    xcb.flush(xcb.connection);
+    return true;
+}
+
 bool DisplayFocusIsOn(const Window* window)
 {
     if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;

@@ -398,9 +398,46 @@ TEST_F(Desktop, DeviceCapsReportTheScreensDepth)
     if (!depth) GTEST_SKIP() << "run by the depth tests, which name the screen's depth";
     HDC screen = GetDC(nullptr);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(atoi(depth), GetDeviceCaps(screen, BITSPIXEL));
+    // A 24-bit display keeps its pixels in 32 bits: Win32 says 32 for it.
+    EXPECT_EQ(atoi(depth) == 24 ? 32 : atoi(depth), GetDeviceCaps(screen, BITSPIXEL));
     EXPECT_EQ(1, GetDeviceCaps(screen, PLANES));
     ReleaseDC(nullptr, screen);
+}
+
+// A posted WM_SYSCOMMAND SC_SIZE sizes the frame from the keyboard, as
+// Win32's sizing loop does: the window manager takes the arrow keys until
+// Enter. SC_MOVE moves it the same way.
+TEST_F(Desktop, PostedScSizeAndScMoveTakeTheArrowKeys)
+{
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        Start("0 1 -1 -1 -1 -1 40 30 640 480");
+        ASSERT_TRUE(WaitFor([] { return GetActiveWindow() == Frame() && QGuiApplication::focusWindow() == NativeOf(Frame()); },
+                            "the frame active with the keyboard"));
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        RECT before;
+        GetWindowRect(Frame(), &before);
+        PostMessageA(Frame(), WM_SYSCOMMAND, SC_SIZE, 0);
+        kwt::testing::PumpUntilIdle();
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::e2e::Run("xdotool key Right Right Right Right Return");
+        EXPECT_TRUE(WaitFor([&] {
+            RECT now;
+            GetWindowRect(Frame(), &now);
+            return now.right - now.left > before.right - before.left && now.left == before.left;
+        }, "the frame wider by the keys"));
+
+        GetWindowRect(Frame(), &before);
+        PostMessageA(Frame(), WM_SYSCOMMAND, SC_MOVE, 0);
+        kwt::testing::PumpUntilIdle();
+        ASSERT_TRUE(WindowManagerCaughtUp());
+        kwt::e2e::Run("xdotool key Down Down Down Down Return");
+        EXPECT_TRUE(WaitFor([&] {
+            RECT now;
+            GetWindowRect(Frame(), &now);
+            return now.top > before.top && now.right - now.left == before.right - before.left;
+        }, "the frame moved down by the keys"));
+    }
 }
 
 }   // namespace

@@ -37,6 +37,9 @@ namespace {
 
 constexpr UINT kStep = WM_USER + 100;
 constexpr UINT_PTR kWatchdog = 77;
+// The steps start once the dialog shows: as on Win32, it shows when its queue
+// first runs dry, after what WM_INITDIALOG posted.
+constexpr UINT_PTR kUntilShown = 78;
 constexpr INT_PTR kOk = 11, kCancel = 22, kDone = 33, kUnfinished = 99, kStuck = -3;
 
 HINSTANCE Instance()
@@ -89,6 +92,10 @@ struct Script {
             PostMessageA(dialog, kStep, 0, 0);
             return script->initResult;
         case kStep:
+            if (!IsWindowVisible(dialog)) {
+                SetTimer(dialog, kUntilShown, 10, nullptr);
+                return TRUE;
+            }
             if (script->next < script->steps.size()) {
                 script->steps[script->next++](dialog);
                 PostMessageA(dialog, kStep, 0, 0);
@@ -97,6 +104,10 @@ struct Script {
             }
             return TRUE;
         case WM_TIMER:
+            if (wParam == kUntilShown) {
+                KillTimer(dialog, kUntilShown);
+                PostMessageA(dialog, kStep, 0, 0);
+            }
             if (wParam == kWatchdog) {
                 ADD_FAILURE() << "the dialog's script got stuck";
                 EndDialog(dialog, kStuck);
@@ -143,10 +154,21 @@ struct Script {
         return codes;
     }
 
+    // The commands but the combo boxes' focus notifications, which come
+    // wherever the focus moves (EndDialog too moves it, to the dialog).
+    std::vector<std::pair<WPARAM, LPARAM>> Commands() const
+    {
+        std::vector<std::pair<WPARAM, LPARAM>> kept;
+        for (const auto& command : commands)
+            if (HIWORD(command.first) != CBN_SETFOCUS && HIWORD(command.first) != CBN_KILLFOCUS)
+                kept.push_back(command);
+        return kept;
+    }
+
     std::vector<WPARAM> CommandWords() const
     {
         std::vector<WPARAM> words;
-        for (const auto& command : commands) words.push_back(command.first);
+        for (const auto& command : Commands()) words.push_back(command.first);
         return words;
     }
 };
@@ -295,6 +317,51 @@ TEST(DialogBoxTest, EndDialogDuringInitialisationNeverShowsTheDialog)
     };
     EXPECT_EQ(script.Run(IDD_OPTIONS), 8);
     EXPECT_FALSE(IsWindow(seen));
+}
+
+// The dialog whose end came from a message the pump sent on its own (a
+// button the pointer pressed, with nothing else to come) returns at once:
+// the modal loop used to wait in GetMessageA for a next message that never
+// came, so DialogBoxParamA hung. Here only the watchdog's tick, three
+// seconds on, would wake it.
+namespace {
+
+INT_PTR CALLBACK ClickedByPointerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        SetTimer(dialog, 1, 10, nullptr);
+        SetTimer(dialog, kWatchdog, 3000, nullptr);
+        return TRUE;
+    case WM_TIMER:
+        KillTimer(dialog, wParam);
+        if (wParam == kWatchdog) {
+            EndDialog(dialog, kStuck);
+        } else if (!IsWindowVisible(dialog)) {
+            SetTimer(dialog, 1, 10, nullptr);
+        } else {
+            // The click reaches the dialog as a message the pump sends, and
+            // nothing is posted after it.
+            QTest::mouseClick(ItemWidget(dialog, IDOK), Qt::LeftButton);
+        }
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) EndDialog(dialog, kOk);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}   // namespace
+
+TEST(DialogBoxTest, AnEndFromAMessageThePumpSentReturnsAtOnce)
+{
+    for (int run = 0; run < 3; ++run) {
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_OPTIONS), nullptr, ClickedByPointerProc, 0), kOk)
+            << "run " << run;
+        EXPECT_LT(GetTickCount() - start, 2500u) << "run " << run << ": the dialog waited for its watchdog";
+    }
 }
 
 TEST(DialogBoxTest, MissingTemplateOrUnbuildableOneReturnsMinusOne)
@@ -565,7 +632,9 @@ TEST(DialogScrollBarTest, KeysScrollHomeAndEndGoToTheEnds)
             },
         };
         script.Run(IDD_OPTIONS);
-        EXPECT_EQ(script.ScrollCodes(), (std::vector<int>{keyCase.code, SB_ENDSCROLL}));
+        // A key sends its code alone: Win32's bar sends SB_ENDSCROLL only
+        // when the pointer lets go.
+        EXPECT_EQ(script.ScrollCodes(), (std::vector<int>{keyCase.code}));
     }
 }
 
@@ -710,12 +779,14 @@ TEST(DialogComboBoxTest, ChoosingFromTheListNotifiesSelectionChange)
             notifications.push_back(HIWORD(command.first));
     }
     // The list opens, then (in either order, as Win32 documents) the choice
-    // and the list's closing; the key's choice comes last.
-    ASSERT_EQ(notifications.size(), 4u);
+    // and the list's closing; the key's choice comes last, as Win32's closed
+    // drop-down list makes it: the choice ended, then the change.
+    ASSERT_EQ(notifications.size(), 5u);
     EXPECT_EQ(notifications[0], WPARAM(CBN_DROPDOWN));
     EXPECT_TRUE((notifications[1] == CBN_SELCHANGE && notifications[2] == CBN_CLOSEUP) ||
                 (notifications[1] == CBN_CLOSEUP && notifications[2] == CBN_SELCHANGE));
-    EXPECT_EQ(notifications[3], WPARAM(CBN_SELCHANGE));
+    EXPECT_EQ(notifications[3], WPARAM(CBN_SELENDOK));
+    EXPECT_EQ(notifications[4], WPARAM(CBN_SELCHANGE));
 }
 
 // ---- Enter, Escape, Tab and mnemonics ----
@@ -750,11 +821,12 @@ TEST(DialogKeyboardTest, EnterAndEscape)
             [&](HWND dialog) { Key(dialog, keyCase.key); },
         };
         EXPECT_EQ(script.Run(keyCase.dialogId), keyCase.result);
-        ASSERT_FALSE(script.commands.empty());
+        const auto commands = script.Commands();
+        ASSERT_FALSE(commands.empty());
         // Exactly the command Win32 sends: the id, BN_CLICKED, the button.
-        const int id = int(LOWORD(script.commands.back().first));
-        EXPECT_EQ(HIWORD(script.commands.back().first), BN_CLICKED);
-        EXPECT_NE(script.commands.back().second, 0);
+        const int id = int(LOWORD(commands.back().first));
+        EXPECT_EQ(HIWORD(commands.back().first), BN_CLICKED);
+        EXPECT_NE(commands.back().second, 0);
         EXPECT_TRUE(id == IDOK || id == IDCANCEL || id == IDC_DONE);
     }
 }
@@ -891,10 +963,11 @@ TEST(DialogButtonTest, ClicksSendBnClickedAndOnlyAutomaticBoxesToggle)
         },
     };
     EXPECT_EQ(script.Run(IDD_PANEL), kDone);
-    ASSERT_EQ(script.commands.size(), 2u);
-    EXPECT_EQ(script.commands[0].first, WPARAM(MAKEWPARAM(IDC_MANUAL, BN_CLICKED)));
-    EXPECT_EQ(script.commands[1].first, WPARAM(IDC_DONE));
-    EXPECT_NE(script.commands[1].second, 0);
+    const auto commands = script.Commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].first, WPARAM(MAKEWPARAM(IDC_MANUAL, BN_CLICKED)));
+    EXPECT_EQ(commands[1].first, WPARAM(IDC_DONE));
+    EXPECT_NE(commands[1].second, 0);
 
     Script options;
     options.steps = {

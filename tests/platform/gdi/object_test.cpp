@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstring>
 
 namespace {
@@ -112,11 +114,49 @@ TEST(Objects, BitmapsOfNoSizeAreTheStockOneByOne)
     EXPECT_EQ(CreateCompatibleBitmap(dc, 3, 0), none);
     EXPECT_TRUE(DeleteObject(none));   // stock: not really deleted
     EXPECT_EQ(InfoOf(none).bmWidth, 1);
-    EXPECT_EQ(CreateBitmap(-1, 5, 1, 32, NULL), nullptr);
-    EXPECT_EQ(CreateBitmap(5, 5, 1, 24, NULL), nullptr);
     EXPECT_EQ(CreateBitmap(100000, 100000, 1, 32, NULL), nullptr);
     EXPECT_EQ(CreateCompatibleBitmap(NULL, 5, 5), nullptr);
     DeleteDC(dc);
+}
+
+// As Win32 makes them: the size's signs dropped, one plane, the depth
+// rounded up to 1, 4, 8, 16, 24 or 32 bits; only 1 and the display's 32 go
+// into a DC.
+TEST(Objects, BitmapsOfEveryDepth)
+{
+    const struct {
+        int width;
+        UINT planes, bits;
+        bool made;
+        int depth, widthBytes;
+        bool selects;
+    } cases[] = {
+        {-3, 1, 1, true, 1, 2, true},       {9, 1, 2, true, 4, 6, false},    {9, 1, 4, true, 4, 6, false},
+        {9, 1, 8, true, 8, 10, false},      {9, 1, 15, true, 16, 18, false}, {9, 1, 16, true, 16, 18, false},
+        {9, 1, 24, true, 24, 28, false},    {9, 1, 32, true, 32, 36, true},  {9, 1, 33, false, 0, 0, false},
+        {9, 2, 1, false, 0, 0, false},      {9, 1, 0, false, 0, 0, false},
+    };
+    HDC dc = CreateCompatibleDC(NULL);
+    HBITMAP colour = CreateBitmap(2, 2, 1, 32, NULL);
+    SelectObject(dc, colour);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " wide, " << c.planes << " planes of " << c.bits << " bits");
+        HBITMAP bitmap = CreateBitmap(c.width, 3, c.planes, c.bits, NULL);
+        EXPECT_EQ(bitmap != nullptr, c.made);
+        if (!bitmap) continue;
+        const BITMAP info = InfoOf(bitmap);
+        EXPECT_EQ(info.bmWidth, std::abs(c.width));
+        EXPECT_EQ(info.bmBitsPixel, c.depth);
+        EXPECT_EQ(info.bmWidthBytes, c.widthBytes);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        EXPECT_EQ(old != nullptr, c.selects);
+        if (old) SelectObject(dc, old);
+        DeleteObject(bitmap);
+    }
+    BITMAP small;
+    EXPECT_EQ(GetObjectA(colour, 4, &small), 0);   // too small for a BITMAP: nothing
+    DeleteDC(dc);
+    DeleteObject(colour);
 }
 
 TEST(Objects, ABitmapIsSelectedIntoOneDCAtATime)
@@ -219,9 +259,8 @@ TEST(Objects, GetObjectDescribesEachKind)
     HBITMAP bitmap = CreateBitmap(72, 100, 1, 1, NULL);
     EXPECT_EQ(GetObjectA(bitmap, 0, NULL), int(sizeof(BITMAP)));
     BITMAP partial{};
-    EXPECT_EQ(GetObjectA(bitmap, 8, &partial), 8);   // only what fits
-    EXPECT_EQ(partial.bmWidth, 72);
-    EXPECT_EQ(partial.bmHeight, 0);
+    EXPECT_EQ(GetObjectA(bitmap, 8, &partial), 0);   // Win32 fills no part of a BITMAP
+    EXPECT_EQ(partial.bmWidth, 0);
     BITMAP info = InfoOf(bitmap);
     EXPECT_EQ(info.bmWidthBytes, 10);
     EXPECT_EQ(info.bmBits, nullptr);

@@ -221,15 +221,29 @@ TEST(Raster, PatBltFillsWithTheBrushAndRefusesSourceOperations)
     EXPECT_FALSE(PatBlt(canvas.dc, 0, 0, 10, 10, SRCCOPY));
     EXPECT_EQ(canvas.CountOther(RGB(0, 128, 0)), 0);
 
-    // Negative extents reach left and up from the corner: columns 3..5, rows 1..2.
+    // Negative extents mirror about the corner, its own pixel included, as
+    // on Win32: columns 4..6, rows 2..3.
     ASSERT_TRUE(PatBlt(canvas.dc, 6, 3, -3, -2, PATCOPY));
     RECT box;
     EXPECT_EQ(canvas.CountOther(RGB(0, 128, 0), &box), 6);
-    EXPECT_EQ(box.left, 3);
-    EXPECT_EQ(box.top, 1);
-    EXPECT_EQ(box.right, 6);
-    EXPECT_EQ(box.bottom, 3);
-    EXPECT_EQ(canvas.At(3, 1), RGB(255, 0, 0));
+    EXPECT_EQ(box.left, 4);
+    EXPECT_EQ(box.top, 2);
+    EXPECT_EQ(box.right, 7);
+    EXPECT_EQ(box.bottom, 4);
+    EXPECT_EQ(canvas.At(6, 3), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(3, 1), RGB(0, 128, 0));
+    PatBlt(canvas.dc, 0, 0, 10, 5, PATCOPY);
+    SelectObject(canvas.dc, GetStockObject(NULL_BRUSH));
+    HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
+    // FillRect mirrors a rectangle given backwards the same way: from
+    // (10, 5) back to (0, 0) it covers columns 1..10 and rows 1..5.
+    RECT backwards = {10, 5, 0, 0};
+    EXPECT_TRUE(FillRect(canvas.dc, &backwards, green));
+    EXPECT_EQ(canvas.CountOther(RGB(0, 128, 0)), 10 + 4);   // row 0 and column 0 stay red
+    EXPECT_EQ(canvas.At(0, 1), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(1, 1), RGB(0, 128, 0));
+    DeleteObject(green);
+    SelectObject(canvas.dc, red);
 
     ASSERT_TRUE(PatBlt(canvas.dc, 0, 5, 10, 1, PATINVERT));
     EXPECT_EQ(canvas.At(0, 5), RGB(255, 128, 0));

@@ -512,10 +512,11 @@ Bytes Packed(const Bytes& file)
 }
 
 // Stored packed, the pictures give the very pixels of the files at every
-// scale; a stream that is damaged, cut short, of another size than it says
-// or without the zeros that break its text runs fails the load, as a
-// malformed file does.
-TEST(Scale, ADeflatedPictureLoadsAsItsFileAndADamagedOneFails)
+// scale; a block that is cut short, of another size than it says, not a
+// block at all or without the zeros that break its text runs fails the load,
+// as a malformed file does. (An LZ4 block has no checksum: damage that keeps
+// its structure shows as other pixels, as in a damaged file.)
+TEST(Scale, APackedPictureLoadsAsItsFileAndAMalformedOneFails)
 {
     PictureSet set;
     Bytes packed[3] = {Packed(set.files[0]), Packed(set.files[1]), Packed(set.files[2])};
@@ -537,10 +538,8 @@ TEST(Scale, ADeflatedPictureLoadsAsItsFileAndADamagedOneFails)
         DeleteObject(fromPacked);
     }
 
-    Bytes damaged = packed[1];
-    damaged[damaged.size() / 2] ^= 0x5A;
     const Bytes cut(packed[1].begin(), packed[1].begin() + packed[1].size() / 2);
-    const Bytes notDeflated = set.files[1];
+    const Bytes notPacked = set.files[1];
     // The zero that follows the first run of three printable characters, gone.
     Bytes runUnbroken = packed[1];
     for (size_t i = 0, run = 0; i < runUnbroken.size(); ++i) {
@@ -557,11 +556,10 @@ TEST(Scale, ADeflatedPictureLoadsAsItsFileAndADamagedOneFails)
         const Bytes* bytes;
         size_t unpackedSize;
     } cases[] = {
-        {"damaged", &damaged, set.files[1].size()},
         {"cut short", &cut, set.files[1].size()},
         {"larger than it unpacks to", &packed[1], set.files[1].size() + 1},
         {"smaller than it unpacks to", &packed[1], set.files[1].size() - 1},
-        {"not deflated", &notDeflated, set.files[1].size()},
+        {"not packed", &notPacked, set.files[1].size()},
         {"a text run unbroken", &runUnbroken, set.files[1].size()},
         {"beyond any picture's size", &packed[1], size_t(1) << 40},
     };

@@ -288,7 +288,8 @@ TEST_F(HostileHelpTest, DocumentsThatAskForTooMuchWorkAnswerAtOnce)
         {"lists nested to the bound", "<body>" + QByteArray("<ul><li>x").repeated(31), true},
         {"bold nested to the bound", "<body>" + QByteArray("<b>x").repeated(63), true},
         {"paragraphs to the bound", "<body>" + QByteArray("<p>x").repeated(49999), true},
-        {"cells to the bound", "<body><table>" + QByteArray("<tr><td>x<td>y").repeated(16000), true},
+        {"cells to the bound", "<body><table>" + QByteArray("<tr><td>x<td>y").repeated(5000), true},
+        {"many cells", "<body><table>" + QByteArray("<tr><td>x<td>y").repeated(16000), false},
         {"topics to the bound", boundTopics, true},
     };
     for (const Case& c : cases) {

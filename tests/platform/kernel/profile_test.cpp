@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -61,6 +63,10 @@ protected:
     std::set<std::string> DirectoryEntries() const
     {
         kwt::kernel::CommitProfileWrites();
+        return DirectoryEntriesWithoutCommit();
+    }
+    std::set<std::string> DirectoryEntriesWithoutCommit() const
+    {
         std::set<std::string> names;
         DIR* dir = opendir(directory.c_str());
         while (dirent* entry = dir ? readdir(dir) : nullptr)
@@ -133,8 +139,9 @@ const ReadCase kReadCases[] = {
     {"LongDefaultTruncated", kSample, "Module", "x", "defaultvalue", 4, "def\0"s, 3},
     {"QuotedValueTruncated", kSample, "Configuration", "Quoted", "d", 4, "  p\0"s, 3},
     {"BufferOfOne", kSample, "Configuration", "Speed", "d", 1, "\0"s, 0},
+    // Every header, the repeated one too (its keys are never read).
     {"ListSections", kSample, nullptr, "ignored", "d", 128,
-     "Configuration\0Spaced Name\0Version\0\0"s, 34},
+     "Configuration\0Spaced Name\0configuration\0Version\0\0"s, 48},
     {"ListSectionsTruncated", kSample, nullptr, nullptr, "d", 18, "Configuration\0Sp\0\0"s, 16},
     {"ListKeysOfFirstSection", kSample, "configuration", nullptr, "d", 128,
      "Speed\0Colors\0Quoted\0Single\0Lonely\0Empty\0EmptyQuotes\0Long\0\0"s, 57},
@@ -378,6 +385,44 @@ int InChild(const std::function<int()>& body, bool asUser = false)
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The writes of one piece of work reach the file together: until the burst
+// ends, another program sees the old file whole and cannot start a burst of
+// its own in the directory (it waits for the lock), while this program reads
+// what it wrote. Win32's flush (only the file name) ends the burst and
+// answers FALSE, as Win32's does.
+TEST_F(ProfileWrite, ABurstOfWritesReachesTheFileAsOne)
+{
+    const std::string old = "[Keep]\r\nx=1\r\n[Configuration]\r\nSpeed=90\r\n";
+    Put(old);
+    auto onDisk = [&] {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    ASSERT_TRUE(WritePrivateProfileStringA("Configuration", nullptr, nullptr, path.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Configuration", "Speed", "120", path.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Configuration", "Colors", "3", path.c_str()));
+    EXPECT_EQ(GetPrivateProfileIntA("Configuration", "Speed", 0, path.c_str()), 120u);
+    EXPECT_EQ(onDisk(), old);
+    EXPECT_EQ(DirectoryEntriesWithoutCommit(), std::set<std::string>{"TEST.INI"});
+    const int otherProgram = InChild([&] {
+        int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return 30;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 31;   // the burst holds the directory
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str() == old ? 0 : 32;
+    });
+    EXPECT_EQ(otherProgram, 0);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SUCCESS));
+    EXPECT_EQ(onDisk(), "[Keep]\r\nx=1\r\n[Configuration]\r\nSpeed=120\r\nColors=3\r\n");
+    EXPECT_EQ(DirectoryEntriesWithoutCommit(), std::set<std::string>{"TEST.INI"});
 }
 
 // Under a file size limit the write fails, the program goes on (SIGXFSZ is

@@ -55,7 +55,8 @@ TEST(StringResources, MissingStringFails)
     EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
     EXPECT_STREQ(buffer, "");
     EXPECT_EQ(LoadStringA(Program(), IDS_HELLO, nullptr, 16), 0);
-    EXPECT_EQ(LoadStringA(Program(), IDS_HELLO, buffer, 0), 0);
+    // Win32 answers -1 to a buffer of no size (and writes nothing into it).
+    EXPECT_EQ(LoadStringA(Program(), IDS_HELLO, buffer, 0), -1);
 }
 
 TEST(Modules, EachInstanceNamesItsOwnTable)

@@ -110,8 +110,9 @@ TEST_F(Focus, AnotherProgramsWindowMakesNoneActive)
     Pump();
     EXPECT_EQ(GetActiveWindow(), nullptr);
     EXPECT_EQ(GetFocus(), nullptr);
+    // Win32's order: the deactivation, the program's, then the focus.
     EXPECT_EQ(Messages(frame, {WM_KILLFOCUS, WM_ACTIVATE, WM_ACTIVATEAPP}),
-              (Trail{WM_KILLFOCUS, WM_ACTIVATE, WM_ACTIVATEAPP}));
+              (Trail{WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS}));
     EXPECT_EQ(Entries(frame, WM_ACTIVATEAPP).at(0).wParam, (WPARAM)FALSE);
     stranger.hide();
     kwt::testing::WidgetOf(frame)->window()->activateWindow();
