@@ -147,16 +147,6 @@ protected:
     }
     void MoveTo(int x, int y) { MovePointer(ScreenX(x), ScreenY(y)); }
     void ClickOn(int x, int y) { ClickAt(ScreenX(x), ScreenY(y)); }
-    // A card's place at table point x, y in the last screenshot.
-    Image Crop(int x, int y) const
-    {
-        Image card;
-        card.width = CardWidth;
-        card.height = 100;
-        for (int row = 0; row < card.height; ++row)
-            for (int column = 0; column < card.width; ++column) card.pixels.push_back(At(x + column, y + row));
-        return card;
-    }
 
     Program program;
     std::string seed;   // KWT_DEAL_SEED of the program's deal
@@ -272,7 +262,8 @@ TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)
     ShotIfAsked("dragged");
     Release();
     // ... and back in the fan after the drop, no longer selected.
-    EXPECT_TRUE(Await("the refused card back in the waste", [&] { return IsTable(topX + 36, 72 + 480) && AtRest(topX); }));
+    EXPECT_TRUE(
+        Await("the refused card back in the waste", [&] { return IsTable(topX + 36, 72 + 480) && AtRest(topX); }));
 
     // ---- Game > Quit, answered Yes ----
     ASSERT_TRUE(program.ChooseFromMenu("alt+g", "q"));

@@ -111,12 +111,11 @@ TEST_F(Focus, APopupOfADisabledOwnerIsActivatedAgainWhenTheDisplayWentToItAndBac
     QWindow* dialogWindow = kwt::testing::WidgetOf(dialog)->window()->windowHandle();
     ASSERT_EQ(QGuiApplication::focusWindow(), dialogWindow);
     bool clickedBack = false;
-    QMetaObject::Connection back =
-        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) {
-            if (now != dialogWindow || clickedBack) return;
-            clickedBack = true;
-            frameWidget->activateWindow();
-        });
+    QMetaObject::Connection back = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) {
+        if (now != dialogWindow || clickedBack) return;
+        clickedBack = true;
+        frameWidget->activateWindow();
+    });
     frameWidget->activateWindow();   // the player clicks the frame
     QCoreApplication::processEvents();
     Pump();
