@@ -156,6 +156,11 @@ std::string ActiveWindow()
     return Run("xdotool getactivewindow 2>/dev/null");
 }
 
+std::string KeyboardWindow()
+{
+    return Run("xdotool getwindowfocus 2>/dev/null");
+}
+
 std::vector<std::string> VisibleWindowsOfClass(const std::string& name)
 {
     return Lines(Run("xdotool search --onlyvisible --classname " + Quoted("^" + name + "$") + " 2>/dev/null"));
