@@ -119,6 +119,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     Int("missing file int", "Game", "Key", 17, kFile, true);
 
     WriteValue("write first", "Game", "Speed", "3");
+    Read("read at once through another spelling", "Game", "Speed", "x", 64, ".\\.\\probe.ini");
     {
         FILE* file = fopen("probe.ini", "rb");
         Say("file read at once after a write", "%s", YesNo(file != NULL));

@@ -67,6 +67,25 @@ class BoxWidget : public QDialog {
 public:
     HWND box = nullptr;
     std::vector<std::pair<QChar, QPushButton*>> letters;   // the buttons' mnemonics
+    // The button that had the focus last. Qt moves the focus among the
+    // buttons by itself (Tab, a click), also in the moment after the box
+    // regains the activation and before the layer hears of it. The box
+    // passes its own focus on to it, so that the layer focusing the box then
+    // leaves the button be: a key pressed meanwhile (Space, down until it is
+    // let go) stays with it.
+    QPointer<QPushButton> lastFocused;
+
+    void WatchFocusOf(QPushButton* button) { button->installEventFilter(this); }
+    void Remember(QPushButton* button)
+    {
+        lastFocused = button;
+        setFocusProxy(button);
+    }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) Remember(static_cast<QPushButton*>(object));
+        return QDialog::eventFilter(object, event);
+    }
 
     // Qt's mnemonics need Alt; in a message box, as in any Win32 dialog, the
     // letter alone presses the button.
@@ -93,7 +112,6 @@ struct OpenBox {
     const BoxKind* kind = nullptr;
     BoxWidget* widget = nullptr;
     std::vector<QPushButton*> buttons;   // in kind->buttons order
-    QPointer<QWidget> focused;           // the button that had the focus when the box lost the activation
     int result = 0;
     bool done = false;
     bool watched = false;
@@ -170,17 +188,12 @@ LRESULT CALLBACK MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM
         // close button.
         if (open && !open->done) BoxKey(open, message == WM_KEYDOWN, wParam);
         return 0;
-    case WM_ACTIVATE:
-        // As a dialog keeps its focused control, the box keeps its button
-        // while another window is active.
-        if (open && LOWORD(wParam) == WA_INACTIVE && open->widget->focusWidget() != open->widget)
-            open->focused = open->widget->focusWidget();
-        break;
     case WM_SETFOCUS:
-        // The focus goes on to the button that had it, the default one at
-        // first, never to the box itself: the next Tab moves from there.
+        // As a dialog keeps its focused control, the focus goes on to the
+        // button that had it last, the default one at first, never to the box
+        // itself: the next Tab moves from there.
         if (open) {
-            QWidget* target = open->focused;
+            QWidget* target = open->widget->lastFocused;
             for (QPushButton* button : open->buttons)
                 if (!target && button->isDefault()) target = button;
             if (target) target->setFocus(Qt::ActiveWindowFocusReason);
@@ -285,7 +298,11 @@ BoxWidget* BuildWidget(OpenBox& open, const char* text, const char* caption, UIN
             if (widget->box) kwt::user::SendSoon(widget->box, WM_COMMAND, MAKEWPARAM(result, BN_CLICKED), 0);
         });
         AddLetterShortcut(widget, button, entry.text);
-        if (i == defaultIndex) button->setDefault(true);
+        widget->WatchFocusOf(button);
+        if (i == defaultIndex) {
+            button->setDefault(true);
+            widget->Remember(button);
+        }
         buttons->addWidget(button);
         open.buttons.push_back(button);
     }

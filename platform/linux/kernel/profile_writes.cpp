@@ -8,6 +8,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <time.h>
 #include <unistd.h>
@@ -53,6 +54,30 @@ int LockDirectoryOf(const std::string& path)
     return -1;
 }
 
+// Whether two names are one file: the same text, or the same name in the
+// same directory however each spells the way there ("probe.ini",
+// "./probe.ini", "/home/player/probe.ini").
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a == b) return true;
+    auto split = [](const std::string& path, std::string* name) {
+        const size_t slash = path.rfind('/');
+        *name = slash == std::string::npos ? path : path.substr(slash + 1);
+        return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    };
+    std::string nameA, nameB;
+    const std::string folderA = split(a, &nameA), folderB = split(b, &nameB);
+    if (nameA != nameB || nameA.empty()) return false;
+    struct stat one, other;
+    return stat(folderA.c_str(), &one) == 0 && stat(folderB.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
+}
+
+bool BurstIsOn(const std::string& path)
+{
+    return burst.open && SameFile(burst.path, path);
+}
+
 void EndBurst()
 {
     int error = errno;
@@ -72,7 +97,7 @@ void EndBurst()
 bool BeginProfileWrite(const std::string& path, std::string& text)
 {
     std::lock_guard<std::mutex> hold(guard);
-    if (burst.open && burst.path == path) {
+    if (BurstIsOn(path)) {
         text = burst.text;
         return true;
     }
@@ -96,7 +121,7 @@ bool BeginProfileWrite(const std::string& path, std::string& text)
 bool StageProfileWrite(const std::string& path, const std::string& text)
 {
     std::lock_guard<std::mutex> hold(guard);
-    if (!burst.open || burst.path != path) {
+    if (!BurstIsOn(path)) {
         errno = EINVAL;
         return false;
     }
@@ -125,7 +150,7 @@ bool StageProfileWrite(const std::string& path, const std::string& text)
 bool PendingProfileText(const std::string& path, std::string& text)
 {
     std::lock_guard<std::mutex> hold(guard);
-    if (!burst.open || burst.path != path) return false;
+    if (!BurstIsOn(path)) return false;
     text = burst.text;
     return true;
 }

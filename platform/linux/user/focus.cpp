@@ -54,6 +54,9 @@ void WatchDisplayFocus()
         const bool popup = now && (now->type() == Qt::Popup || now->type() == Qt::ToolTip);
         state.popupClosing = !now && state.focusOnPopup;
         state.focusOnPopup = popup;
+        // Any change ends the wait for the display: it may have followed a
+        // request and gone back to the old window before the pump looks.
+        state.awaitingDisplay = false;
         NoteDisplayChanged();
     });
 }

@@ -4,7 +4,8 @@
 // read off the screen:
 //  - the table is empty at first; a double-click on it deals a game: cards
 //    lie on the stock, the reserve, the four tableau piles and foundation 1;
-//  - a press on the stock deals three cards into the waste's fan;
+//  - a press on the stock deals three cards into the waste's fan (those
+//    that automatic play sends on to the foundations excepted);
 //  - the waste's top card follows the pointer while it is dragged, and a
 //    drop where no pile takes it sends it back;
 //  - Game > Quit asks first; Yes leaves the table empty;
@@ -17,7 +18,8 @@
 // 1024 x 768 screen and plays alike, every table point at the scale's
 // multiple of its place on the screen, and its cards show their pictures for
 // the scale. With KWT_E2E_SHOTS set to a folder,
-// screenshots of the main moments are written there.
+// screenshots of the main moments are written there. The deal is the one
+// KWT_DEAL_SEED names, else one picked at random; a failure prints its seed.
 #include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
@@ -26,12 +28,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -54,7 +58,9 @@ protected:
         const char* scaleText = std::getenv("SCALE");
         scale = scaleText && *scaleText ? int(std::lround(std::atof(scaleText) * 120)) : 120;
         ASSERT_GE(scale, 120) << "SCALE=" << scaleText;
-        ASSERT_TRUE(program.Start(programPath));
+        const char* seedText = std::getenv("KWT_DEAL_SEED");
+        seed = seedText && *seedText ? seedText : std::to_string(std::random_device{}());
+        ASSERT_TRUE(program.Start(programPath, Launch{{}, {"KWT_DEAL_SEED=" + seed}, {}, {}}));
         ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
         // The table window fills the maximized frame below the caption and
         // the menu bar: its first row is the first table-green row in the
@@ -72,7 +78,9 @@ protected:
 
     void TearDown() override
     {
-        if (HasFailure()) printf("the screen at the end is in %s\n", SaveScreen("end").c_str());
+        if (HasFailure())
+            printf("the deal was KWT_DEAL_SEED=%s; the screen at the end is in %s\n", seed.c_str(),
+                   SaveScreen("end").c_str());
     }
 
     bool FindTable()
@@ -109,6 +117,26 @@ protected:
     // the face is white a little inside its right edge (no index or pip
     // reaches there).
     bool Face(int x, int y) const { return At(x + 66, y + 40) == White; }
+    // A card at rest on top of the top row's pile whose card place starts at
+    // table point x: its face to the pixel, the table right beside it (a card
+    // on its way passes through other places).
+    bool AtRest(int x) const { return Face(x, 22) && !IsTable(x + 70, 72) && IsTable(x + 74, 72); }
+    // The left edge of the card on top of the waste's fan (of one, two or
+    // three cards, 18 points apart), -1 while none lies there at rest.
+    int FanTop() const
+    {
+        for (int x = wasteX + 36; x >= wasteX; x -= 18)
+            if (AtRest(x)) return x;
+        return -1;
+    }
+    // Foundations 2 to 4 that hold a card, a bit each.
+    unsigned FilledFoundations() const
+    {
+        unsigned filled = 0;
+        for (int n = 1; n < 4; ++n)
+            if (!IsTable(foundationX + n * step + 36, 72)) filled |= 1u << n;
+        return filled;
+    }
     // Waits until the screen shows what the condition looks for.
     ::testing::AssertionResult Await(const std::string& what, const std::function<bool()>& condition)
     {
@@ -119,18 +147,9 @@ protected:
     }
     void MoveTo(int x, int y) { MovePointer(ScreenX(x), ScreenY(y)); }
     void ClickOn(int x, int y) { ClickAt(ScreenX(x), ScreenY(y)); }
-    // A card's place at table point x, y in the last screenshot.
-    Image Crop(int x, int y) const
-    {
-        Image card;
-        card.width = CardWidth;
-        card.height = 100;
-        for (int row = 0; row < card.height; ++row)
-            for (int column = 0; column < card.width; ++column) card.pixels.push_back(At(x + column, y + row));
-        return card;
-    }
 
     Program program;
+    std::string seed;   // KWT_DEAL_SEED of the program's deal
     std::string frame;
     Image shot;
     Size screen;
@@ -177,41 +196,59 @@ TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)
     // again now and then. (A press too many deals three more, which the
     // fan shows the same way.)
     int looks = 0;
-    Image secondFoundation;   // as it was at the press that drew
+    unsigned freeAtPress = 0;   // foundations 2 to 4 still empty at the press that drew
+    auto drawFromStock = [&] {
+        freeAtPress = ~FilledFoundations();
+        ClickOn(stockX + 36, 72);
+    };
     ASSERT_TRUE(Await("a press on the stock to deal cards into the waste", [&] {
         if (!IsTable(wasteX + 6, 72)) return true;
-        if (looks++ % 10 == 0) {
-            secondFoundation = Crop(foundationX + step, 22);
-            ClickOn(stockX + 36, 72);
-        }
+        if (looks++ % 10 == 0) drawFromStock();
         return false;
     }));
-    // The third card lands at +36, unless it has the base rank: then
-    // automatic play sends it on to foundation 2 and the second card, at
-    // +18, is on top. Either card is looked for at its place to the pixel:
-    // the card on its way there passes through other places.
+    // Automatic play sends a drawn card of the base rank on to the first
+    // empty foundation, one per step, whichever foundations the deal has
+    // filled already: the cards at rest in the fan and those sent on make
+    // three. (At least three: a card that the deal's own automatic play sent
+    // on just before the press may have landed after the look that the press
+    // followed.) A fan of fewer cards while the deal of three still runs
+    // does not count.
+    auto drawn = [&] {
+        const int top = FanTop();
+        if (top < 0 && !IsTable(wasteX + 6, 72)) return false;   // a card on its way
+        const int inFan = top < 0 ? 0 : (top - wasteX) / 18 + 1;
+        return inFan + std::popcount(FilledFoundations() & freeAtPress) >= 3;
+    };
     // The top row must also show the same in two looks in a row: no card on
     // its way.
-    auto atRest = [&](int x) { return Face(x, 22) && !IsTable(x + 70, 72) && IsTable(x + 74, 72); };
     Image topRow;
-    ASSERT_TRUE(Await("three cards in the waste's fan", [&] {
+    ASSERT_TRUE(Await("three cards in the waste's fan or sent on to the foundations", [&] {
         Image before = topRow;
         topRow = shot;
         topRow.height = std::min(shot.height, ScreenY(130));
         topRow.pixels.resize((size_t)shot.width * topRow.height);
-        return topRow == before && !IsTable(wasteX + 6, 72) &&
-               (atRest(wasteX + 36) || (atRest(wasteX + 18) && Crop(foundationX + step, 22) != secondFoundation));
+        return topRow == before && drawn();
     }));
     ShotIfAsked("drawn");
 
     // ---- A drag that no pile takes ----
-    const int topX = atRest(wasteX + 36) ? wasteX + 36 : wasteX + 18;
     // The card is under the pointer, far below the piles, shaded: the press
     // selected it. A press while automatic play still runs is ignored, and
-    // the card stays: the drag is tried again. Each try looks a few times
-    // for the card under the pointer before it lets go.
+    // the card stays: the drag is tried again, on the fan's top card as the
+    // screen shows it then (automatic play may have sent one more on, or all
+    // three: then three more are drawn). Each try looks a few times for the
+    // card under the pointer before it lets go.
+    int topX = -1;
     auto follows = [&] { return At(topX + 66, 22 + 480 + 40) == Shaded; };
+    looks = 0;
     ASSERT_TRUE(WaitUntil("the dragged card under the pointer", [&] {
+        shot = GrabScreen();
+        if (IsTable(wasteX + 6, 72)) {
+            if (looks++ % 10 == 0) drawFromStock();
+            return false;
+        }
+        topX = FanTop();
+        if (topX < 0 || !drawn()) return false;
         MoveTo(topX + 36, 72);
         Press();
         for (int down = 60; down <= 480; down += 60) MoveTo(topX + 36, 72 + down);
@@ -225,7 +262,8 @@ TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)
     ShotIfAsked("dragged");
     Release();
     // ... and back in the fan after the drop, no longer selected.
-    EXPECT_TRUE(Await("the refused card back in the waste", [&] { return IsTable(topX + 36, 72 + 480) && atRest(topX); }));
+    EXPECT_TRUE(
+        Await("the refused card back in the waste", [&] { return IsTable(topX + 36, 72 + 480) && AtRest(topX); }));
 
     // ---- Game > Quit, answered Yes ----
     ASSERT_TRUE(program.ChooseFromMenu("alt+g", "q"));

@@ -182,8 +182,8 @@ protected:
     ::testing::AssertionResult KeyboardBack()
     {
         auto focused = WaitUntil(
-            "the keyboard focus on the frame", [&] { return KeyboardFocus() == frame; },
-            [] { return "focus on " + KeyboardFocus(); });
+            "the keyboard focus on the frame", [&] { return KeyboardWindow() == frame; },
+            [] { return "focus on " + KeyboardWindow(); });
         if (!focused) return focused;
         Keys("alt+g");
         auto open = WaitUntil("the Game menu to open from the keyboard", [&] { return program().MenuOpen(); });
@@ -357,8 +357,8 @@ TEST_F(Desktops, TheKeyboardComesBackToTheFrame)
     ASSERT_TRUE(program().ChooseFromMenu("alt+h", "c"));
     std::string help;
     ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire Help", &help));
-    ASSERT_TRUE(WaitUntil("the keyboard on the help viewer", [&] { return KeyboardFocus() == help; },
-                          [] { return "focus on " + KeyboardFocus(); }));
+    ASSERT_TRUE(WaitUntil("the keyboard on the help viewer", [&] { return KeyboardWindow() == help; },
+                          [] { return "focus on " + KeyboardWindow(); }));
     Keys("Escape");
     ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire Help"));
     ASSERT_TRUE(KeyboardBack()) << "after the help viewer";

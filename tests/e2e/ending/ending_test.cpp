@@ -101,12 +101,13 @@ std::vector<std::string> LinesOf(const std::string& text)
 }
 
 // Asks the window manager to activate the window until it is the active one
-// (a request at the wrong moment may pass unheeded).
+// and has the keyboard, as a player sees it before typing (a request at the
+// wrong moment may pass unheeded).
 ::testing::AssertionResult Activate(const std::string& window)
 {
     return WaitUntil("window " + window + " active", [&] {
         kwt::e2e::Run("xdotool windowactivate " + window + " 2>/dev/null");
-        return ActiveWindow() == window;
+        return ActiveWindow() == window && KeyboardWindow() == window;
     });
 }
 
@@ -344,11 +345,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, DisplayLoss,
 
 // The quit question loses the activation and gets it back; the first Tab
 // then moves the focus from Yes to No, so that Space answers No and the
-// game goes on.
+// game goes on. Also when the program is busy while the box regains the
+// activation and the Tab is pressed, and sees both at once.
 struct RefocusRow {
     const char* name;
     const char* windowManager;
     bool restartManager;   // the window manager restarted, else another window activated
+    bool busy;             // the program stopped from before the reactivation until after the Tab
 };
 
 class QuitQuestionFocus : public EndingInX, public ::testing::WithParamInterface<RefocusRow> {};
@@ -386,15 +389,24 @@ TEST_P(QuitQuestionFocus, TabAfterReactivationMovesToNo)
         }));
         ASSERT_TRUE(Activate(otherWindow));
     }
+    if (row.busy) {
+        ASSERT_TRUE(program.Signal(SIGSTOP));
+    }
     ASSERT_TRUE(Activate(box));
-    Keys("Tab space");
+    Keys("Tab");
+    if (row.busy) {
+        ASSERT_TRUE(program.Signal(SIGCONT));
+    }
+    Keys("space");
     ASSERT_TRUE(program.WaitForNoWindow("Brambles Solitaire", frame));
     EXPECT_TRUE(program.Running()) << "Space answered Yes: the first Tab was lost";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, QuitQuestionFocus,
-                         ::testing::Values(RefocusRow{"OpenboxOtherWindow", "openbox", false},
-                                           RefocusRow{"OpenboxRestarted", "openbox", true}),
+                         ::testing::Values(RefocusRow{"OpenboxOtherWindow", "openbox", false, false},
+                                           RefocusRow{"OpenboxRestarted", "openbox", true, false},
+                                           RefocusRow{"OpenboxOtherWindowProgramBusy", "openbox", false, true},
+                                           RefocusRow{"OpenboxRestartedProgramBusy", "openbox", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A saved normal rectangle with the title bar above the screen: the frame

@@ -33,6 +33,7 @@ const Arguments arguments{{"BRAMBLES", &programPath}};
 constexpr uint32_t TableGreen = 0x008000;
 constexpr uint32_t White = 0xFFFFFF;
 constexpr uint32_t Black = 0x000000;
+constexpr uint32_t Shaded = 0xC0C0C0;   // a selected card's face
 constexpr int CardWidth = 72;
 
 // The scale in 120ths, as the platform keeps it: exact for the usual factors.
@@ -40,6 +41,15 @@ int ScaleFromEnvironment()
 {
     const char* text = std::getenv("SCALE");
     return text && *text ? int(std::lround(std::atof(text) * 120)) : 120;
+}
+
+// Pixels where two pictures of the same size differ.
+int Differences(const Image& a, const Image& b)
+{
+    if (a.width != b.width || a.height != b.height) return -1;
+    int count = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
+    return count;
 }
 
 class ScaledBrambles : public ::testing::Test {
@@ -56,6 +66,7 @@ protected:
         stockX = gap + 2;
         foundationX = gap + 76 + gap + 2 - 2 + 112 + gap + 2;
         step = 76 + gap;
+        homeX = stockX + 36;
     }
 
     void TearDown() override
@@ -88,7 +99,9 @@ protected:
         const int bottom = std::min(client.y + client.height, screen.height);
         return GrabRegion(client.x, originY, right - client.x, bottom - originY);
     }
-    // Waits until two looks in a row show the same table.
+    // Waits until two looks in a row show the same table. Only meant for a
+    // table at rest (AwaitRest): two looks alike can also catch a gliding
+    // card between two steps on a loaded machine.
     ::testing::AssertionResult Still(Image* table)
     {
         Image last;
@@ -98,6 +111,14 @@ protected:
             last = *table;
             return same;
         });
+    }
+    // Waits until the table shows exactly what it showed before; what it
+    // shows last goes into `table`.
+    ::testing::AssertionResult BackTo(const Image& before, Image* table, const std::string& what)
+    {
+        return WaitUntil(
+            what, [&] { return (*table = Table()) == before; },
+            [&] { return std::to_string(Differences(before, *table)) + " pixels differ"; });
     }
     bool Face(const Image& table, int x, int y) const
     {
@@ -113,6 +134,36 @@ protected:
         }));
     }
 
+    // A press on the empty table leaves no card selected.
+    void ClearSelection() { ClickAt(ScreenX(700), ScreenY(650)); }
+    // Presses are ignored while cards glide and while the deal and the
+    // automatic play after it run, whose last step shows nothing: only a
+    // card that follows the pointer shows the table has come to rest. The
+    // reserve's top card is dragged out until it follows, and brought home
+    // unselected; after that nothing moves by itself.
+    void AwaitRest()
+    {
+        const int awayX = homeX + 229, awayY = homeY + 263;   // over the empty table
+        const auto follows = [&] {   // its face, selected or not, under the pointer
+            const uint32_t colour = Table().At(ScreenX(awayX + 30), ScreenY(awayY - 10) - originY);
+            return colour == White || colour == Shaded;
+        };
+        ASSERT_TRUE(WaitUntil("the reserve's top card to follow the pointer", [&] {
+            MovePointer(ScreenX(homeX), ScreenY(homeY));
+            Press();
+            MovePointer(ScreenX(awayX), ScreenY(awayY));
+            for (int look = 0; look < 10; ++look)
+                if (follows()) return true;
+            Release();   // ignored, or a refused drop that glides home
+            return false;
+        }));
+        MovePointer(ScreenX(homeX), ScreenY(homeY));
+        Release();
+        ClearSelection();
+        ASSERT_TRUE(WaitUntil("the reserve's top card home and not selected",
+                              [&] { return Face(Table(), stockX, ReserveY); }));
+    }
+
     Program program;
     std::string frame;
     Rect client;
@@ -120,29 +171,19 @@ protected:
     int originY = 0;
     int stockX = 0, foundationX = 0, step = 0;
     static constexpr int ReserveY = 146, TableauY = 146;
+    // The pointer on the reserve's top card.
+    int homeX = 0, homeY = ReserveY + 50;
 };
-
-// Pixels where two pictures of the same size differ.
-int Differences(const Image& a, const Image& b)
-{
-    if (a.width != b.width || a.height != b.height) return -1;
-    int count = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
-    return count;
-}
 
 TEST_F(ScaledBrambles, ACardDraggedAroundAndBroughtHomeLeavesTheTableAsItWas)
 {
     Deal();
-    // A press on the empty table leaves no card selected.
-    const auto clearSelection = [&] { ClickAt(ScreenX(700), ScreenY(650)); };
-    clearSelection();
+    AwaitRest();
     Image before, after;
     ASSERT_TRUE(Still(&before));
     ShotIfAsked("before-drag");
     // The reserve's top card, zig-zagged over the empty table and brought
-    // back to where it was picked up: it drops home.
-    const int homeX = stockX + 36, homeY = ReserveY + 50;
+    // back to where it was picked up: it drops home, selected.
     const int path[][2] = {{homeX + 37, homeY + 181}, {homeX + 113, homeY + 223}, {homeX + 151, homeY + 197},
                            {homeX + 229, homeY + 263}, {homeX + 187, homeY + 241}, {homeX + 93, homeY + 129},
                            {homeX + 51, homeY + 77},   {homeX + 13, homeY + 31},   {homeX, homeY}};
@@ -150,17 +191,16 @@ TEST_F(ScaledBrambles, ACardDraggedAroundAndBroughtHomeLeavesTheTableAsItWas)
     Press();
     for (const auto& point : path) MovePointer(ScreenX(point[0]), ScreenY(point[1]));
     Release();
-    ASSERT_TRUE(Still(&after));
-    clearSelection();
-    ASSERT_TRUE(Still(&after));
+    ClearSelection();
+    EXPECT_TRUE(BackTo(before, &after, "the table as it was before the drag"))
+        << "pixels the drag left changed";
     ShotIfAsked("after-drag");
-    EXPECT_EQ(Differences(before, after), 0) << "pixels the drag left changed; before and after in "
-                                             << SaveScreen("after");
 }
 
 TEST_F(ScaledBrambles, CardsLookTheSameAfterADialogOverThemClosed)
 {
     Deal();
+    AwaitRest();
     Image before, after;
     ASSERT_TRUE(Still(&before));
     std::string about;
@@ -168,8 +208,8 @@ TEST_F(ScaledBrambles, CardsLookTheSameAfterADialogOverThemClosed)
     ASSERT_TRUE(program.WaitForWindow("About Kestrel's Brambles Solitaire", &about));
     Keys("Return");
     ASSERT_TRUE(program.WaitForNoWindow("About Kestrel's Brambles Solitaire"));
-    ASSERT_TRUE(Still(&after));
-    EXPECT_EQ(Differences(before, after), 0) << "pixels that changed when the table was painted again";
+    EXPECT_TRUE(BackTo(before, &after, "the table painted again as it was"))
+        << "pixels that changed when the table was painted again";
 }
 
 // Runs of black at least `least` long, along rows (horizontal) or columns.
@@ -202,27 +242,45 @@ bool Crosses(const std::vector<Run>& runs, int at, int along)
     return false;
 }
 
-// The dialog's black frames: every long black edge ends on an edge across it,
-// so each frame has all four sides. Returns how many edges were found.
-int ExpectFramesClosed(const std::string& dialog, const std::string& what)
+// The first open side of the dialog's black frames as they show now (every
+// long black edge ends on an edge across it), "" when each frame has all
+// four sides; `edges` counts the edges found.
+std::string OpenSide(const std::string& dialog, const std::string& what, int* edges)
 {
+    *edges = 0;
     Rect rect;
-    EXPECT_TRUE(WindowRect(dialog, &rect));
+    if (!WindowRect(dialog, &rect)) return what + ": no window";
     const Image image = GrabRegion(rect.x, rect.y, rect.width, rect.height);
     const std::vector<Run> rows = BlackRuns(image, true, 60), columns = BlackRuns(image, false, 24);
+    *edges = int(rows.size() + columns.size());
+    const auto at = [&](const char* edge, const Run& run, int end, const char* side) {
+        return what + ": the edge along " + edge + " " + std::to_string(run.at) + " at " + std::to_string(end) +
+               " has no " + side;
+    };
     for (const Run& row : rows) {
-        EXPECT_TRUE(Crosses(columns, row.from, row.at)) << what << ": the edge along row " << row.at << " from "
-                                                        << row.from << " has no left side";
-        EXPECT_TRUE(Crosses(columns, row.to, row.at)) << what << ": the edge along row " << row.at << " to " << row.to
-                                                      << " has no right side";
+        if (!Crosses(columns, row.from, row.at)) return at("row", row, row.from, "left side");
+        if (!Crosses(columns, row.to, row.at)) return at("row", row, row.to, "right side");
     }
     for (const Run& column : columns) {
-        EXPECT_TRUE(Crosses(rows, column.from, column.at)) << what << ": the edge along column " << column.at
-                                                           << " from " << column.from << " has no top";
-        EXPECT_TRUE(Crosses(rows, column.to, column.at)) << what << ": the edge along column " << column.at << " to "
-                                                         << column.to << " has no bottom";
+        if (!Crosses(rows, column.from, column.at)) return at("column", column, column.from, "top");
+        if (!Crosses(rows, column.to, column.at)) return at("column", column, column.to, "bottom");
     }
-    return int(rows.size() + columns.size());
+    return "";
+}
+
+// Waits until the dialog shows its two frames closed: a dialog just mapped
+// may not have painted them all yet.
+::testing::AssertionResult FramesClosed(const std::string& dialog, const std::string& what)
+{
+    std::string fault;
+    int edges = 0;
+    return WaitUntil(
+        what + "'s two frames closed on all four sides",
+        [&] {
+            fault = OpenSide(dialog, what, &edges);
+            return fault.empty() && edges >= 2 * 4;
+        },
+        [&] { return fault.empty() ? std::to_string(edges) + " edges" : fault; });
 }
 
 TEST_F(ScaledBrambles, DialogFramesAreClosedOnAllFourSides)
@@ -230,15 +288,15 @@ TEST_F(ScaledBrambles, DialogFramesAreClosedOnAllFourSides)
     std::string dialog;
     ASSERT_TRUE(program.ChooseFromMenu("alt+g", "o"));
     ASSERT_TRUE(program.WaitForWindow("Brambles Solitaire Options", &dialog));
+    EXPECT_TRUE(FramesClosed(dialog, "the options dialog"));
     ShotIfAsked("options");
-    EXPECT_GE(ExpectFramesClosed(dialog, "the options dialog"), 2 * 4) << "the options dialog's two frames";
     Keys("Escape");
     ASSERT_TRUE(program.WaitForNoWindow("Brambles Solitaire Options"));
 
     ASSERT_TRUE(program.ChooseFromMenu("alt+h", "a"));
     ASSERT_TRUE(program.WaitForWindow("About Kestrel's Brambles Solitaire", &dialog));
+    EXPECT_TRUE(FramesClosed(dialog, "the about box"));
     ShotIfAsked("about");
-    EXPECT_GE(ExpectFramesClosed(dialog, "the about box"), 2 * 4) << "the about box's two black frames";
     Keys("Return");
     ASSERT_TRUE(program.WaitForNoWindow("About Kestrel's Brambles Solitaire"));
 }

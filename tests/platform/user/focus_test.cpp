@@ -97,6 +97,35 @@ TEST_F(Focus, ActivatingADisabledOwnerActivatesItsPopup)
     EXPECT_EQ(GetWindow(frame, GW_ENABLEDPOPUP), dialog);
 }
 
+TEST_F(Focus, APopupOfADisabledOwnerIsActivatedAgainWhenTheDisplayWentToItAndBack)
+{
+    // A loaded machine: the display follows the layer's request for the
+    // popup, and the player's click on the disabled frame takes it back there
+    // before the program's next turn. The popup is asked for again.
+    HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND dialog = CreateWindowExA(0, kPlainClass, "Dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 100, 80,
+                                  frame, nullptr, nullptr, nullptr);
+    EnableWindow(frame, FALSE);
+    Pump();
+    QWidget* frameWidget = kwt::testing::WidgetOf(frame)->window();
+    QWindow* dialogWindow = kwt::testing::WidgetOf(dialog)->window()->windowHandle();
+    ASSERT_EQ(QGuiApplication::focusWindow(), dialogWindow);
+    bool clickedBack = false;
+    QMetaObject::Connection back = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow* now) {
+        if (now != dialogWindow || clickedBack) return;
+        clickedBack = true;
+        frameWidget->activateWindow();
+    });
+    frameWidget->activateWindow();   // the player clicks the frame
+    QCoreApplication::processEvents();
+    Pump();
+    QObject::disconnect(back);
+    Pump();
+    EXPECT_TRUE(clickedBack);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(QGuiApplication::focusWindow(), dialogWindow) << "the display keeps the disabled frame active";
+}
+
 TEST_F(Focus, AnotherProgramsWindowMakesNoneActive)
 {
     HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -49,9 +49,11 @@ std::string Property(const std::string& window, const std::string& name);
 bool Maximized(const std::string& window);
 // The window that has the focus, "" without one.
 std::string ActiveWindow();
-// The window that has the X server's keyboard focus (with or without a
-// window manager), "" without one.
-std::string KeyboardFocus();
+// The window that has the X input focus, "" without one: where the keys go.
+// The window manager names the active window once it has given it the focus,
+// but a name left from a manager that has gone or just started names a
+// window that may not have it.
+std::string KeyboardWindow();
 // The visible windows whose WM_CLASS instance is exactly name: the window
 // class name for the layer's windows ("KWTFrame"), the program's name for
 // the windows Qt makes itself (menus).

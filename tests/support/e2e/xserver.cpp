@@ -26,6 +26,19 @@ void EndProcess(pid_t& pid, int signal)
     pid = -1;
 }
 
+// The window manager's check window named on the root window, "" without
+// one.
+std::string SupportingWindow()
+{
+    const std::string said = Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null");
+    const size_t at = said.find("window id # ");
+    return at == std::string::npos ? std::string() : said.substr(at + 12);
+}
+
+// A property of our own on a window, so that a window later given the same
+// id is told from it.
+const char kOldManagerMark[] = "_KWT_OLD_WINDOW_MANAGER";
+
 }   // namespace
 
 XServer::~XServer()
@@ -108,6 +121,11 @@ XServer::~XServer()
 ::testing::AssertionResult XServer::RestartWindowManager()
 {
     DisplayInUse here(display_);
+    // The root window names the old manager's check window until the new
+    // manager names its own, and openbox restarts only once it has read its
+    // request: the old window is marked, to wait for one without the mark.
+    const std::string old = SupportingWindow();
+    if (!old.empty()) Run("xprop -id " + old + " -f " + kOldManagerMark + " 8s -set " + kOldManagerMark + " 1");
     if (manager_ == "openbox") {
         // Openbox starts itself again in its own process.
         Run("openbox --restart");
@@ -117,7 +135,11 @@ XServer::~XServer()
         if (auto started = StartWindowManager(); !started) return started;
     }
     return WaitUntil(manager_ + " to claim the root window again", [&] {
-        return Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
+        const std::string now = SupportingWindow();
+        if (now.empty()) return false;
+        int status = 0;
+        const std::string mark = Run("xprop -id " + now + " " + kOldManagerMark + " 2>/dev/null", &status);
+        return status == 0 && mark.find(" = ") == std::string::npos;
     });
 }
 

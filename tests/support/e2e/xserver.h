@@ -26,7 +26,9 @@ public:
     // ":N", for DISPLAY.
     const std::string& Display() const { return display_; }
     // The window manager starts again: openbox restarts itself, any other
-    // goes and a new one of the same kind takes over.
+    // goes and a new one of the same kind takes over. Returns once the new
+    // manager has claimed the root window; it may still be taking the
+    // windows over.
     ::testing::AssertionResult RestartWindowManager();
     // Ends the server at once, as a crash of the display would.
     void Kill();
