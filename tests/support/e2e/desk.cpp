@@ -159,11 +159,7 @@ std::string ActiveWindow()
     return Run("xdotool getactivewindow 2>/dev/null");
 }
 
-<<<<<<< HEAD
-std::string KeyboardFocus()
-=======
 std::string KeyboardWindow()
->>>>>>> main
 {
     return Run("xdotool getwindowfocus 2>/dev/null");
 }
