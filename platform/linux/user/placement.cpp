@@ -409,11 +409,7 @@ void ApplyGeometry(Window* window)
         // native window's hints, which a window manager reads as it maps
         // the window: iconic for a minimized start). Qt maps a window whose
         // minimized state is taken away, hidden or not, so a hidden
-        // minimized window keeps that state while it is placed. Brought back
-        // by the window manager it comes back to its normal rectangle: a
-        // window manager that is told the window is maximized too would
-        // restore some such windows maximized and others not.
-        if ((states & Qt::WindowMinimized) && WindowManagerRunning()) states = Qt::WindowMinimized;
+        // minimized window keeps that state while it is placed.
         if ((outer->windowState() & Qt::WindowMinimized) && (states & Qt::WindowMinimized)) {
             place(window->normalRect);
             if (outer->windowState() != states) outer->setWindowState(states);

@@ -6,8 +6,8 @@
 //    it stays so while the splash comes and goes; where no window manager
 //    is, it is never left mapped. Brought back as a player does (the
 //    taskbar's activation, a map without a window manager) it has the saved
-//    rectangle, its table painted and taking the pointer, and its exit saves
-//    it as normal.
+//    rectangle (or is maximized, as it was made), its table painted and
+//    live, and its exit saves it as it shows.
 //  - No window waits long for a window manager that never answers a frame
 //    question: the first frame, the options dialog and the quit question
 //    show in a moment, however many windows came before.
@@ -43,7 +43,7 @@ std::string programPath;
 
 constexpr uint32_t TableGreen = 0x008000;
 constexpr uint32_t White = 0xFFFFFF;
-constexpr int SW_SHOWNORMAL = 1;   // a saved placement's show state
+constexpr int SW_SHOWNORMAL = 1, SW_SHOWMAXIMIZED = 3;   // a saved placement's show states
 
 std::string Desktop()
 {
@@ -254,18 +254,22 @@ TEST_F(Desktops, MinimizedStartIsHonouredAndComesBackWhole)
 
         // Brought back as a taskbar does (a window manager's activation), or
         // mapped where there is no window manager: at its saved rectangle,
-        // frame and all.
+        // frame and all, or maximized, as the frame was made before it was
+        // minimized (the restore Win32 gives it; window managers differ in
+        // which of the two they take).
         kwt::e2e::Run(std::string("xdotool ") + (HasWindowManager() ? "windowactivate " : "windowmap ") + frame +
                       " >/dev/null 2>&1");
         ASSERT_TRUE(WaitUntil("the frame back on the screen", [&] { return Viewable(frame) && !Iconic(frame); }));
         Rect client;
         std::vector<int> sides;
         ASSERT_TRUE(WaitUntil(
-            "the frame at the saved rectangle",
+            "the frame at the saved rectangle or maximized",
             [&] {
                 sides = FrameExtents(frame);
-                return WindowRect(frame, &client) && client.x - sides[0] == 120 && client.y - sides[2] == 90 &&
-                       client.width + sides[0] + sides[1] == 640 && client.height + sides[2] + sides[3] == 480;
+                if (!WindowRect(frame, &client)) return false;
+                return (HasWindowManager() && Maximized(frame)) ||
+                       (client.x - sides[0] == 120 && client.y - sides[2] == 90 &&
+                        client.width + sides[0] + sides[1] == 640 && client.height + sides[2] + sides[3] == 480);
             },
             [&] {
                 return "client " + std::to_string(client.x) + "," + std::to_string(client.y) + " " +
@@ -273,6 +277,7 @@ TEST_F(Desktops, MinimizedStartIsHonouredAndComesBackWhole)
                        std::to_string(sides[0]) + " " + std::to_string(sides[1]) + " " + std::to_string(sides[2]) +
                        " " + std::to_string(sides[3]);
             }));
+        const bool maximized = HasWindowManager() && Maximized(frame);
         ASSERT_TRUE(WaitUntil("the table painted", [&] { return GreenShare() > 0.5; },
                               [&] { return "green share " + std::to_string(GreenShare()); }));
 
@@ -280,7 +285,7 @@ TEST_F(Desktops, MinimizedStartIsHonouredAndComesBackWhole)
         ASSERT_TRUE(KeyboardBack());
         ASSERT_TRUE(Deal());
 
-        // Closed, it saves the frame as normal, at the saved rectangle.
+        // Closed, it saves the frame as it shows, with the saved rectangle.
         ASSERT_TRUE(KeyboardBack());
         Keys("alt+F4");
         ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire", nullptr, frame)) << "closing did not ask";
@@ -290,7 +295,7 @@ TEST_F(Desktops, MinimizedStartIsHonouredAndComesBackWhole)
         std::istringstream fields(saved);
         int flags = -1, shown = -1;
         fields >> flags >> shown;
-        EXPECT_EQ(shown, SW_SHOWNORMAL) << saved;
+        EXPECT_EQ(shown, maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL) << saved;
         EXPECT_NE(saved.find(" 120 90 760 570"), std::string::npos) << saved;
     }
 }
