@@ -4,6 +4,7 @@
 
 #include "help/help.h"
 #include "user/user.h"
+#include "user/window_private.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImageReader>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -556,7 +559,26 @@ public:
 
     void showTopic(int topic) { navigate(topic, true); }
 
+    // The window that asked for help last: the keyboard goes back to it when
+    // the viewer is put away.
+    void setAskingWindow(HWND window) { asking_ = window; }
+
 protected:
+    // Closed with the keyboard on it, the viewer hands the keyboard back to
+    // the window that asked for help, as the system activates the window
+    // below a program's window that closes. A window manager may do so
+    // itself; without one nothing would, and the keyboard would be left on
+    // the root window.
+    void closeEvent(QCloseEvent* event) override
+    {
+        QWidget::closeEvent(event);
+        if (!event->isAccepted() || !isActiveWindow() || !IsWindow(asking_)) return;
+        const HWND top = user::TopLevelOf(asking_);
+        QTimer::singleShot(0, [top] {
+            if (IsWindow(top) && IsWindowEnabled(top) && IsWindowVisible(top)) SetActiveWindow(top);
+        });
+    }
+
     // Esc puts the viewer away (it stays, hidden, for the next call).
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -719,6 +741,7 @@ private:
     std::vector<int> history_;
     int historyPos_ = -1;
 
+    HWND asking_ = nullptr;
     QPushButton* backButton_;
     QPushButton* forwardButton_;
     QTabWidget* tabs_;
@@ -776,6 +799,7 @@ HelpViewer* OpenViewer(const QString& name, HWND owner)
             return nullptr;
         }
     }
+    viewer->setAskingWindow(owner);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

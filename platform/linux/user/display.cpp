@@ -57,6 +57,26 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }   // namespace
 
+std::string DisplayBackendFor(const std::string& chosen, const std::string& display,
+                              const std::string& waylandDisplay)
+{
+    if (!chosen.empty()) return chosen;
+    if (!display.empty()) return "xcb";
+    if (!waylandDisplay.empty()) return "wayland";
+    return "";
+}
+
+void ChooseDisplayBackend()
+{
+    const auto environment = [](const char* name) {
+        const char* value = getenv(name);
+        return std::string(value ? value : "");
+    };
+    const std::string chosen = environment("QT_QPA_PLATFORM");
+    const std::string backend = DisplayBackendFor(chosen, environment("DISPLAY"), environment("WAYLAND_DISPLAY"));
+    if (!backend.empty() && backend != chosen) setenv("QT_QPA_PLATFORM", backend.c_str(), 1);
+}
+
 std::string DisplayName()
 {
     if (const char* variable = DisplayVariable()) {
@@ -79,6 +99,7 @@ void ReportDisplayProblem(const char* problem)
 
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
 {
+    ChooseDisplayBackend();
     std::vector<HeldMessage> held;
     heldMessages = &held;
     const QtMessageHandler qtHandler = qInstallMessageHandler(HoldMessage);

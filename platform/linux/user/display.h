@@ -21,7 +21,22 @@ std::string DisplayName();
 // program ends for want of its display.
 void ReportDisplayProblem(const char* problem);
 
-// Makes the application on its display. When Qt cannot start there (no
+// The display backend for the environment's QT_QPA_PLATFORM, DISPLAY and
+// WAYLAND_DISPLAY values (empty when unset). The programs place their own
+// windows and dialogs (a saved placement, a dialog template's position),
+// which only an X server allows a client: so wherever an X display exists,
+// Xwayland under a Wayland desktop included, they run on it ("xcb"), and on
+// native Wayland ("wayland") only where there is no X display. A player who
+// names a backend in QT_QPA_PLATFORM gets that one. Empty (Qt's default)
+// with neither display.
+std::string DisplayBackendFor(const std::string& chosen, const std::string& display,
+                              const std::string& waylandDisplay);
+
+// Sets QT_QPA_PLATFORM to that choice for this process; before the
+// application is made.
+void ChooseDisplayBackend();
+
+// Makes the application on its display, chosen as ChooseDisplayBackend does. When Qt cannot start there (no
 // display, no server behind it, no platform plugin), the program does not
 // abort as Qt would: it says so in one line and ends with exit code 1. Qt's
 // own messages of a start that works are passed on as Qt would print them.

@@ -33,6 +33,15 @@ namespace kwt::user {
 
 namespace {
 
+// Whether the display lets a client move the pointer and grab it for a
+// window of its own. A Wayland compositor does neither (it keeps the pointer
+// with the surface a button was pressed on until its release, which is what
+// a capture during a drag needs); asking only makes Qt complain.
+bool DisplayGrabsForClients()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 struct ClickMemory {
     HWND window = nullptr;
     UINT downMessage = 0;
@@ -409,7 +418,7 @@ HWND WINAPI SetCapture(HWND handle)
     if (previous == handle) return previous;
     if (Window* old = FindWindowRecord(previous)) old->client->releaseMouse();
     input.capture = handle;
-    if (window->client->isVisible()) window->client->grabMouse();
+    if (window->client->isVisible() && DisplayGrabsForClients()) window->client->grabMouse();
     if (previous && IsWindow(previous)) SendMessageA(previous, WM_CAPTURECHANGED, 0, (LPARAM)handle);
     return previous;
 }
@@ -482,7 +491,7 @@ BOOL WINAPI SetCursorPos(int x, int y)
     input.pointer = at;
     input.havePointer = true;
     input.warps.push_back(Warp{at, MessageClock()});
-    QCursor::setPos(at);
+    if (DisplayGrabsForClients()) QCursor::setPos(at);
     // The move reaches the window under the pointer whether or not the display moved it.
     Window* target = MouseTarget(at);
     if (target && target->ownClient && IsReallyEnabled(target)) {

@@ -46,30 +46,24 @@ int StyleMetric(QStyle::PixelMetric metric)
     return QApplication::style() ? QApplication::style()->pixelMetric(metric) : 0;
 }
 
-// The frame around an overlapped window, decided once, at the first question,
-// and kept for the whole run, as Win32 keeps its metrics: a program lays out
-// its table while its first window is being created, before anything is
-// mapped, and must see then what it sees later. It is the frame the window
-// manager says it puts around a window with an overlapped window's
-// decorations, asked with a window that is never shown; where it cannot be
-// asked (no window manager, another display), the frame the platform reports
-// for such a window, as far as it reports one.
+// The frame around an overlapped window, decided at the first question and
+// kept, as Win32 keeps its metrics: a program lays out its table while its
+// first window is being created, before anything is mapped, and must see
+// then what it sees later. It is the frame the window manager says it puts
+// around a window with an overlapped window's decorations, asked with a
+// window that is never shown. Where it cannot be asked (no window manager,
+// another display) it is the frame the platform reports for such a window,
+// as far as it reports one; where the window manager did not answer in time
+// (or never answers), the style's sizes until the window manager first
+// frames an overlapped window, and that frame from then on.
 struct FrameMetrics {
     int caption = 0;   // the title bar, below the top border
     int border = 0;    // the side border
+    bool fromWindowManager = false;
 };
 
-FrameMetrics MeasureFrame()
+FrameMetrics MetricsOf(const QMargins& margins)
 {
-    QMargins margins;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QWidget probe(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                   Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
-        probe.setAttribute(Qt::WA_QuitOnClose, false);
-        probe.resize(200, 100);
-        probe.winId();
-        if (!AskFrameExtents(&probe, &margins) && probe.windowHandle()) margins = probe.windowHandle()->frameMargins();
-    }
     // The top border is as thick as the side ones; the bottom one may carry a
     // sizing handle.
     FrameMetrics metrics;
@@ -79,9 +73,50 @@ FrameMetrics MeasureFrame()
     return metrics;
 }
 
-const FrameMetrics& TheFrameMetrics()
+FrameMetrics MeasureFrame()
 {
-    static const FrameMetrics metrics = MeasureFrame();
+    QMargins margins;
+    bool answered = false;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QWidget probe(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                   Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+        probe.setAttribute(Qt::WA_QuitOnClose, false);
+        probe.resize(200, 100);
+        probe.winId();
+        answered = AskFrameExtents(&probe, &margins);
+        if (!answered && probe.windowHandle()) margins = probe.windowHandle()->frameMargins();
+    }
+    FrameMetrics metrics = MetricsOf(margins);
+    metrics.fromWindowManager = answered || !WindowManagerRunning();
+    return metrics;
+}
+
+// The frame of a normal overlapped window of the program that the window
+// manager has framed; null when there is none.
+QMargins FramedOverlappedWindow()
+{
+    for (HWND handle : AllWindows()) {
+        const Window* window = FindWindowRecord(handle);
+        if (!window || !IsTopLevel(window) || window->state != ShowState::Normal || window->destroying) continue;
+        if ((window->style & WS_OVERLAPPEDWINDOW) != WS_OVERLAPPEDWINDOW || !window->outer->isVisible()) continue;
+        if (QWindow* native = window->outer->windowHandle(); native && !native->frameMargins().isNull())
+            return native->frameMargins();
+    }
+    return QMargins();
+}
+
+FrameMetrics& TheFrameMetrics()
+{
+    static FrameMetrics metrics = MeasureFrame();
+    if (!metrics.fromWindowManager) {
+        // Not told when asked: the first frame the window manager puts
+        // around an overlapped window tells them.
+        const QMargins frame = FramedOverlappedWindow();
+        if (!frame.isNull()) {
+            metrics = MetricsOf(frame);
+            metrics.fromWindowManager = true;
+        }
+    }
     return metrics;
 }
 

@@ -405,10 +405,19 @@ void ApplyGeometry(Window* window)
         place(window->windowRect);
     } else if (!outer->isVisible()) {
         // A hidden window: its normal geometry is what the window manager
-        // restores to, the state what show() puts on the screen.
-        outer->setWindowState(Qt::WindowNoState);
-        place(window->normalRect);
-        outer->setWindowState(states);
+        // restores to, the state what show() puts on the screen (and in the
+        // native window's hints, which a window manager reads as it maps
+        // the window: iconic for a minimized start). Qt maps a window whose
+        // minimized state is taken away, hidden or not, so a hidden
+        // minimized window keeps that state while it is placed.
+        if ((outer->windowState() & Qt::WindowMinimized) && (states & Qt::WindowMinimized)) {
+            place(window->normalRect);
+            if (outer->windowState() != states) outer->setWindowState(states);
+        } else {
+            if (outer->windowState() != Qt::WindowNoState) outer->setWindowState(Qt::WindowNoState);
+            place(window->normalRect);
+            if (states != Qt::WindowNoState) outer->setWindowState(states);
+        }
     } else if (outer->windowState() != states) {
         // Leaving the minimized state maps the window again; a window manager
         // may take a maximize asked of a window it has not mapped yet as
@@ -426,6 +435,47 @@ bool PlaceWindow(Window* window, const RECT& windowRect, bool repaint)
     if ((window = FindWindowRecord(handle))) ApplyGeometry(window);
     return true;
 }
+
+namespace {
+
+bool OwnerMinimizedOnTheDisplay(const Window* window)
+{
+    const Window* owner = FindWindowRecord(window->owner);
+    return owner && owner->state == ShowState::Minimized && WindowManagerRunning();
+}
+
+void ShowNatively(Window* window)
+{
+    HWND handle = window->handle;
+    const bool top = IsTopLevel(window);
+    if (top) {
+        SetNativeWindowClass(window);
+        LearnNormalFrame(window);
+        ApplyGeometry(window);
+        RaiseInStacking(handle);
+    }
+    window->outer->show();
+    if (top && window->state == ShowState::Minimized) {
+        window->iconicOnMap = AskNativeIconic(window);
+        window->iconicAskedAgain = false;
+    }
+    if (auto* topWidget = dynamic_cast<TopLevelWidget*>(window->outer)) topWidget->LayOutChildren();
+    InvalidateShown(window);
+}
+
+// The owned windows that waited for their owner to come back from the
+// minimized state.
+void ShowOwnedWindows(HWND owner)
+{
+    for (HWND handle : AllWindows()) {
+        Window* window = FindWindowRecord(handle);
+        if (window && IsTopLevel(window) && window->owner == owner && (window->style & WS_VISIBLE) &&
+            !window->destroying && !window->outer->isVisible())
+            ShowNatively(window);
+    }
+}
+
+}   // namespace
 
 void ChangeShowState(Window* window, ShowState state)
 {
@@ -463,6 +513,7 @@ void ChangeShowState(Window* window, ShowState state)
     if (!(window = FindWindowRecord(handle))) return;
     ApplyGeometry(window);
     if (old == ShowState::Minimized && IsReallyVisible(window)) InvalidateShown(window);
+    if (old == ShowState::Minimized) ShowOwnedWindows(handle);
 }
 
 void SyncGeometryFromDisplay()
@@ -479,18 +530,41 @@ void SyncGeometryFromDisplay()
         ShowState shown = (states & Qt::WindowMinimized)                            ? ShowState::Minimized
                           : (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? ShowState::Maximized
                                                                                     : ShowState::Normal;
+        if (window->iconicOnMap) {
+            // Shown minimized, and not minimized on the display yet.
+            QWindow* native = window->outer->windowHandle();
+            if (!WindowManagerRunning()) {
+                // Without a window manager a minimized window is one that is
+                // not mapped; mapped again by something (a player's tool),
+                // it is restored to its normal rectangle, and Qt's state
+                // follows (nothing maximizes it).
+                if (native->isExposed()) {
+                    window->iconicOnMap = false;
+                    window->outer->setWindowState(Qt::WindowNoState);
+                }
+                continue;
+            }
+            if (!WindowManagerSaysIconic(window)) {
+                // Not minimized by the window manager yet: one that maps the
+                // window normal first minimizes it soon after, and the normal
+                // moment in between is not the player's. One that had the
+                // request before the window was its own (and dropped it) is
+                // asked again once it has mapped it.
+                if (native->isExposed() && !window->iconicAskedAgain) {
+                    window->iconicAskedAgain = true;
+                    AskNativeIconic(window);
+                }
+                continue;
+            }
+            if (shown != ShowState::Minimized) continue;   // Qt has yet to hear it
+            window->iconicOnMap = false;
+        }
         if (shown == ShowState::Minimized) {
             if (window->state != ShowState::Minimized) {
                 ChangeShowState(window, ShowState::Minimized);
                 if ((window = FindWindowRecord(handle))) HandOnActivation(window);
             }
             continue;
-        }
-        if (window->iconicOnMap) {
-            // Mapped normal first, and minimized by the window manager soon
-            // after: the normal moment in between is not the player's.
-            if (shown != ShowState::Minimized) continue;
-            window->iconicOnMap = false;
         }
         if (window->maximizeOnMap && window->state == ShowState::Maximized && shown != ShowState::Maximized) {
             // Not back yet, or back unmaximized: asked again once it shows.
@@ -520,7 +594,13 @@ void SyncGeometryFromDisplay()
             SetRects(window, window->normalRect, true, true);
             if (!(window = FindWindowRecord(handle))) continue;
             ApplyGeometry(window);
-            if (old == ShowState::Minimized) InvalidateShown(window);
+            if (old == ShowState::Minimized) {
+                InvalidateShown(window);
+                ShowOwnedWindows(handle);
+                // A window manager activates what it restores; without one
+                // the layer does, as a restore does on Win32.
+                if (!WindowManagerRunning()) ActivateWindowRecord(handle, false);
+            }
             continue;
         }
         window->state = shown;
@@ -534,7 +614,10 @@ void SyncGeometryFromDisplay()
                        !EqualRect(&client, &window->clientRect);
         if (!changed) continue;
         SetRects(window, rect, true, old != shown);
-        if ((window = FindWindowRecord(handle)) && old == ShowState::Minimized) InvalidateShown(window);
+        if ((window = FindWindowRecord(handle)) && old == ShowState::Minimized) {
+            InvalidateShown(window);
+            ShowOwnedWindows(handle);
+        }
         if ((window = FindWindowRecord(handle)))
             if (auto* top = dynamic_cast<TopLevelWidget*>(window->outer)) top->LayOutChildren();
     }
@@ -609,15 +692,11 @@ BOOL WINAPI ShowWindow(HWND handle, int command)
             if (top) {
                 window->outer->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
                 NoteShownInactive(handle, !activate);
-                SetNativeWindowClass(window);
-                LearnNormalFrame(window);
-                ApplyGeometry(window);
-                RaiseInStacking(handle);
             }
-            window->outer->show();
-            if (top && window->state == ShowState::Minimized) window->iconicOnMap = AskNativeIconic(window);
-            if (auto* topWidget = dynamic_cast<TopLevelWidget*>(window->outer)) topWidget->LayOutChildren();
-            InvalidateShown(window);
+            // A window manager shows a minimized window again when a window
+            // kept above it (an owned one) is mapped: an owned window of a
+            // minimized owner waits until the owner is back.
+            if (!top || !OwnerMinimizedOnTheDisplay(window)) ShowNatively(window);
         }
         if (activate) ActivateWindowRecord(handle, false);
         else if (top && state == ShowState::Minimized) HandOnActivation(window);

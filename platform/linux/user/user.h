@@ -122,6 +122,7 @@ struct Window {
     QMargins normalFrame;         // the window manager's frame in the normal state; null until it said
     bool maximizeOnMap = false;   // leaving the minimized state for the maximized one
     bool iconicOnMap = false;     // shown minimized: the window manager has yet to minimize it
+    bool iconicAskedAgain = false;   // and has been asked again since it was mapped
 
     // Painting. The backing surface holds the client area's pixels at the
     // window's scale (0xffRRGGBB rows, deviceWidth wide); surfaceWidth and

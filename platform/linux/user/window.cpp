@@ -98,6 +98,13 @@ class DisplayWatcher : public QObject {
 public:
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        // A native window mapped by something else than the layer (without
+        // a window manager, a minimized window brought back) shows in its
+        // exposure alone.
+        if (!object->isWidgetType()) {
+            if (event->type() == QEvent::Expose) NoteDisplayChanged();
+            return false;
+        }
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
@@ -338,6 +345,7 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
         if (windowClass->icon && !given) window->outer->setWindowIcon(IconAsQIcon(windowClass->icon));
         window->outer->installEventFilter(&TheDisplayWatcher());
         window->outer->winId();
+        if (QWindow* native = window->outer->windowHandle()) native->installEventFilter(&TheDisplayWatcher());
         if (owner && window->outer->windowHandle() && owner->outer->windowHandle())
             window->outer->windowHandle()->setTransientParent(owner->outer->windowHandle());
         SetNativeWindowClass(window);

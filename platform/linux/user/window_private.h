@@ -203,9 +203,15 @@ void SetNativeWindowClass(Window* window);
 // maximize button that the window's style does not ask for, and treats an
 // owned overlapped window as the normal window it is; before each show.
 void SetNativeWindowType(Window* window);
-// Asks the window manager to minimize the window, as soon as it has mapped
-// it: Qt maps a window in the normal state whatever its state says. False
-// when there is no window manager to ask.
+// Whether a window manager runs on the X server (false on other displays).
+bool WindowManagerRunning();
+// Whether the window manager has the window's native window minimized
+// (WM_STATE says iconic).
+bool WindowManagerSaysIconic(const Window* window);
+// Makes sure that a window just shown minimized does not stay on the screen:
+// asks the window manager to minimize it (Qt maps a window in the normal
+// state whatever its state says), or, without one, takes the window off the
+// screen until something maps it again. False on other displays.
 bool AskNativeIconic(Window* window);
 // SC_SIZE and SC_MOVE from the keyboard: asks the window manager to size (or
 // move) the top-level window with the keys; false where none takes the request.
@@ -215,7 +221,8 @@ bool AskKeyboardMoveOrSize(Window* window, bool size);
 bool DisplayFocusIsOn(const Window* window);
 // Asks the window manager for the frame it would put around the widget's
 // native window, which need not be mapped; false without an X11 display, a
-// window manager that answers such a question, or an answer within a second.
+// window manager that answers such a question, or an answer within half a
+// second (none is waited for once one did not come).
 bool AskFrameExtents(QWidget* widget, QMargins* extents);
 
 }   // namespace kwt::user

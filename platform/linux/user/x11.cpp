@@ -30,9 +30,10 @@
 // extended window manager hints let a program ask for the frame of a window
 // not yet mapped (_NET_REQUEST_FRAME_EXTENTS), and the window manager answers
 // with the frame extents property on that window. The answer is waited for
-// (within a bound), not taken only if it comes quickly: otherwise the
-// metrics, and with them the table's screen area, would depend on how busy
-// the machine is at start-up.
+// half a second at most, and not at all once a question has gone unanswered:
+// some window managers list the request and never answer it. A frame not
+// answered is learnt when the window manager frames a window (placement),
+// and the frame metrics from the first framed overlapped window (metrics).
 //
 // libxcb is the one Qt's platform plugin already loaded; its functions are
 // looked up at run time, so the layer needs no X11 library of its own and does
@@ -75,6 +76,7 @@ using RootsIterator = xcb_screen_iterator_t (*)(const xcb_setup_t*);
 using SendEvent = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*);
 using DeleteProperty = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t, xcb_atom_t);
 using GetInputFocus = xcb_get_input_focus_cookie_t (*)(xcb_connection_t*);
+using UnmapWindow = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t);
 using GetInputFocusReply = xcb_get_input_focus_reply_t* (*)(xcb_connection_t*, xcb_get_input_focus_cookie_t,
                                                             xcb_generic_error_t**);
 
@@ -95,6 +97,7 @@ struct Xcb {
     DeleteProperty deleteProperty = nullptr;
     GetInputFocus getInputFocus = nullptr;
     GetInputFocusReply getInputFocusReply = nullptr;
+    UnmapWindow unmapWindow = nullptr;
 };
 
 template <typename Function>
@@ -119,7 +122,7 @@ Xcb& TheXcb()
                  Find(xcb.propertyLength, "xcb_get_property_value_length") && Find(xcb.getSetup, "xcb_get_setup") &&
                  Find(xcb.rootsIterator, "xcb_setup_roots_iterator") && Find(xcb.sendEvent, "xcb_send_event") &&
                  Find(xcb.deleteProperty, "xcb_delete_property") && Find(xcb.getInputFocus, "xcb_get_input_focus") &&
-                 Find(xcb.getInputFocusReply, "xcb_get_input_focus_reply");
+                 Find(xcb.getInputFocusReply, "xcb_get_input_focus_reply") && Find(xcb.unmapWindow, "xcb_unmap_window");
     if (found) xcb.connection = x11->connection();
     return xcb;
 }
@@ -154,6 +157,16 @@ xcb_window_t Root(Xcb& xcb)
     const xcb_setup_t* setup = xcb.getSetup(xcb.connection);
     if (!setup) return XCB_WINDOW_NONE;
     return xcb.rootsIterator(setup).data->root;
+}
+
+// How long a frame question waits for its answer, in milliseconds.
+constexpr qint64 kFrameAnswerBound = 500;
+
+// Whether a frame question has gone unanswered in that time.
+bool& FramesUnanswered()
+{
+    static bool unanswered = false;
+    return unanswered;
 }
 
 // Whether the running window manager says it supports the hint.
@@ -237,14 +250,16 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
     if (root == XCB_WINDOW_NONE) return false;
     const xcb_atom_t request = Atom(xcb, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t answer = Atom(xcb, "_NET_FRAME_EXTENTS");
-    // The answer decides the metrics for the whole run, so a window manager
-    // slow to answer (a loaded machine, one still starting) is waited for,
-    // within a bound that only one that never answers reaches. A window
-    // manager that has claimed the screen but not yet listed the hints it
-    // supports is still starting.
+    // The answer is waited for only a moment: a window manager may list the
+    // request and never answer it (fluxbox), and no window's appearance waits
+    // longer for it. Once one question has gone unanswered in that time, the
+    // later ones are asked without waiting; the window's frame is then known
+    // once the window manager frames the window (and the layer places it
+    // again then). A window manager that has claimed the screen but not yet
+    // listed the hints it supports is still starting.
     QElapsedTimer clock;
     clock.start();
-    const qint64 bound = 10000;
+    const qint64 bound = FramesUnanswered() ? 0 : kFrameAnswerBound;
     const xcb_atom_t supportedAtom = Atom(xcb, "_NET_SUPPORTED");
     const xcb_atom_t checkAtom = Atom(xcb, "_NET_SUPPORTING_WM_CHECK");
     for (;;) {
@@ -266,7 +281,7 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
     xcb.sendEvent(xcb.connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                   reinterpret_cast<const char*>(&event));
     xcb.flush(xcb.connection);
-    do {
+    for (;;) {
         const std::string value = PropertyOf(xcb, window, answer, XCB_ATOM_CARDINAL);
         if (value.size() == 4 * sizeof(uint32_t)) {
             uint32_t sides[4];   // left, right, top, bottom
@@ -274,8 +289,10 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
             *extents = QMargins((int)sides[0], (int)sides[2], (int)sides[1], (int)sides[3]);
             return true;
         }
+        if (clock.elapsed() >= bound) break;
         QThread::msleep(2);
-    } while (clock.elapsed() < bound);
+    }
+    FramesUnanswered() = true;
     return false;
 }
 
@@ -283,13 +300,42 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
 
 namespace kwt::user {
 
+bool WindowManagerRunning()
+{
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return false;
+    const xcb_window_t root = Root(xcb);
+    return root != XCB_WINDOW_NONE &&
+           !PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
+}
+
+bool WindowManagerSaysIconic(const Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return false;
+    const xcb_atom_t wmState = Atom(xcb, "WM_STATE");
+    const std::string state = PropertyOf(xcb, (xcb_window_t)window->outer->winId(), wmState, wmState);
+    uint32_t value = 0;
+    if (state.size() >= sizeof value) std::memcpy(&value, state.data(), sizeof value);
+    constexpr uint32_t kIconicState = 3;
+    return value == kIconicState;
+}
+
 bool AskNativeIconic(Window* window)
 {
     if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
     Xcb& xcb = TheXcb();
     if (!xcb.connection) return false;
     const xcb_window_t root = Root(xcb);
-    if (root == XCB_WINDOW_NONE || WindowManagerName(xcb).empty()) return false;
+    if (root == XCB_WINDOW_NONE) return false;
+    if (!WindowManagerRunning()) {
+        // Nothing minimizes it: an iconic window without a window manager is
+        // one that is not mapped.
+        xcb.unmapWindow(xcb.connection, (xcb_window_t)window->outer->winId());
+        xcb.flush(xcb.connection);
+        return true;
+    }
     // The request of the inter-client conventions (WM_CHANGE_STATE with
     // IconicState), sent to the root window for the window manager.
     constexpr uint32_t kIconicState = 3;

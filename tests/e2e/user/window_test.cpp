@@ -319,30 +319,37 @@ TEST_P(MetricsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
     const QMargins maximizedMargins = NativeOf(frame)->frameMargins();
     const Metrics maximized = Metrics::Now();
 
-    for (const Metrics* now : {&created, &framed, &maximized}) {
-        const char* when = now == &created ? "with a hidden window"
-                           : now == &framed ? "with a framed window"
-                                            : "with a maximized window";
-        EXPECT_EQ(now->caption, before.caption) << when;
-        EXPECT_EQ(now->smallCaption, before.smallCaption) << when;
-        EXPECT_EQ(now->size, before.size) << when;
-        EXPECT_EQ(now->menu, before.menu) << when;
-        EXPECT_EQ(now->frameX, before.frameX) << when;
-        EXPECT_EQ(now->frameY, before.frameY) << when;
-        EXPECT_EQ(now->dialogFrameX, before.dialogFrameX) << when;
-        EXPECT_EQ(now->dialogFrameY, before.dialogFrameY) << when;
-        EXPECT_EQ(now->minHeight, before.minHeight) << when;
+    // A window manager that answers at once tells the metrics before any
+    // window exists; one busy past the moment the question waits (no
+    // window's appearance waits longer) tells them with the first frame it
+    // puts around a window. From then on they keep their values.
+    const Metrics& told = GetParam().busyMilliseconds == 0 ? before : framed;
+    for (const Metrics* now : std::initializer_list<const Metrics*>{&before, &created, &framed, &maximized}) {
+        if (GetParam().busyMilliseconds > 0 && (now == &before || now == &created)) continue;
+        const char* when = now == &before    ? "before any window"
+                           : now == &created ? "with a hidden window"
+                           : now == &framed  ? "with a framed window"
+                                             : "with a maximized window";
+        EXPECT_EQ(now->caption, told.caption) << when;
+        EXPECT_EQ(now->smallCaption, told.smallCaption) << when;
+        EXPECT_EQ(now->size, told.size) << when;
+        EXPECT_EQ(now->menu, told.menu) << when;
+        EXPECT_EQ(now->frameX, told.frameX) << when;
+        EXPECT_EQ(now->frameY, told.frameY) << when;
+        EXPECT_EQ(now->dialogFrameX, told.dialogFrameX) << when;
+        EXPECT_EQ(now->dialogFrameY, told.dialogFrameY) << when;
+        EXPECT_EQ(now->minHeight, told.minHeight) << when;
     }
 
-    // They are the window manager's: its title bar below the top border (as
-    // thick as the side ones), its side border; and the menu bar the window
-    // really has.
-    EXPECT_EQ(before.caption, margins.top() - margins.left());
-    EXPECT_EQ(before.caption, maximizedMargins.top() - maximizedMargins.left());
-    EXPECT_EQ(before.frameX, margins.left());
+    // They are the window manager's, however busy it was: its title bar
+    // below the top border (as thick as the side ones), its side border; and
+    // the menu bar the window really has.
+    EXPECT_EQ(told.caption, margins.top() - margins.left());
+    EXPECT_EQ(told.caption, maximizedMargins.top() - maximizedMargins.left());
+    EXPECT_EQ(told.frameX, margins.left());
     QMenuBar* menuBar = kwt::testing::WidgetOf(frame)->window()->findChild<QMenuBar*>();
     ASSERT_TRUE(menuBar);
-    EXPECT_EQ(before.menu, menuBar->height());
+    EXPECT_EQ(told.menu, menuBar->height());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, MetricsInX,

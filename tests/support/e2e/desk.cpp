@@ -123,12 +123,15 @@ Size ScreenSize()
 
 bool WindowRect(const std::string& window, Rect* rect)
 {
-    const std::string shell = Run("xdotool getwindowgeometry --shell " + window + " 2>/dev/null");
+    // xwininfo's absolute corner: xdotool counts a reparenting window
+    // manager's frame offset twice.
+    const std::string info = Run("xwininfo -id " + window + " 2>/dev/null");
     Rect read;
     int found = 0;
-    for (const std::string& line : Lines(shell)) {
-        found += sscanf(line.c_str(), "X=%d", &read.x) + sscanf(line.c_str(), "Y=%d", &read.y) +
-                 sscanf(line.c_str(), "WIDTH=%d", &read.width) + sscanf(line.c_str(), "HEIGHT=%d", &read.height);
+    for (const std::string& line : Lines(info)) {
+        found += sscanf(line.c_str(), " Absolute upper-left X: %d", &read.x) +
+                 sscanf(line.c_str(), " Absolute upper-left Y: %d", &read.y) +
+                 sscanf(line.c_str(), " Width: %d", &read.width) + sscanf(line.c_str(), " Height: %d", &read.height);
     }
     if (found != 4) return false;
     *rect = read;
@@ -164,6 +167,11 @@ std::string KeyboardWindow()
 std::vector<std::string> VisibleWindowsOfClass(const std::string& name)
 {
     return Lines(Run("xdotool search --onlyvisible --classname " + Quoted("^" + name + "$") + " 2>/dev/null"));
+}
+
+std::vector<std::string> WindowsOfClass(const std::string& name)
+{
+    return Lines(Run("xdotool search --classname " + Quoted("^" + name + "$") + " 2>/dev/null"));
 }
 
 Program::~Program()

@@ -58,6 +58,8 @@ std::string KeyboardWindow();
 // class name for the layer's windows ("KWTFrame"), the program's name for
 // the windows Qt makes itself (menus).
 std::vector<std::string> VisibleWindowsOfClass(const std::string& name);
+// The same, shown or not (a minimized or not yet mapped window too).
+std::vector<std::string> WindowsOfClass(const std::string& name);
 
 // How a program is started: its arguments; variables added to the test's
 // environment ("NAME=value", replacing one of the same name); an existing

@@ -46,7 +46,10 @@ std::string SaveScreen(const std::string& name)
     const char* folder = std::getenv("KWT_E2E_SHOTS");
     std::error_code ignored;
     const std::filesystem::path where = folder && *folder ? std::filesystem::path(folder) : std::filesystem::current_path();
-    const std::string path = std::filesystem::absolute(where, ignored) / (TestName() + "-" + name + ".png");
+    // The same test runs on several desktops at once: each keeps its own pictures.
+    const char* desktop = std::getenv("KWT_E2E_WM");
+    const std::string prefix = desktop && *desktop ? std::string(desktop) + "-" : std::string();
+    const std::string path = std::filesystem::absolute(where, ignored) / (prefix + TestName() + "-" + name + ".png");
     return WritePng(GrabScreen(), path) ? path : std::string();
 }
 

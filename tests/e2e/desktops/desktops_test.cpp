@@ -1,0 +1,405 @@
+// Brambles on each desktop a player may have (the window manager the harness
+// started, named in KWT_E2E_WM, or none), started as a player starts it and
+// worked with the real pointer and keyboard:
+//
+//  - A saved minimized state opens the frame minimized on every desktop, and
+//    it stays so while the splash comes and goes; where no window manager
+//    is, it is never left mapped. Brought back as a player does (the
+//    taskbar's activation, a map without a window manager) it has the saved
+//    rectangle (or is maximized, as it was made), its table painted and
+//    live, and its exit saves it as it shows.
+//  - No window waits long for a window manager that never answers a frame
+//    question: the first frame, the options dialog and the quit question
+//    show in a moment, however many windows came before.
+//  - The keyboard returns to the frame after the splash, the about box, the
+//    options dialog, the quit question and the help viewer.
+//  - Twenty starts in a row in one folder, each closed by Alt+F4, on one X
+//    server: window ids are used again, root properties name windows that
+//    are gone, and every start shows its frame, managed, and ends with 0.
+//
+// Usage: desktops_e2e BRAMBLES, under run-under-xvfb --wm NAME.
+#include "e2e/desk.h"
+#include "e2e/screen.h"
+#include "e2e/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kwt::e2e;
+using Clock = std::chrono::steady_clock;
+
+std::string programPath;
+
+constexpr uint32_t TableGreen = 0x008000;
+constexpr uint32_t White = 0xFFFFFF;
+constexpr int SW_SHOWNORMAL = 1, SW_SHOWMAXIMIZED = 3;   // a saved placement's show states
+
+std::string Desktop()
+{
+    const char* name = std::getenv("KWT_E2E_WM");
+    return name && *name ? name : "openbox";
+}
+
+bool HasWindowManager()
+{
+    return Desktop() != "none";
+}
+
+void WriteSettings(const std::string& directory, const std::string& text)
+{
+    std::ofstream(directory + "/BRAMBLES.INI") << text;
+}
+
+std::string SavedWindow(const std::string& directory)
+{
+    std::ifstream in(directory + "/BRAMBLES.INI");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Window=", 0) == 0) return line.substr(7);
+    return std::string();
+}
+
+// The window's frame extents as the window manager set them: left, right,
+// top, bottom; all 0 without them.
+std::vector<int> FrameExtents(const std::string& window)
+{
+    std::vector<int> sides(4, 0);
+    const std::string text = Property(window, "_NET_FRAME_EXTENTS");
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos) return sides;
+    std::istringstream in(text.substr(equals + 1));
+    for (int& side : sides) {
+        in >> side;
+        in.ignore(1);
+    }
+    return sides;
+}
+
+bool Iconic(const std::string& window)
+{
+    // A window manager says so in WM_STATE; without one, an iconic window is
+    // one that is not mapped.
+    if (HasWindowManager())
+        return kwt::e2e::Run("xprop -id " + window + " WM_STATE 2>/dev/null").find("Iconic") != std::string::npos;
+    return kwt::e2e::Run("xwininfo -id " + window + " 2>/dev/null").find("IsUnMapped") != std::string::npos;
+}
+
+bool Viewable(const std::string& window)
+{
+    return kwt::e2e::Run("xwininfo -id " + window + " 2>/dev/null").find("IsViewable") != std::string::npos;
+}
+
+// Whether the window manager lists the window among those it manages.
+bool Managed(const std::string& window)
+{
+    char hex[32];
+    snprintf(hex, sizeof hex, "0x%lx", std::stoul(window));
+    const std::string list = kwt::e2e::Run("xprop -root _NET_CLIENT_LIST") + ",";
+    return list.find(std::string(" ") + hex + ",") != std::string::npos;
+}
+
+class Desktops : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kwt-desktops-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data())) << "no scratch directory";
+        scratch = pattern;
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            printf("the screen at the end is in %s\n", SaveScreen("end").c_str());
+            printf("the program's output:\n%s\n", Output().c_str());
+        }
+        current.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+
+    // A start in the directory, the program's output kept in the scratch
+    // directory for the test to read.
+    Launch In(const std::string& directory) const
+    {
+        Launch launch;
+        launch.directory = directory;
+        launch.output = scratch + "/output";
+        return launch;
+    }
+
+    // Starts the program in a fresh directory with the settings, if any.
+    ::testing::AssertionResult StartWith(const std::string& settings)
+    {
+        const std::string directory = scratch + "/game" + std::to_string(++games);
+        std::filesystem::create_directory(directory);
+        if (!settings.empty()) WriteSettings(directory, settings);
+        return program().Start(programPath, In(directory));
+    }
+
+    // Starts it again where it ran last, once it has ended: a player's next start.
+    ::testing::AssertionResult Restart() { return program().Start(programPath, In(program().Directory())); }
+
+    // What the program has written on its standard output and error so far.
+    std::string Output() const
+    {
+        std::ifstream in(scratch + "/output");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // The program's frame, shown or not.
+    ::testing::AssertionResult AwaitFrame()
+    {
+        return WaitUntil("the frame window", [&] {
+            const std::vector<std::string> frames = WindowsOfClass("KWTFrame");
+            frame = frames.empty() ? std::string() : frames.front();
+            return !frame.empty() || !program().Running();
+        });
+    }
+
+    // The frame shown, the splash gone, the keyboard on the frame.
+    ::testing::AssertionResult AwaitFrameWithTheKeyboard()
+    {
+        if (auto shown = program().WaitForWindowOfClass(&frame); !shown) return shown;
+        if (auto gone = WaitUntil("the splash to go", [] { return VisibleWindowsOfClass("KWTSplash").empty(); }); !gone)
+            return gone;
+        return KeyboardBack();
+    }
+
+    // The keyboard is on the frame, and a key reaches it: Alt+G opens the
+    // Game menu (Escape closes it again).
+    ::testing::AssertionResult KeyboardBack()
+    {
+        auto focused = WaitUntil(
+            "the keyboard focus on the frame", [&] { return KeyboardWindow() == frame; },
+            [] { return "focus on " + KeyboardWindow(); });
+        if (!focused) return focused;
+        Keys("alt+g");
+        auto open = WaitUntil("the Game menu to open from the keyboard", [&] { return program().MenuOpen(); });
+        if (!open) return open;
+        Keys("Escape Escape");
+        return WaitUntil("the Game menu to close", [&] { return !program().MenuOpen(); });
+    }
+
+    // The table's share of the frame's client area that shows table green.
+    double GreenShare()
+    {
+        Rect client;
+        if (!WindowRect(frame, &client)) return 0;
+        const Image shot = GrabRegion(client.x, client.y, client.width, client.height);
+        if (shot.Empty()) return 0;
+        return double(CountColour(shot, 0, 0, shot.width, shot.height, TableGreen)) / (shot.width * shot.height);
+    }
+
+    // Cards (their white faces) show on the table.
+    ::testing::AssertionResult CardsShow()
+    {
+        return WaitUntil("cards on the table", [&] {
+            Rect client;
+            if (!WindowRect(frame, &client)) return false;
+            const Image shot = GrabRegion(client.x, client.y, client.width, client.height);
+            return !shot.Empty() && CountColour(shot, 0, 0, shot.width, shot.height, White) > 72 * 100;
+        });
+    }
+
+    // A game dealt from the menu, so that the quit question has a game to ask about.
+    ::testing::AssertionResult Deal()
+    {
+        if (auto chosen = program().ChooseFromMenu("alt+g", "n"); !chosen) return chosen;
+        return CardsShow();
+    }
+
+    ::testing::AssertionResult CloseAndExit()
+    {
+        if (auto ended = program().WaitForExit(); !ended) return ended;
+        if (program().ExitCode() != 0) return ::testing::AssertionFailure() << "exit code " << program().ExitCode();
+        return ::testing::AssertionSuccess();
+    }
+
+    Program& program() { return *current; }
+
+    std::string scratch;
+    int games = 0;
+    std::unique_ptr<Program> current = std::make_unique<Program>();
+    std::string frame;
+};
+
+TEST_F(Desktops, MinimizedStartIsHonouredAndComesBackWhole)
+{
+    constexpr int kStarts = 3;
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1) + " on " + Desktop());
+        current = std::make_unique<Program>();
+        ASSERT_TRUE(StartWith("[Configuration]\nWindow=0 2 -1 -1 -1 -1 120 90 760 570\n"));
+        ASSERT_TRUE(AwaitFrame());
+        ASSERT_TRUE(WaitUntil(
+            "the frame minimized on the screen", [&] { return Iconic(frame); },
+            [&] {
+                return kwt::e2e::Run("xprop -id " + frame + " WM_STATE; xwininfo -id " + frame + " | grep 'Map State'");
+            }));
+        // The splash comes and goes meanwhile; the frame stays minimized.
+        ASSERT_TRUE(WaitUntil("the splash to go", [] { return VisibleWindowsOfClass("KWTSplash").empty(); }));
+        EXPECT_TRUE(Iconic(frame));
+
+        // Brought back as a taskbar does (a window manager's activation), or
+        // mapped where there is no window manager: at its saved rectangle,
+        // frame and all, or maximized, as the frame was made before it was
+        // minimized (the restore Win32 gives it; window managers differ in
+        // which of the two they take).
+        kwt::e2e::Run(std::string("xdotool ") + (HasWindowManager() ? "windowactivate " : "windowmap ") + frame +
+                      " >/dev/null 2>&1");
+        ASSERT_TRUE(WaitUntil("the frame back on the screen", [&] { return Viewable(frame) && !Iconic(frame); }));
+        Rect client;
+        std::vector<int> sides;
+        ASSERT_TRUE(WaitUntil(
+            "the frame at the saved rectangle or maximized",
+            [&] {
+                sides = FrameExtents(frame);
+                if (!WindowRect(frame, &client)) return false;
+                return (HasWindowManager() && Maximized(frame)) ||
+                       (client.x - sides[0] == 120 && client.y - sides[2] == 90 &&
+                        client.width + sides[0] + sides[1] == 640 && client.height + sides[2] + sides[3] == 480);
+            },
+            [&] {
+                return "client " + std::to_string(client.x) + "," + std::to_string(client.y) + " " +
+                       std::to_string(client.width) + "x" + std::to_string(client.height) + ", frame " +
+                       std::to_string(sides[0]) + " " + std::to_string(sides[1]) + " " + std::to_string(sides[2]) +
+                       " " + std::to_string(sides[3]);
+            }));
+        const bool maximized = HasWindowManager() && Maximized(frame);
+        ASSERT_TRUE(WaitUntil("the table painted", [&] { return GreenShare() > 0.5; },
+                              [&] { return "green share " + std::to_string(GreenShare()); }));
+
+        // It is live: Game > New deals, and cards show; closing it asks first.
+        ASSERT_TRUE(KeyboardBack());
+        ASSERT_TRUE(Deal());
+
+        // Closed, it saves the frame as it shows, with the saved rectangle.
+        ASSERT_TRUE(KeyboardBack());
+        Keys("alt+F4");
+        ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire", nullptr, frame)) << "closing did not ask";
+        Keys("Return");
+        ASSERT_TRUE(CloseAndExit());
+        const std::string saved = SavedWindow(program().Directory());
+        std::istringstream fields(saved);
+        int flags = -1, shown = -1;
+        fields >> flags >> shown;
+        EXPECT_EQ(shown, maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL) << saved;
+        EXPECT_NE(saved.find(" 120 90 760 570"), std::string::npos) << saved;
+    }
+}
+
+TEST_F(Desktops, NoWindowWaitsForTheWindowManager)
+{
+    // Each of these would wait for the frame answer that a window manager
+    // such as fluxbox never gives; the bound here is far below such a wait
+    // (seconds for each window) and far above a start on a loaded machine.
+    constexpr auto kMoment = std::chrono::seconds(5);
+    auto since = Clock::now();
+    ASSERT_TRUE(StartWith(""));
+    ASSERT_TRUE(program().WaitForWindowOfClass(&frame));
+    EXPECT_LT(Clock::now() - since, kMoment) << "the first frame";
+    ASSERT_TRUE(AwaitFrameWithTheKeyboard());
+
+    since = Clock::now();
+    ASSERT_TRUE(program().ChooseFromMenu("alt+g", "o"));
+    std::string dialog;
+    ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire Options", &dialog));
+    EXPECT_LT(Clock::now() - since, kMoment) << "the options dialog";
+    Keys("Escape");
+    ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire Options"));
+    ASSERT_TRUE(KeyboardBack());
+
+    ASSERT_TRUE(Deal());
+    ASSERT_TRUE(KeyboardBack());
+    since = Clock::now();
+    ASSERT_TRUE(program().ChooseFromMenu("alt+g", "q"));
+    ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire", nullptr, frame));
+    EXPECT_LT(Clock::now() - since, kMoment) << "the quit question";
+    Keys("n");
+    ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire", frame));
+    ASSERT_TRUE(KeyboardBack());
+    program().Signal(SIGTERM);
+    ASSERT_TRUE(CloseAndExit());
+}
+
+TEST_F(Desktops, TheKeyboardComesBackToTheFrame)
+{
+    ASSERT_TRUE(StartWith(""));
+    ASSERT_TRUE(AwaitFrameWithTheKeyboard()) << "after the splash";
+
+    ASSERT_TRUE(program().ChooseFromMenu("alt+h", "a"));
+    ASSERT_TRUE(program().WaitForWindow("About Kestrel's Brambles Solitaire"));
+    Keys("Return");
+    ASSERT_TRUE(program().WaitForNoWindow("About Kestrel's Brambles Solitaire"));
+    ASSERT_TRUE(KeyboardBack()) << "after the about box";
+
+    ASSERT_TRUE(program().ChooseFromMenu("alt+g", "o"));
+    ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire Options"));
+    Keys("Escape");
+    ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire Options"));
+    ASSERT_TRUE(KeyboardBack()) << "after the options dialog";
+
+    ASSERT_TRUE(Deal());
+    ASSERT_TRUE(KeyboardBack());
+    ASSERT_TRUE(program().ChooseFromMenu("alt+g", "q"));
+    ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire", nullptr, frame));
+    Keys("n");
+    ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire", frame));
+    ASSERT_TRUE(KeyboardBack()) << "after the quit question";
+
+    ASSERT_TRUE(program().ChooseFromMenu("alt+h", "c"));
+    std::string help;
+    ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire Help", &help));
+    ASSERT_TRUE(WaitUntil("the keyboard on the help viewer", [&] { return KeyboardWindow() == help; },
+                          [] { return "focus on " + KeyboardWindow(); }));
+    Keys("Escape");
+    ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire Help"));
+    ASSERT_TRUE(KeyboardBack()) << "after the help viewer";
+    program().Signal(SIGTERM);
+    ASSERT_TRUE(CloseAndExit());
+}
+
+TEST_F(Desktops, TwentyStartsInARowEachClosedByAltF4)
+{
+    ASSERT_TRUE(StartWith(""));
+    for (int start = 0; start < 20; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1) + " on " + Desktop());
+        if (start > 0) {
+            ASSERT_TRUE(Restart());
+        }
+        ASSERT_TRUE(AwaitFrameWithTheKeyboard());
+        if (HasWindowManager()) {
+            EXPECT_TRUE(Managed(frame)) << "the frame " << frame << " is missing from the window manager's list: "
+                                        << kwt::e2e::Run("xprop -root _NET_CLIENT_LIST");
+        }
+        Keys("alt+F4");
+        ASSERT_TRUE(CloseAndExit());
+        const std::string errors = Output();
+        ASSERT_EQ(errors.find("X Error"), std::string::npos) << errors;
+    }
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc != 2) {
+        fprintf(stderr, "usage: %s BRAMBLES\n", argv[0]);
+        return 2;
+    }
+    programPath = argv[1];
+    return RUN_ALL_TESTS();
+}
