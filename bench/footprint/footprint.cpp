@@ -1,5 +1,5 @@
-// The games beside an empty Qt window (and another card game where one is
-// installed), started in turn in one X server with a window manager: the
+// The games beside an empty Qt window (and beside one more program when
+// KWT_FOOTPRINT_OTHER names a command on PATH), started in turn in one X server with a window manager: the
 // time from each start to its first painted window and the memory each holds
 // once it has settled. Run by hand, at 1x and at 2x:
 //
@@ -181,7 +181,8 @@ int main(int argc, char** argv)
         {"oldharbor", {KWT_OLDHARBOR}, {}, {}, {}},
         {"lantern", {KWT_LANTERN}, {}, {}, {}},
     };
-    if (OnPath("sol")) programs.push_back({"aisleriot (sol)", {"sol"}, {}, {}, {}});
+    if (const char* other = getenv("KWT_FOOTPRINT_OTHER"); other && *other && OnPath(other))
+        programs.push_back({other, {other}, {}, {}, {}});
 
     // ratios[p][round]: program p against the empty window in that round.
     std::vector<std::vector<double>> paintRatios(programs.size()), memoryRatios(programs.size());
