@@ -104,28 +104,56 @@ bool TellsOfLostDisplay(QtMsgType type, const QString& text)
 }
 
 std::atomic<bool> displayGone{false};
+std::atomic<bool> endingStarted{false};
 QtMessageHandler qtHandler = nullptr;
+
+// How long a thread of Qt's that noticed the loss waits for the interface
+// thread to end the program before it ends it itself.
+constexpr int kEndingWaitSeconds = 10;
 
 // The end once the display has gone, on the interface thread.
 [[noreturn]] void EndWithoutDisplay()
 {
+    endingStarted = true;
     DestroyTopLevelWindows();
     kernel::CommitProfileWrites();
     ReportDisplayProblem("lost the display");
     _exit(1);
 }
 
+// On a thread of Qt's other than the interface thread, which Qt's Wayland
+// plugin reads the connection on: Qt ends the process as soon as this
+// returns, so the thread waits here while the interface thread ends the
+// program. An interface thread that never comes to it (stuck elsewhere)
+// leaves the windows and settings alone: they are its own. An ending under
+// way gets as long again.
+[[noreturn]] void WaitForTheEnding()
+{
+    for (int second = 0; second < (endingStarted ? 2 : 1) * kEndingWaitSeconds; ++second) sleep(1);
+    ReportDisplayProblem("lost the display");
+    _exit(1);
+}
+
 void WatchQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    const bool onInterfaceThread = QThread::currentThread() == qApp->thread();
     if (!displayGone && TellsOfLostDisplay(type, text)) {
         displayGone = true;
-        if (QThread::currentThread() == qApp->thread()) EndWithoutDisplay();
-        // Another thread of Qt's noticed: the interface thread ends the
-        // program, and this thread waits for it rather than let Qt abort.
-        QMetaObject::invokeMethod(qApp, [] { EndWithoutDisplay(); }, Qt::QueuedConnection);
-        for (;;) pause();
+        if (onInterfaceThread) EndWithoutDisplay();
+        QMetaObject::invokeMethod(qApp, [] { if (!endingStarted) EndWithoutDisplay(); }, Qt::QueuedConnection);
+        WaitForTheEnding();
     }
-    if (displayGone) return;   // what Qt says about the dead display, said once above
+    if (displayGone) {
+        // Qt's other threads and the interface thread may each notice the
+        // broken connection, and Qt ends the process after each message: the
+        // interface thread ends the program at the first it hears, whichever
+        // thread heard of the loss first; the others wait for it.
+        if (onInterfaceThread) {
+            if (!endingStarted) EndWithoutDisplay();
+            return;   // said while the windows go: the ending goes on
+        }
+        WaitForTheEnding();
+    }
     if (qtHandler) {
         qtHandler(type, context, text);
         return;

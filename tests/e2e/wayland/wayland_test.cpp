@@ -6,6 +6,10 @@
 //    writes nothing on standard error.
 //  - Dialogs and message boxes are dialogs: no minimize or maximize button.
 //  - A saved normal rectangle gives the frame its saved size.
+//  - The compositor killed while the program runs ends it in order: exit
+//    code 1, one line on standard error naming the display, the settings
+//    saved with the size the player gave the frame. The program is this
+//    test run again, with the play that waits for the end alone.
 //
 // Usage: wayland_e2e, under run-under-xvfb --wm weston.
 #include "support/program.h"
@@ -18,6 +22,7 @@
 
 #include "testing/testing.h"
 #include "user/display.h"
+#include "user/session.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +31,27 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace kwt::support;
+
+// Where the run that plays until the compositor goes says it is ready, with
+// the path of its settings file.
+const char kReadyVariable[] = "KWT_WAYLAND_READY_FILE";
 
 std::string errorFile;
 std::string StandardError()
@@ -138,11 +152,137 @@ TEST_F(Wayland, ASavedNormalRectangleGivesTheFrameItsSize)
     }
 }
 
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Run alone (by the test below): the frame given a size of the player's,
+// then the program's own loop until the compositor goes, which ends it.
+TEST_F(Wayland, DISABLED_PlayUntilTheCompositorGoes)
+{
+    const char* ready = getenv(kReadyVariable);
+    ASSERT_TRUE(ready) << "run by CompositorGoneEndsInOrderWithTheSettingsSaved";
+    Start("0 1 -1 -1 -1 -1 40 30 640 510");
+    EndSplash();
+    ASSERT_TRUE(MoveWindow(Frame(), 40, 30, 700, 520, TRUE));
+    QWindow* native = NativeOf(Frame());
+    ASSERT_TRUE(PumpUntil([&] { return native->frameGeometry().width() == 700; }))
+        << native->frameGeometry().width() << "x" << native->frameGeometry().height();
+    PumpUntilIdle();
+    std::string path;
+    BuildSettingsPath(SettingsFileName, path);
+    std::ofstream(std::string(ready) + ".part") << path;
+    std::rename((std::string(ready) + ".part").c_str(), ready);
+    MSG message;
+    while (GetMessageA(&message, NULL, 0, 0) > 0) DispatchMessageA(&message);
+    ADD_FAILURE() << "the program's loop ended with the compositor still there";
+}
+
+TEST(WaylandCompositor, GoneEndsInOrderWithTheSettingsSaved)
+{
+    const char* compositor = getenv("KWT_E2E_WM_PID");
+    ASSERT_TRUE(compositor) << "meant to run under run-under-xvfb --wm weston";
+    kwt::support::ScratchDirectory directory{"wayland-gone", kwt::support::ScratchDirectory::Stay};
+    directory.KeepOnFailure();
+    const std::string ready = directory.File("ready");
+    const std::string output = directory.File("output");
+    // The run's own scratch directory, and its settings file, are made in
+    // this test's.
+    const std::string previousTemporary = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+    // This process stays off the compositor (its own Qt would end with it);
+    // the run is a client of it, as the player asks with QT_QPA_PLATFORM.
+    ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("wayland")) << "run with QT_QPA_PLATFORM=offscreen";
+    const std::string previousPlatform = getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "";
+    setenv("QT_QPA_PLATFORM", "wayland", 1);
+    setenv(kReadyVariable, ready.c_str(), 1);
+    setenv("TMPDIR", directory.Path().c_str(), 1);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Only what exec needs: this process has Qt's threads.
+        const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, 2);
+        dup2(file, 1);
+        execl("/proc/self/exe", "wayland_e2e", "--gtest_also_run_disabled_tests",
+              "--gtest_filter=Wayland.DISABLED_PlayUntilTheCompositorGoes", (char*)nullptr);
+        _exit(127);
+    }
+    unsetenv(kReadyVariable);
+    setenv("QT_QPA_PLATFORM", previousPlatform.c_str(), 1);
+    if (previousTemporary.empty()) unsetenv("TMPDIR");
+    else setenv("TMPDIR", previousTemporary.c_str(), 1);
+    ASSERT_NE(-1, child);
+    int status = 0;
+    bool readyNow = false;
+    for (int tries = 0; tries < 600 && !readyNow; ++tries) {
+        readyNow = std::filesystem::exists(ready);
+        if (!readyNow && waitpid(child, &status, WNOHANG) == child) break;
+        if (!readyNow) usleep(100 * 1000);
+    }
+    if (!readyNow) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the program never got ready:\n" << ReadAll(output);
+    }
+    std::string settings = ReadAll(ready);
+    for (char& c : settings) c = c == '\\' ? '/' : c;   // the program's path, in its own spelling
+
+    ASSERT_EQ(0, kill(atoi(compositor), SIGTERM));
+    bool ended = false;
+    for (int tries = 0; tries < 300 && !ended; ++tries) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended) usleep(100 * 1000);
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the program outlived its compositor by 30 s:\n" << ReadAll(output);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ":\n" << ReadAll(output);
+    EXPECT_EQ(1, WEXITSTATUS(status));
+
+    // Standard output has the test run's own report, standard error the one
+    // line; both go to the file, so the report's lines are left out.
+    std::vector<std::string> said;
+    std::istringstream lines(ReadAll(output));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("[", 0) == 0 || line.rfind("Note: ", 0) == 0 || line.empty()) continue;
+        said.push_back(line);
+    }
+    ASSERT_EQ(1u, said.size()) << "said:\n" << ReadAll(output);
+    EXPECT_NE(std::string::npos, said.front().find(getenv("WAYLAND_DISPLAY"))) << said.front();
+
+    const std::string file = ReadAll(settings);
+    std::istringstream entries(file);
+    int rect[4] = {};
+    bool found = false;
+    for (std::string line; std::getline(entries, line);) {
+        if (line.rfind("Window=", 0) != 0) continue;
+        std::istringstream values(line.substr(7));
+        int skipped;
+        for (int i = 0; i < 6; ++i) values >> skipped;
+        values >> rect[0] >> rect[1] >> rect[2] >> rect[3];
+        found = !values.fail();
+    }
+    ASSERT_TRUE(found) << "the settings were not saved:\n" << file;
+    EXPECT_EQ(700, rect[2] - rect[0]) << file;
+    EXPECT_EQ(520, rect[3] - rect[1]) << file;
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
 {
-    // Standard error goes to a file, for the test to read, before Qt starts.
+    // Standard error goes to a file, for the test to read, before Qt starts;
+    // the run that ends with the compositor leaves it where its caller put it.
+    if (getenv(kReadyVariable)) {
+        kwt::user::ChooseDisplayBackend();
+        QApplication application(argc, argv);
+        kwt::user::InstallSessionEnd();   // as the programs' entry point does
+        ::testing::InitGoogleTest(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
     char path[] = "/tmp/kwt-wayland-stderr-XXXXXX";
     const int file = mkstemp(path);
     if (file < 0) return 2;
