@@ -96,6 +96,14 @@ Window* RecordOfNativeWindow(QWindow* native)
 
 }   // namespace
 
+bool ActivateEnabledPopupOf(Window* owner)
+{
+    HWND popup = GetWindow(owner->handle, GW_ENABLEDPOPUP);
+    if (!popup || popup == owner->handle) return false;
+    ActivateWindowRecord(popup, false);
+    return true;
+}
+
 void ActivateWindowRecord(HWND handle, bool fromDisplay, bool moveFocus)
 {
     FocusState& focus = Focus();
@@ -135,6 +143,12 @@ void SyncActivationFromDisplay()
 {
     FocusState& focus = Focus();
     QWindow* native = QGuiApplication::focusWindow();
+    // The display on a disabled window that has an enabled popup: the popup
+    // is asked for at every look, whether or not a request is pending (the
+    // display may have refused it, or followed it and gone back before the
+    // pump looked).
+    if (Window* owner = native ? RecordOfNativeWindow(native) : nullptr; owner && !IsReallyEnabled(owner))
+        if (ActivateEnabledPopupOf(owner)) return;
     if (focus.awaitingDisplay && native == focus.focusBeforeRequest.data()) return;
     if (!native && focus.popupClosing) return;
     // Qt loses its focus window for a moment when a keyboard grab ends (a
@@ -158,11 +172,6 @@ void SyncActivationFromDisplay()
         return;
     }
     if (window && !IsReallyEnabled(window)) {
-        HWND popup = GetWindow(window->handle, GW_ENABLEDPOPUP);
-        if (popup && popup != window->handle) {
-            ActivateWindowRecord(popup, false);
-            return;
-        }
         if (Window* active = FindWindowRecord(focus.active)) {
             AskDisplayToActivate(active);   // keeps its activation
             return;
@@ -170,6 +179,15 @@ void SyncActivationFromDisplay()
         return;
     }
     ActivateWindowRecord(window ? window->handle : nullptr, true);
+}
+
+void NotePressOnNativeWindow(QWindow* native)
+{
+    // A press on a window disabled under a modal popup activates the popup,
+    // as on Win32; the window manager has just given the pressed window the
+    // keyboard, so the popup is asked for after it.
+    Window* window = RecordOfNativeWindow(native);
+    if (window && !IsReallyEnabled(window)) ActivateEnabledPopupOf(window);
 }
 
 void NoteShownInactive(HWND window, bool inactive)

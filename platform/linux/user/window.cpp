@@ -103,6 +103,7 @@ public:
         // exposure alone.
         if (!object->isWidgetType()) {
             if (event->type() == QEvent::Expose) NoteDisplayChanged();
+            if (event->type() == QEvent::MouseButtonPress) NotePressOnNativeWindow(static_cast<QWindow*>(object));
             return false;
         }
         switch (event->type()) {

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QMenuBar;
+class QWindow;
 
 namespace kwt::user {
 
@@ -152,6 +153,12 @@ void NoteCursorWindow(HWND window);
 // moveFocus: afterwards the focus is within the window (SetFocus asks not to).
 void ActivateWindowRecord(HWND window, bool fromDisplay, bool moveFocus = true);
 void SyncActivationFromDisplay();
+// Activates the enabled popup of a disabled top-level window (asking the
+// display again when it is already the active window); false when it has none.
+bool ActivateEnabledPopupOf(Window* owner);
+// A press reached a top-level window's native window (before Qt drops it
+// when the window is disabled).
+void NotePressOnNativeWindow(QWindow* native);
 // Starts following the display's focus changes (once).
 void WatchFocus();
 void ForgetFocusOf(Window* window);

@@ -126,6 +126,51 @@ TEST_F(Focus, APopupOfADisabledOwnerIsActivatedAgainWhenTheDisplayWentToItAndBac
     EXPECT_EQ(QGuiApplication::focusWindow(), dialogWindow) << "the display keeps the disabled frame active";
 }
 
+// The display went back to the disabled frame, and the program's next
+// request for its popup is refused by the display (a window manager that
+// saw a click on the frame after it): how the popup gets the activation back.
+enum class BackToThePopup { NextLook, PressOnTheFrame };
+
+class PopupOfADisabledOwner : public UserTest, public ::testing::WithParamInterface<BackToThePopup> {};
+
+TEST_P(PopupOfADisabledOwner, TakesTheActivationBackFromARefusingDisplay)
+{
+    HWND frame = CreateWindowExA(0, kPlainClass, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
+                                 nullptr, nullptr, nullptr);
+    HWND dialog = CreateWindowExA(0, kPlainClass, "Dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 100, 80,
+                                  frame, nullptr, nullptr, nullptr);
+    EnableWindow(frame, FALSE);
+    Pump();
+    QWidget* frameWidget = kwt::testing::WidgetOf(frame)->window();
+    QWindow* dialogWindow = kwt::testing::WidgetOf(dialog)->window()->windowHandle();
+    ASSERT_EQ(QGuiApplication::focusWindow(), dialogWindow);
+    frameWidget->activateWindow();   // the display goes back to the frame
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), frameWidget->windowHandle());
+    // The program asks for its popup before its next look; the display
+    // refuses.
+    dialogWindow->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    SetActiveWindow(dialog);
+    if (GetParam() == BackToThePopup::PressOnTheFrame) {
+        // ... and every request until the player presses on the frame.
+        Pump();
+        dialogWindow->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+        ASSERT_EQ(QGuiApplication::focusWindow(), frameWidget->windowHandle());
+        kwt::testing::MousePress(frame, 20, 20);
+        kwt::testing::MouseRelease(frame, 20, 20);
+    }
+    dialogWindow->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    QCoreApplication::processEvents();
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(QGuiApplication::focusWindow(), dialogWindow) << "the display keeps the disabled frame active";
+    DestroyWindow(dialog);
+    DestroyWindow(frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, PopupOfADisabledOwner,
+                         ::testing::Values(BackToThePopup::NextLook, BackToThePopup::PressOnTheFrame));
+
 TEST_F(Focus, AnotherProgramsWindowMakesNoneActive)
 {
     HWND frame = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
