@@ -84,6 +84,7 @@ void AttachBitmap(DeviceContext& dc, HGDIOBJ bitmap)
     SetDeviceSurface(dc, pixels ? Surface{pixels, data->deviceWidth, data->deviceHeight, data->deviceWidth, data->scale}
                                 : Surface{nullptr, 0, 0, 0, data->scale});
     dc.monochrome = data->monochrome;
+    dc.share = data->share.get();
     dc.systemClip = RectListOf(0, 0, data->width, data->height);
     dc.changed = RECT{0, 0, 0, 0};   // the first change marks the new bitmap drawn
     UpdateClip(dc);
@@ -167,9 +168,10 @@ uint32_t DevicePixel(const DeviceContext& dc, COLORREF colour)
 
 // --- The seam ---------------------------------------------------------------------------
 
-HDC CreateSurfaceDC(const Surface& surface, POINT origin, HRGN baseClip)
+HDC CreateSurfaceDC(const Surface& surface, POINT origin, HRGN baseClip, SurfaceOwner* owner)
 {
     auto dc = std::make_unique<DeviceContext>();
+    dc->owner = owner;
     SetDeviceSurface(*dc, surface);
     dc->origin = origin;
     SetSystemClip(*dc, baseClip);
