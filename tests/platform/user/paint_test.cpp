@@ -745,7 +745,9 @@ TEST_F(ShownBitmap, TheWindowTakesItsPixelsBackWhenAnythingButTheCopyNeedsThem)
         EXPECT_EQ(ShowsTheBitmap(), c.stillShown);
         EXPECT_EQ(WindowAt(15, 15), kRed) << "what the window showed";
         EXPECT_EQ(WindowAt(60, 45), kRed);
-        if (bitmap && c.drawnOffScreen) EXPECT_EQ(BitmapAt(15, 15), kBlue);
+        if (bitmap && c.drawnOffScreen) {
+            EXPECT_EQ(BitmapAt(15, 15), kBlue);
+        }
         kwt::testing::WidgetOf(child)->repaint();
         EXPECT_EQ(Shown(15, 15), QRgb(0xc80000));
     }
