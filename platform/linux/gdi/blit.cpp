@@ -353,6 +353,7 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
     }
 
     PrepareRead(*src);
+    if (src->surface.shown && !src->surface.pixels) return FALSE;   // no memory for the window's pixels
     SourceRows rows;
     rows.pixels = src->surface.pixels;
     rows.stride = src->surface.stride;
@@ -505,6 +506,7 @@ COLORREF WINAPI GetPixel(HDC handle, int x, int y)
     int sx = x + dc->origin.x, sy = y + dc->origin.y;
     if (!ClipContains(*dc, sx, sy)) return CLR_INVALID;
     PrepareRead(*dc);
+    if (dc->surface.shown && !dc->surface.pixels) return CLR_INVALID;
     int scale = dc->surface.scale;
     return ColourFromPixel(
         dc->surface.pixels[size_t(ToDevice(sy, scale)) * size_t(dc->surface.stride) + size_t(ToDevice(sx, scale))]);

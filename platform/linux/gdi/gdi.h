@@ -144,7 +144,8 @@ struct Surface {
     int stride = 0;
     int scale = kScaleOne;
     // The rows are a bitmap's that the window shows (see "Shown bitmaps"
-    // below): DCs read them but never write through them.
+    // below), or none yet (`pixels` null): DCs never write through them, and
+    // ask the owner for pixels of the window's own first.
     bool shown = false;
 };
 
@@ -170,10 +171,10 @@ public:
     // A blit made the window show a bitmap: drop the window's own pixels and
     // point every DC on the window at `view` (the bitmap's rows, marked shown).
     virtual void ShowBitmapPixels(const Surface& view) = 0;
-    // The window must hold its pixels again: take what it shows with
-    // CopyShownPixels, StopShowingBitmap, and point its DCs at them. On no
-    // memory, StopShowingBitmap all the same and leave the window to be
-    // painted anew.
+    // The window must hold pixels of its own (it shows a bitmap, or has none
+    // yet): take what it shows with CopyShownPixels (white when it has none),
+    // StopShowingBitmap, and point its DCs at them. On no memory,
+    // StopShowingBitmap all the same and leave the window to be painted anew.
     virtual void TakeOwnPixels() = 0;
 
 protected:

@@ -195,8 +195,9 @@ void KeepShownPixels(DeviceContext& dc, const RECT& surfaceRect);
 // A window DC on a shown bitmap's view: has the window take its own pixels;
 // false when it has none to draw on.
 bool TakeOwnSurface(DeviceContext& dc);
-// Before a window DC is read: a window that has pixels set aside takes its
-// own first, so that its surface reads as what it shows.
+// Before a window DC is read: a window with no pixels yet, or with pixels
+// set aside, takes its own first, so that its surface reads as what it shows.
+// The pixels may still be missing after it (no memory for them).
 void PrepareRead(DeviceContext& dc);
 // A SRCCOPY blit of a memory DC's bitmap, one for one at the same device
 // coordinates, onto a window DC over `area` (surface coordinates, within what

@@ -114,9 +114,9 @@ bool TakeOwnSurface(DeviceContext& dc)
 
 void PrepareRead(DeviceContext& dc)
 {
-    if (dc.memory || !dc.surface.shown) return;
+    if (dc.memory || !dc.surface.shown || !dc.owner) return;
     BitmapShare* share = ShareOf(dc.owner);
-    if (share && !share->pieces.empty()) dc.owner->TakeOwnPixels();
+    if (!dc.surface.pixels || (share && !share->pieces.empty())) dc.owner->TakeOwnPixels();
 }
 
 bool ShowBitmapBlit(DeviceContext& dest, DeviceContext& source, const RECT& area)
@@ -139,10 +139,11 @@ bool ShowBitmapBlit(DeviceContext& dest, DeviceContext& source, const RECT& area
         }
         return true;
     }
-    // Showing it from here on: the copy covers all of a window surface of
-    // the bitmap's pixels, none of the window's own left to keep.
+    // Showing it from here on: the copy covers all of the window's surface
+    // (its own pixels, or none made yet) with the bitmap's, none of the
+    // window's own left to keep.
     const Surface& surface = dest.surface;
-    if (shown || bitmap->share || surface.shown || !surface.pixels || surface.width > bitmap->deviceWidth ||
+    if (shown || bitmap->share || (surface.shown && surface.pixels) || surface.width > bitmap->deviceWidth ||
         surface.height > bitmap->deviceHeight || ToDevice(dest.width, surface.scale) != surface.width ||
         ToDevice(dest.height, surface.scale) != surface.height || !CoversSurface(dest, area))
         return false;

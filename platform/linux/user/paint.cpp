@@ -68,13 +68,17 @@ int ScaleOf(const Window* window)
 }
 
 // What the window's DCs draw on: its own pixels, the view of a bitmap it
-// shows, or nothing when it has neither.
+// shows, or, before anything was drawn, a surface of its size with no pixels
+// that GDI has the window make at the first drawing or reading (as it takes
+// a shown bitmap's pixels back).
 gdi::Surface SurfaceOf(Window* window)
 {
     if (window->shown)
         return gdi::Surface{window->shown, window->deviceWidth, window->deviceHeight, window->shownStride,
                             ScaleOf(window), true};
-    if (window->pixels.empty()) return gdi::Surface{nullptr, 0, 0, 0, ScaleOf(window)};
+    if (window->pixels.empty())
+        return gdi::Surface{nullptr, window->deviceWidth, window->deviceHeight, window->deviceWidth, ScaleOf(window),
+                            true};
     return gdi::Surface{window->pixels.data(), window->deviceWidth, window->deviceHeight, window->deviceWidth,
                         ScaleOf(window)};
 }
@@ -142,20 +146,30 @@ void RetargetDCs(Window* window)
 
 // The window stops showing a bitmap and holds its pixels again; without the
 // memory for them it is painted anew.
+// The window holds its pixels again: what the bitmap it shows shows, or
+// white when nothing was drawn yet. Without the memory for them it holds
+// none, shows white and is painted anew.
 void HoldOwnPixels(Window* window)
 {
-    if (!window->shown) return;
+    if (!window->pixels.empty() || window->deviceWidth <= 0 || window->deviceHeight <= 0) return;
     std::vector<uint32_t> pixels;
     bool had = AllocateSurfacePixels(window->deviceWidth, window->deviceHeight, pixels) &&
-               gdi::CopyShownPixels(window->surfaceOwner.get(), pixels.data(), window->deviceWidth);
-    gdi::StopShowingBitmap(window->surfaceOwner.get());
+               (!window->shown || gdi::CopyShownPixels(window->surfaceOwner.get(), pixels.data(), window->deviceWidth));
+    if (window->shown) gdi::StopShowingBitmap(window->surfaceOwner.get());
     window->shown = nullptr;
-    window->pixels.swap(pixels);
-    if (!had) {
-        std::vector<uint32_t>().swap(window->pixels);
+    if (had) {
+        window->pixels.swap(pixels);
+    } else {
         Invalidate(window, ClientBounds(window), true);
     }
     RetargetDCs(window);
+}
+
+// A window that shows a bitmap holds its pixels again (before its surface
+// is made anew).
+void StopShowing(Window* window)
+{
+    if (window->shown) HoldOwnPixels(window);
 }
 
 class WindowSurfaceOwner final : public gdi::SurfaceOwner {
@@ -188,7 +202,7 @@ private:
 // DCs at it. False, the surface as it was, when the new one cannot be had.
 bool RebuildSurface(Window* window, int width, int height, int scale)
 {
-    HoldOwnPixels(window);
+    StopShowing(window);
     int oldScale = window->surfaceScale ? window->surfaceScale : scale;
     const int64_t wantedWidth = int64_t(width) * scale / gdi::kScaleOne,
                   wantedHeight = int64_t(height) * scale / gdi::kScaleOne;
@@ -299,16 +313,14 @@ bool CoveredByChildren(const Window* window, const QRegion& region)
 
 HDC MakeSurfaceDC(Window* window, bool paint, const QRegion& clip)
 {
-    if (window->pixels.empty() && !window->shown && !(paint && CoveredByChildren(window, clip)) &&
-        window->deviceWidth > 0 && window->deviceHeight > 0) {
-        // The first DC that can touch the surface makes its pixels; a paint
-        // that can touch nothing (a frame under the table that fills it)
-        // draws on no surface.
-        if (!AllocateSurfacePixels(window->deviceWidth, window->deviceHeight, window->pixels)) return nullptr;
-    }
+    gdi::Surface surface = SurfaceOf(window);
+    // A paint that can touch nothing (a frame under the table that fills it)
+    // draws on no surface.
+    if (window->pixels.empty() && !window->shown && paint && CoveredByChildren(window, clip))
+        surface = gdi::Surface{nullptr, 0, 0, 0, surface.scale};
     if (!window->surfaceOwner) window->surfaceOwner = std::make_shared<WindowSurfaceOwner>(window->handle);
     HRGN base = paint ? RegionHandle(clip) : nullptr;
-    HDC dc = gdi::CreateSurfaceDC(SurfaceOf(window), POINT{0, 0}, base, window->surfaceOwner.get());
+    HDC dc = gdi::CreateSurfaceDC(surface, POINT{0, 0}, base, window->surfaceOwner.get());
     if (base) DeleteObject(base);
     if (dc) {
         window->dcs.push_back(Window::SurfaceDC{dc, paint, clip});

@@ -373,7 +373,9 @@ TEST_F(Paint, ASurfaceHoldsPixelsOnlyOnceSomethingIsDrawnOnIt)
     for (int width : {220, 180, 240}) MoveWindow(other, 0, 0, width, 120, TRUE);
     EXPECT_TRUE(record->pixels.empty());
     HDC dc = GetDC(other);
-    EXPECT_FALSE(record->pixels.empty()) << "a DC draws on pixels";
+    EXPECT_TRUE(record->pixels.empty()) << "a DC makes pixels only when it draws or reads";
+    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(255, 255, 255));
+    EXPECT_FALSE(record->pixels.empty()) << "read";
     ReleaseDC(other, dc);
     EXPECT_TRUE(record->pixels.empty()) << "released without drawing";
 
@@ -642,6 +644,30 @@ TEST_F(ShownBitmap, AWholeCopyShowsTheBitmapAndLaterFramesKeepTheWindowsPixelsUn
     kwt::testing::WidgetOf(child)->repaint();
     EXPECT_EQ(Shown(30, 45), QRgb(0x00c800));
     EXPECT_EQ(Shown(90, 45), QRgb(0xc80000));
+
+    // A window nothing was drawn on yet shows a bitmap from its first copy;
+    // a bitmap is shown by one window at a time.
+    HWND fresh = MakeChild(frame, 3, WS_CHILD, 0, 0, 120, 90);
+    HDC dc = GetDC(fresh);
+    BitBlt(dc, 0, 0, 120, 90, memory, 0, 0, SRCCOPY);
+    kwt::user::Window* freshRecord = kwt::user::FindWindowRecord(fresh);
+    EXPECT_FALSE(freshRecord->shown) << "shown by the other window already";
+    HDC other = CreateCompatibleDC(dc);
+    HBITMAP second = CreateCompatibleBitmap(dc, 120, 90);
+    HGDIOBJ old = SelectObject(other, second);
+    Fill(other, RECT{0, 0, 120, 90}, kBlue);
+    ReleaseDC(fresh, dc);
+    DestroyWindow(fresh);
+    fresh = MakeChild(frame, 3, WS_CHILD, 0, 0, 120, 90);
+    freshRecord = kwt::user::FindWindowRecord(fresh);
+    dc = GetDC(fresh);
+    BitBlt(dc, 0, 0, 120, 90, other, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(dc, 60, 45), kBlue);
+    ReleaseDC(fresh, dc);
+    EXPECT_TRUE(freshRecord->shown && freshRecord->pixels.empty());
+    SelectObject(other, old);
+    DeleteDC(other);
+    DeleteObject(second);
 }
 
 // Copies that do not make the window show the bitmap: it keeps its pixels.
