@@ -191,6 +191,16 @@ BOOL SetSurfaceDCTarget(HDC handle, const Surface& surface, POINT origin, HRGN b
     return TRUE;
 }
 
+BOOL SetSurfaceDCPixels(HDC handle, const Surface& surface)
+{
+    DeviceContext* dc = FindSurfaceDC(handle);
+    if (!dc || surface.width != dc->surface.width || surface.height != dc->surface.height ||
+        surface.scale != dc->surface.scale)
+        return FALSE;
+    dc->surface = surface;
+    return TRUE;
+}
+
 BOOL DeleteSurfaceDC(HDC handle)
 {
     if (!FindSurfaceDC(handle)) return FALSE;

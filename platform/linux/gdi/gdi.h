@@ -184,6 +184,10 @@ protected:
 // Window DCs take their owner (NULL for none: no bitmap is ever shown).
 HDC CreateSurfaceDC(const Surface& surface, POINT origin, HRGN baseClip, SurfaceOwner* owner = nullptr);
 BOOL SetSurfaceDCTarget(HDC dc, const Surface& surface, POINT origin, HRGN baseClip);
+// Points the DC at other rows of a surface of the same size and scale (a
+// window taking its own pixels, or showing a bitmap's), keeping everything
+// else; safe while GDI is drawing on it. FALSE for another size.
+BOOL SetSurfaceDCPixels(HDC dc, const Surface& surface);
 BOOL DeleteSurfaceDC(HDC dc);
 // The changed rectangle since the last call, in surface coordinates; FALSE
 // (and an empty rectangle) when nothing was drawn.

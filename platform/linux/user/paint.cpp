@@ -135,6 +135,13 @@ bool AllocateSurfacePixels(int64_t deviceWidth, int64_t deviceHeight, std::vecto
 
 void Invalidate(Window* window, const QRegion& region, bool erase);
 
+// The window's DCs draw on the rows it holds now, of the same size: GDI may
+// be in the middle of drawing on one of them.
+void RetargetPixels(Window* window)
+{
+    for (auto& entry : window->dcs) gdi::SetSurfaceDCPixels(entry.dc, SurfaceOf(window));
+}
+
 void RetargetDCs(Window* window)
 {
     for (auto& entry : window->dcs) {
@@ -162,7 +169,7 @@ void HoldOwnPixels(Window* window)
     } else {
         Invalidate(window, ClientBounds(window), true);
     }
-    RetargetDCs(window);
+    RetargetPixels(window);
 }
 
 // A window that shows a bitmap holds its pixels again (before its surface
@@ -184,7 +191,7 @@ public:
         window->shown = view.pixels;
         window->shownStride = view.stride;
         window->surfaceDrawn = true;
-        RetargetDCs(window);
+        RetargetPixels(window);
     }
 
     void TakeOwnPixels() override
