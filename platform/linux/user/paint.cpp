@@ -151,8 +151,6 @@ void RetargetDCs(Window* window)
     }
 }
 
-// The window stops showing a bitmap and holds its pixels again; without the
-// memory for them it is painted anew.
 // The window holds its pixels again: what the bitmap it shows shows, or
 // white when nothing was drawn yet. Without the memory for them it holds
 // none, shows white and is painted anew.
