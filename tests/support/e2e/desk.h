@@ -1,5 +1,7 @@
 // The player's side of an end-to-end test: the real pointer and keyboard of
-// the X server in DISPLAY (through xdotool), its windows as the window
+// the X server in DISPLAY (through xdotool; those of the display named in
+// KWT_E2E_SCREEN_DISPLAY where the harness has one, a Wayland compositor's
+// seat), its windows as the window
 // manager shows them (xdotool, xprop), and the program running as a process
 // of its own in a scratch directory.
 #pragma once
