@@ -58,6 +58,13 @@ bool HasWindowManager()
     return Desktop() != "none";
 }
 
+// weston places every window itself, as a Wayland desktop does, whatever
+// place the program asks for.
+bool WindowManagerPlacesWindows()
+{
+    return Desktop() == "weston-xwayland";
+}
+
 void WriteSettings(const std::string& directory, const std::string& text)
 {
     std::ofstream(directory + "/BRAMBLES.INI") << text;
@@ -237,8 +244,9 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // The frame at its saved rectangle (120, 90, 640 x 480), frame and
-    // all, or maximized, as the frame was made before it was minimized (the
+    // The frame at its saved rectangle (120, 90, 640 x 480; the size alone
+    // where the window manager places windows itself), frame and all, or
+    // maximized, as the frame was made before it was minimized (the
     // restore Win32 gives it; window managers differ in which of the two
     // they take).
     ::testing::AssertionResult AtTheSavedRectangleOrMaximized()
@@ -250,9 +258,11 @@ protected:
             [&] {
                 sides = FrameExtents(frame);
                 if (!WindowRect(frame, &client)) return false;
+                const bool placed =
+                    WindowManagerPlacesWindows() || (client.x - sides[0] == 120 && client.y - sides[2] == 90);
                 return (HasWindowManager() && Maximized(frame)) ||
-                       (client.x - sides[0] == 120 && client.y - sides[2] == 90 &&
-                        client.width + sides[0] + sides[1] == 640 && client.height + sides[2] + sides[3] == 480);
+                       (placed && client.width + sides[0] + sides[1] == 640 &&
+                        client.height + sides[2] + sides[3] == 480);
             },
             [&] {
                 return "client " + std::to_string(client.x) + "," + std::to_string(client.y) + " " +
@@ -279,10 +289,15 @@ protected:
         ASSERT_TRUE(CloseAndExit());
         const std::string saved = SavedWindow(program().Directory());
         std::istringstream fields(saved);
-        int flags = -1, shown = -1;
-        fields >> flags >> shown;
+        int flags = -1, shown = -1, skipped = 0, left = 0, top = 0, right = 0, bottom = 0;
+        fields >> flags >> shown >> skipped >> skipped >> skipped >> skipped >> left >> top >> right >> bottom;
         EXPECT_EQ(shown, maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL) << saved;
-        EXPECT_NE(saved.find(" 120 90 760 570"), std::string::npos) << saved;
+        if (WindowManagerPlacesWindows()) {
+            EXPECT_EQ(640, right - left) << saved;
+            EXPECT_EQ(480, bottom - top) << saved;
+        } else {
+            EXPECT_NE(saved.find(" 120 90 760 570"), std::string::npos) << saved;
+        }
     }
 
     Program& program() { return *current; }
