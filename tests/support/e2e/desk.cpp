@@ -153,6 +153,7 @@ std::string Property(const std::string& window, const std::string& name)
     // A property that is set prints as "NAME(TYPE) = value" or, for a
     // window, "NAME(WINDOW): window id # 0x..."; one that is not as
     // "NAME:  not found."
+    if (window.empty()) return std::string();
     std::string value = Run("xprop -id " + window + " " + name + " 2>/dev/null");
     return value.rfind(name + "(", 0) == 0 ? value : std::string();
 }
@@ -162,6 +163,11 @@ bool Maximized(const std::string& window)
     const std::string state = Property(window, "_NET_WM_STATE");
     return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
            state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
+bool Iconic(const std::string& window)
+{
+    return Property(window, "WM_STATE").find("Iconic") != std::string::npos;
 }
 
 std::string ActiveWindow()

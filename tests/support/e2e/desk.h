@@ -47,8 +47,10 @@ bool WindowRect(const std::string& window, Rect* rect);
 // A property of an X window as xprop prints it ("NAME(TYPE) = value");
 // empty without it.
 std::string Property(const std::string& window, const std::string& name);
-// Whether the window manager shows the window maximized, both ways.
+// Whether the window manager shows the window maximized, both ways, or
+// iconified.
 bool Maximized(const std::string& window);
+bool Iconic(const std::string& window);
 // The window that has the focus, "" without one.
 std::string ActiveWindow();
 // The window that has the X input focus, "" without one: where the keys go.
