@@ -448,6 +448,13 @@ void ShowNatively(Window* window)
 {
     HWND handle = window->handle;
     const bool top = IsTopLevel(window);
+    if (top && window->state == ShowState::Minimized && WindowManagerCannotMinimize()) {
+        // Nothing on this desktop minimizes a window, nor brings one back:
+        // the window shows as it shows once restored, live, rather than as a
+        // minimized window the display never hides.
+        ChangeShowState(window, window->restoreToMaximized ? ShowState::Maximized : ShowState::Normal);
+        if (!(window = FindWindowRecord(handle))) return;
+    }
     if (top) {
         SetNativeWindowClass(window);
         LearnNormalFrame(window);

@@ -217,6 +217,11 @@ void SetNativeWindowClass(Window* window);
 void SetNativeWindowType(Window* window);
 // Whether a window manager runs on the X server (false on other displays).
 bool WindowManagerRunning();
+// Whether the running window manager cannot minimize a window: it lists the
+// extended hints it supports and minimized (hidden) is not among them, as
+// under weston's X window manager (false without a window manager, or on
+// other displays).
+bool WindowManagerCannotMinimize();
 // Whether the window manager has the window's native window minimized
 // (WM_STATE says iconic).
 bool WindowManagerSaysIconic(const Window* window);

@@ -309,6 +309,17 @@ bool WindowManagerRunning()
            !PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
 }
 
+bool WindowManagerCannotMinimize()
+{
+    if (!WindowManagerRunning()) return false;
+    Xcb& xcb = TheXcb();
+    const xcb_window_t root = Root(xcb);
+    // A window manager of the inter-client conventions alone lists nothing,
+    // and may well minimize.
+    if (PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTED"), XCB_ATOM_ATOM).empty()) return false;
+    return !Supported(xcb, root, Atom(xcb, "_NET_WM_STATE_HIDDEN"));
+}
+
 bool WindowManagerSaysIconic(const Window* window)
 {
     if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
