@@ -230,7 +230,7 @@ void FreeRecord(HWND handle)
     DiscardMessagesOf(handle);
     ForgetInputOf(handle);
     ForgetFocusOf(window);
-    ReleaseWindowDCs(window);
+    ForgetPaintOf(window);
     if (IsTopLevel(window)) {
         HMENU menu = window->menu;
         DetachMenu(window);
@@ -533,6 +533,7 @@ void FlushGraveyard()
 {
     if (DisplayGone()) return;
     auto& graveyard = TheRegistry().graveyard;
+    if (graveyard.empty()) return;
     std::vector<QPointer<QWidget>> doomed;
     doomed.swap(graveyard);
     for (auto& widget : doomed) delete widget.data();

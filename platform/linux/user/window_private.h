@@ -109,7 +109,8 @@ bool MakeTimerDueNow(HWND window, UINT_PTR id);
 
 // ---- Painting (window_paint.cpp) ----
 
-// The first visible window that needs painting, as a WM_PAINT message.
+// The first visible window that needs painting, as a WM_PAINT message. Reads
+// only the windows that have an update region.
 bool FindPaintMessage(MSG* message, HWND filter);
 // Resizes the backing surface, keeping the pixels that still fit; the new
 // parts (or everything, per CS_HREDRAW and CS_VREDRAW) become invalid.
@@ -122,9 +123,13 @@ bool ResizeSurface(Window* window, int width, int height, bool invalidate);
 void FollowScale(Window* window, int scale);
 // The window and its visible descendants become wholly invalid (shown).
 void InvalidateShown(Window* window);
-// Hands what DCs drew on the surfaces to Qt.
+// Hands what DCs drew on the surfaces to Qt; reads only the windows with DCs out.
 void FlushSurfaceChanges();
-void ReleaseWindowDCs(Window* window);
+// The windows a turn of the pump reads for painting: those with an update
+// region or with DCs out, in the order they were made.
+std::vector<HWND> WindowsWithPaintWork();
+// The window is going: its DCs are deleted and its update region waits for no paint.
+void ForgetPaintOf(Window* window);
 bool NeedsPaint(const Window* window);
 
 // ---- Input (input.cpp) ----

@@ -100,13 +100,21 @@ bool Viewable(const std::string& window)
     return kwt::e2e::Run("xwininfo -id " + window + " 2>/dev/null").find("IsViewable") != std::string::npos;
 }
 
-// Whether the window manager lists the window among those it manages.
+// Whether the window manager manages the window: it lists it among its
+// clients, or, where it keeps no such list (weston's), it has framed the
+// window (taken it from the root window) and given it a state.
 bool Managed(const std::string& window)
 {
     char hex[32];
     snprintf(hex, sizeof hex, "0x%lx", std::stoul(window));
-    const std::string list = kwt::e2e::Run("xprop -root _NET_CLIENT_LIST") + ",";
-    return list.find(std::string(" ") + hex + ",") != std::string::npos;
+    const std::string list = kwt::e2e::Run("xprop -root _NET_CLIENT_LIST 2>/dev/null");
+    if (list.find("_NET_CLIENT_LIST(WINDOW)") != std::string::npos)
+        return (list + ",").find(std::string(" ") + hex + ",") != std::string::npos;
+    const std::string tree = kwt::e2e::Run("xwininfo -children -id " + window + " 2>/dev/null");
+    return kwt::e2e::Run("xprop -id " + window + " WM_STATE 2>/dev/null").find("window state: Normal") !=
+               std::string::npos &&
+           tree.find("Parent window id:") != std::string::npos &&
+           tree.find("(the root window)", tree.find("Parent window id:")) == std::string::npos;
 }
 
 class Desktops : public ::testing::Test {
@@ -381,8 +389,9 @@ TEST_F(Desktops, TwentyStartsInARowEachClosedByAltF4)
         }
         ASSERT_TRUE(AwaitFrameWithTheKeyboard());
         if (HasWindowManager()) {
-            EXPECT_TRUE(Managed(frame)) << "the frame " << frame << " is missing from the window manager's list: "
-                                        << kwt::e2e::Run("xprop -root _NET_CLIENT_LIST");
+            EXPECT_TRUE(Managed(frame)) << "the window manager does not manage the frame " << frame << ": "
+                                        << kwt::e2e::Run("xprop -root _NET_CLIENT_LIST; xprop -id " + frame +
+                                                         " WM_STATE; xwininfo -children -id " + frame);
         }
         Keys("alt+F4");
         ASSERT_TRUE(CloseAndExit());
