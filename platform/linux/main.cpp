@@ -22,12 +22,14 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // What the first table needs and can be had while the program sets
     // itself up is set going first: fontconfig's configuration (on a thread,
-    // while Qt connects to the display) and the window manager's answer
-    // about frames.
+    // while Qt connects to the display), the window manager's answer about
+    // frames, and the checks of the pictures at the screen's scale (on a
+    // thread, while the windows are made).
     kwt::gdi::StartReadingFontConfiguration();
     // Without its display the program says so in one line and ends (exit code 1).
     const auto application = kwt::user::StartApplication(argc, argv);
     kwt::user::AskFrameMetrics();
+    kwt::user::CheckPicturesAhead(GetModuleHandleA(NULL));
     kwt::gdi::ChooseStyleForTheFonts();
     kwt::user::InstallSessionEnd();
     // The system's control classes exist before the program's first line, as on Win32.

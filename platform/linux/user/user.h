@@ -200,6 +200,10 @@ void LearnNormalFrame(Window* window);
 void AskNormalFrame(Window* window);
 void TakeNormalFrame(Window* window);
 
+// Has the pictures of the module's bitmaps checked on a thread of their own,
+// at the program's scale, ahead of LoadBitmapA (gdi::CheckPicturesAhead).
+void CheckPicturesAhead(HINSTANCE instance);
+
 // Asks the window manager, before any window exists, for the frame that the
 // caption and frame metrics are taken from, so that it answers while the
 // program sets itself up; the answer is taken when a metric is first read.
