@@ -13,6 +13,10 @@ struct Card;
 
 void RedrawMoving(HDC dc);
 void AdvanceMotions(void);
+// Whether a tick would change nothing: every card and label is as last drawn,
+// no card glides and none waits to settle. Such a tick paints nothing, makes
+// no drawing object and steps nothing.
+bool TableAtRest(void);
 // Commits the card's drawn state and takes one step towards its target; an
 // axis stops, exactly on the target, on the first step that would pass it.
 void StepCardMotion(Card* card);

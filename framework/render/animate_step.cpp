@@ -11,6 +11,19 @@ static bool IsMoving(const Card& card)
     return card.stepX != 0 || card.stepY != 0;
 }
 
+bool TableAtRest(void)
+{
+    for (int i = 0; i < table.cardCount && table.cards; ++i) {
+        const Card& card = table.cards[i];
+        if (card.flags != card.drawnFlags || card.x != card.drawnX || card.y != card.drawnY || IsMoving(card) ||
+            (card.flags & (CardRedrawNew | CardRedrawOld | CardArriving)))
+            return false;
+    }
+    for (int i = 0; i < table.labelCount && table.labels; ++i)
+        if (table.labels[i].flags & LabelDirty) return false;
+    return true;
+}
+
 void AdvanceMotions(void)
 {
     for (int i = 0; i < table.cardCount && table.cards; ++i) StepCardMotion(&table.cards[i]);

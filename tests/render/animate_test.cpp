@@ -4,6 +4,7 @@
 
 #include "engine/motion.h"
 #include "render/animate.h"
+#include "testing/testing.h"
 
 #include <string.h>
 
@@ -273,6 +274,67 @@ TEST_F(AnimateTest, ChangedLabelIsRepaintedOnceOnTheNextTick)
     FillWindow(kMarker);
     RedrawMoving(window_);
     EXPECT_EQ(At(45, 45), kMarker) << "not again until it changes";
+}
+
+// What keeps a tick from resting: each case changes one thing of a table that
+// was just drawn and stands still.
+struct UnrestCase {
+    const char* change;
+    void (*apply)(Card& card, Label& label);
+};
+
+const UnrestCase kUnrestCases[] = {
+    {"a card moved across", [](Card& card, Label&) { card.x += 1; }},
+    {"a card moved down", [](Card& card, Label&) { card.y -= 1; }},
+    {"a glide across", [](Card& card, Label&) { card.stepX = 2; }},
+    {"a glide down", [](Card& card, Label&) { card.stepY = -2; }},
+    {"a card turned over", [](Card& card, Label&) { card.flags ^= CardFaceDown; }},
+    {"a card hidden", [](Card& card, Label&) { card.flags &= ~CardVisible; }},
+    {"a flag that does not show", [](Card& card, Label&) { card.flags ^= CardPickable; }},
+    {"its new place to repaint", [](Card& card, Label&) { card.flags |= CardRedrawNew; }},
+    {"its old place to repaint", [](Card& card, Label&) { card.flags |= CardRedrawOld; }},
+    {"its pile to settle", [](Card& card, Label&) { card.flags |= CardArriving; }},
+    {"a changed label", [](Card&, Label& label) { label.flags |= LabelDirty; }},
+};
+
+TEST_F(AnimateTest, ATableAtRestTicksWithoutPaintingOrMakingADrawingObject)
+{
+    Card& card = deck_[1];
+    auto drawAndRest = [&] {
+        for (int i = 0; i < 3; ++i) {
+            deck_[i].id = i;
+            deck_[i].flags = CardVisible | CardPickable;
+            deck_[i].x = 20 + 30 * i;
+            deck_[i].y = 30;
+            deck_[i].stepX = deck_[i].stepY = 0;
+            deck_[i].pileIndex = -1;
+        }
+        table.labelCount = 1;
+        labels_[0].rect = {10, 80, 60, 100};
+        labels_[0].flags = LabelDirty;
+        Paint(NULL);
+        CommitFrame();
+    };
+    drawAndRest();
+    ASSERT_TRUE(TableAtRest());
+
+    // A tick that made any drawing object would lose it here and repaint
+    // the whole table instead.
+    FillWindow(kMarker);
+    int live = kwt::testing::GdiObjectsInUse();
+    kwt::testing::FailGdiObjectAfter(0);
+    RedrawMoving(window_);
+    kwt::testing::FailGdiObjectAfter(-1);
+    EXPECT_EQ(kwt::testing::GdiObjectsInUse(), live);
+    for (POINT at : {POINT{150, 110}, POINT{25, 35}, POINT{20, 85}}) EXPECT_EQ(At(at.x, at.y), kMarker);
+    EXPECT_TRUE(TableAtRest()) << "the tick changed nothing";
+    EXPECT_EQ(card.x, 50);
+
+    for (const UnrestCase& c : kUnrestCases) {
+        drawAndRest();
+        c.apply(card, labels_[0]);
+        EXPECT_FALSE(TableAtRest()) << c.change;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <set>
 
@@ -26,6 +27,39 @@ std::set<HDC>& ScreenDCs()
 {
     static std::set<HDC>* dcs = new std::set<HDC>;
     return *dcs;
+}
+
+// The windows each turn of the pump has to look at, kept up to date as they
+// change so that a turn at rest reads no window record: those with an update
+// region, and those with DCs out on their surface. Sorted by handle, which
+// is the order the windows were made in.
+struct PaintBook {
+    std::vector<HWND> toPaint;
+    std::vector<HWND> withDCs;
+};
+
+PaintBook& Book()
+{
+    static PaintBook* book = new PaintBook;
+    return *book;
+}
+
+void KeepListed(std::vector<HWND>& list, HWND window, bool listed)
+{
+    auto at = std::lower_bound(list.begin(), list.end(), window);
+    bool present = at != list.end() && *at == window;
+    if (listed && !present) list.insert(at, window);
+    if (!listed && present) list.erase(at);
+}
+
+void NoteUpdateRegion(const Window* window)
+{
+    KeepListed(Book().toPaint, window->handle, !window->updateRegion.isEmpty());
+}
+
+void NoteDCs(const Window* window)
+{
+    KeepListed(Book().withDCs, window->handle, !window->dcs.empty());
 }
 
 gdi::Surface SurfaceOf(Window* window)
@@ -140,6 +174,7 @@ void Invalidate(Window* window, const QRegion& region, bool erase)
     QRegion clipped = region & ClientBounds(window);
     if (!clipped.isEmpty()) {
         window->updateRegion += clipped;
+        NoteUpdateRegion(window);
         if (erase) window->erasePending = true;
     }
     if (window->style & WS_CLIPCHILDREN) return;
@@ -154,6 +189,7 @@ void Invalidate(Window* window, const QRegion& region, bool erase)
 void Validate(Window* window, const QRegion& region)
 {
     window->updateRegion -= region;
+    NoteUpdateRegion(window);
     if (window->updateRegion.isEmpty()) window->erasePending = false;
 }
 
@@ -213,7 +249,10 @@ HDC MakeSurfaceDC(Window* window, bool paint, const QRegion& clip)
     HRGN base = paint ? RegionHandle(clip) : nullptr;
     HDC dc = gdi::CreateSurfaceDC(surface, POINT{0, 0}, base);
     if (base) DeleteObject(base);
-    if (dc) window->dcs.push_back(Window::SurfaceDC{dc, paint, clip});
+    if (dc) {
+        window->dcs.push_back(Window::SurfaceDC{dc, paint, clip});
+        NoteDCs(window);
+    }
     return dc;
 }
 
@@ -230,6 +269,7 @@ bool ReleaseSurfaceDC(Window* window, HDC dc)
     if (found == window->dcs.end()) return false;
     ShowChanges(window, dc);
     window->dcs.erase(found);
+    NoteDCs(window);
     gdi::DeleteSurfaceDC(dc);
     DropUndrawnSurface(window);
     return true;
@@ -254,9 +294,9 @@ bool NeedsPaint(const Window* window)
 
 bool FindPaintMessage(MSG* message, HWND filter)
 {
-    for (HWND handle : AllWindows()) {
+    for (HWND handle : Book().toPaint) {
         Window* window = FindWindowRecord(handle);
-        if (!NeedsPaint(window) || !IsReallyVisible(window)) continue;
+        if (!window || !NeedsPaint(window) || !IsReallyVisible(window)) continue;
         if (filter && filter != handle && !IsChild(filter, handle)) continue;
         *message = MSG{handle, WM_PAINT, 0, 0, 0, {}};
         return true;
@@ -301,16 +341,27 @@ void InvalidateShown(Window* window)
 
 void FlushSurfaceChanges()
 {
-    for (HWND handle : AllWindows()) {
-        Window* window = FindWindowRecord(handle);
-        for (const auto& entry : window->dcs) ShowChanges(window, entry.dc);
-    }
+    for (HWND handle : Book().withDCs)
+        if (Window* window = FindWindowRecord(handle))
+            for (const auto& entry : window->dcs) ShowChanges(window, entry.dc);
 }
 
-void ReleaseWindowDCs(Window* window)
+std::vector<HWND> WindowsWithPaintWork()
+{
+    std::vector<HWND> windows;
+    std::set_union(Book().toPaint.begin(), Book().toPaint.end(), Book().withDCs.begin(), Book().withDCs.end(),
+                   std::back_inserter(windows));
+    return windows;
+}
+
+void ForgetPaintOf(Window* window)
 {
     for (const auto& entry : window->dcs) gdi::DeleteSurfaceDC(entry.dc);
     window->dcs.clear();
+    NoteDCs(window);
+    window->updateRegion = QRegion();
+    window->erasePending = false;
+    NoteUpdateRegion(window);
     DropUndrawnSurface(window);
 }
 
@@ -482,6 +533,7 @@ HDC WINAPI BeginPaint(HWND handle, LPPAINTSTRUCT paint)
     bool erase = window->erasePending;
     window->updateRegion = QRegion();   // BeginPaint validates what it paints
     window->erasePending = false;
+    NoteUpdateRegion(window);
     memset(paint, 0, sizeof *paint);
     HDC dc = MakeSurfaceDC(window, true, region);
     if (!dc) return nullptr;

@@ -230,7 +230,7 @@ void FreeRecord(HWND handle)
     DiscardMessagesOf(handle);
     ForgetInputOf(handle);
     ForgetFocusOf(window);
-    ReleaseWindowDCs(window);
+    ForgetPaintOf(window);
     if (IsTopLevel(window)) {
         HMENU menu = window->menu;
         DetachMenu(window);
@@ -350,7 +350,8 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
         if (owner && window->outer->windowHandle() && owner->outer->windowHandle())
             window->outer->windowHandle()->setTransientParent(owner->outer->windowHandle());
         SetNativeWindowClass(window);
-        LearnNormalFrame(window);
+        // Answered while the menu bar is built; taken before the window is placed.
+        AskNormalFrame(window);
     }
     if (style & WS_DISABLED) window->outer->setEnabled(false);
 
@@ -364,6 +365,7 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
         if (window->menu) AttachMenuBar(window);
     }
 
+    if (!parent) TakeNormalFrame(window);
     RECT rect = {x, y, x + width, y + height};
     window->normalRect = rect;
     if (!PlaceWindow(window, rect, false)) {   // not created yet: no messages
@@ -531,6 +533,7 @@ void FlushGraveyard()
 {
     if (DisplayGone()) return;
     auto& graveyard = TheRegistry().graveyard;
+    if (graveyard.empty()) return;
     std::vector<QPointer<QWidget>> doomed;
     doomed.swap(graveyard);
     for (auto& widget : doomed) delete widget.data();

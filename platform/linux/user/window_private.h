@@ -109,7 +109,8 @@ bool MakeTimerDueNow(HWND window, UINT_PTR id);
 
 // ---- Painting (window_paint.cpp) ----
 
-// The first visible window that needs painting, as a WM_PAINT message.
+// The first visible window that needs painting, as a WM_PAINT message. Reads
+// only the windows that have an update region.
 bool FindPaintMessage(MSG* message, HWND filter);
 // Resizes the backing surface, keeping the pixels that still fit; the new
 // parts (or everything, per CS_HREDRAW and CS_VREDRAW) become invalid.
@@ -122,9 +123,13 @@ bool ResizeSurface(Window* window, int width, int height, bool invalidate);
 void FollowScale(Window* window, int scale);
 // The window and its visible descendants become wholly invalid (shown).
 void InvalidateShown(Window* window);
-// Hands what DCs drew on the surfaces to Qt.
+// Hands what DCs drew on the surfaces to Qt; reads only the windows with DCs out.
 void FlushSurfaceChanges();
-void ReleaseWindowDCs(Window* window);
+// The windows a turn of the pump reads for painting: those with an update
+// region or with DCs out, in the order they were made.
+std::vector<HWND> WindowsWithPaintWork();
+// The window is going: its DCs are deleted and its update region waits for no paint.
+void ForgetPaintOf(Window* window);
 bool NeedsPaint(const Window* window);
 
 // ---- Input (input.cpp) ----
@@ -197,6 +202,10 @@ void NoteRaised(HWND window);
 
 // Builds the window's QMenuBar from its menu (removes it for none).
 void AttachMenuBar(Window* window);
+// Before a QMenuBar is made: every bar of the layer is drawn in its window,
+// and Qt is told so once, or it would ask the desktop over the session bus
+// for a global menu as each bar is made (and start the bus when none runs).
+void KeepMenuBarsInWindows();
 void DetachMenu(Window* window);
 // SC_KEYMENU without a character: the menu bar's first menu highlighted for
 // the keyboard; false when the window has no menu bar to enter.
@@ -212,6 +221,11 @@ void SetNativeWindowClass(Window* window);
 void SetNativeWindowType(Window* window);
 // Whether a window manager runs on the X server (false on other displays).
 bool WindowManagerRunning();
+// Whether the running window manager cannot minimize a window: it lists the
+// extended hints it supports and minimized (hidden) is not among them, as
+// under weston's X window manager (false without a window manager, or on
+// other displays).
+bool WindowManagerCannotMinimize();
 // Whether the window manager has the window's native window minimized
 // (WM_STATE says iconic).
 bool WindowManagerSaysIconic(const Window* window);
@@ -231,9 +245,13 @@ bool DisplayFocusIsOn(const Window* window);
 // window is not on the screen.
 bool GiveNativeFocusWithoutWindowManager(const Window* window);
 // Asks the window manager for the frame it would put around the widget's
-// native window, which need not be mapped; false without an X11 display, a
-// window manager that answers such a question, or an answer within half a
-// second (none is waited for once one did not come).
-bool AskFrameExtents(QWidget* widget, QMargins* extents);
+// native window, which need not be mapped: AskFrameExtents sends the
+// question (false without an X11 display or a window manager that answers
+// such a question), and the window manager answers while the program goes
+// on; TakeFrameExtents takes the answer to the widget's open question,
+// waiting until half a second after the asking at most (not at all once a
+// question went unanswered); false without one.
+bool AskFrameExtents(QWidget* widget);
+bool TakeFrameExtents(QWidget* widget, QMargins* extents);
 
 }   // namespace kwt::user

@@ -152,6 +152,85 @@ TEST_F(Paint, ValidateAndInvalidateByRegion)
     EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
 }
 
+// The windows WM_PAINT comes for, in the order it comes, until none is left.
+std::vector<HWND> PaintsWaiting()
+{
+    std::vector<HWND> painted;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_NOYIELD)) {
+        painted.push_back(message.hwnd);
+        DispatchMessageA(&message);   // the default handling validates
+        if (painted.size() > 10) break;
+    }
+    return painted;
+}
+
+TEST_F(Paint, PaintComesInTheOrderTheWindowsWereMadeWhileTheyHaveAnUpdateRegion)
+{
+    HWND a = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND b = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND c = MakeFrame(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    Pump();
+    ASSERT_TRUE(PaintsWaiting().empty());
+    EXPECT_TRUE(kwt::user::WindowsWithPaintWork().empty()) << "at rest the pump reads no window";
+
+    RECT corner = {0, 0, 10, 10};
+    InvalidateRect(c, nullptr, FALSE);
+    InvalidateRect(a, &corner, FALSE);
+    InvalidateRect(b, nullptr, TRUE);
+    EXPECT_EQ(PaintsWaiting(), (std::vector<HWND>{a, b, c})) << "made first, painted first";
+
+    // Validated whole, a window waits for no paint; in part, it still does.
+    InvalidateRect(a, nullptr, FALSE);
+    InvalidateRect(b, nullptr, FALSE);
+    InvalidateRect(c, &corner, FALSE);
+    ValidateRect(a, nullptr);
+    HRGN part = CreateRectRgn(0, 0, 5, 5);
+    ValidateRgn(c, part);
+    DeleteObject(part);
+    EXPECT_EQ(PaintsWaiting(), (std::vector<HWND>{b, c}));
+    EXPECT_TRUE(kwt::user::WindowsWithPaintWork().empty()) << "nor is it read";
+
+    // A window painted by BeginPaint and EndPaint of its own, outside the
+    // queue, waits for nothing either; nor does a destroyed one.
+    InvalidateRect(a, nullptr, FALSE);
+    InvalidateRect(b, nullptr, FALSE);
+    InvalidateRect(c, nullptr, FALSE);
+    PAINTSTRUCT paint;
+    EndPaint(b, (BeginPaint(b, &paint), &paint));
+    DestroyWindow(a);
+    EXPECT_EQ(PaintsWaiting(), (std::vector<HWND>{c}));
+    EXPECT_TRUE(kwt::user::WindowsWithPaintWork().empty());
+}
+
+TEST_F(Paint, ADCKeptAcrossTurnsOfThePumpReachesTheScreenAtEachTurn)
+{
+    FillChild(RECT{0, 0, 120, 90}, RGB(0, 0, 200));
+    Pump();
+    HDC dc = GetDC(child);
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(kwt::user::WindowsWithPaintWork(), std::vector<HWND>{child});
+    RECT strip{0, 0, 30, 90};
+    HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+    FillRect(dc, &strip, green);
+    Pump();
+    EXPECT_EQ(Shown(10, 45), 0x00a000u) << "shown before the DC is released";
+    RECT more{30, 0, 60, 90};
+    FillRect(dc, &more, green);
+    Pump();
+    EXPECT_EQ(Shown(40, 45), 0x00a000u) << "and again at the next turn";
+    DeleteObject(green);
+    ReleaseDC(child, dc);
+    EXPECT_TRUE(kwt::user::WindowsWithPaintWork().empty());
+
+    // A window destroyed with a DC out leaves nothing for the pump to read.
+    dc = GetDC(child);
+    ASSERT_TRUE(dc);
+    DestroyWindow(child);
+    EXPECT_TRUE(kwt::user::WindowsWithPaintWork().empty());
+    Pump();
+}
+
 TEST_F(Paint, WindowDCReachesTheScreenWhenReleased)
 {
     FillChild(RECT{0, 0, 120, 90}, RGB(0, 128, 0));
