@@ -4,10 +4,13 @@
 //
 //  - A saved minimized state opens the frame minimized on every desktop, and
 //    it stays so, its splash unseen, until it is brought back; where no
-//    window manager is, it is never left mapped. Brought back as a player does (the
-//    taskbar's activation, a map without a window manager) it has the saved
-//    rectangle (or is maximized, as it was made), its table painted and
-//    live, and its exit saves it as it shows.
+//    window manager is, it is never left mapped. Brought back as a player
+//    does (the taskbar's activation, a map without a window manager) it has
+//    the saved rectangle (or is maximized, as it was made), its table
+//    painted and live, and its exit saves it as it shows. So it does too
+//    when the root window names windows that are gone, or whose ids other
+//    programs' windows have since, as a window manager that went away
+//    leaves it.
 //    Where the window manager cannot minimize at all, a minimized start
 //    shows the frame as that restore would.
 //  - No window waits long for a window manager that never answers a frame
@@ -245,13 +248,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-<<<<<<< HEAD
-    // A start with a saved minimized state: the frame minimized, and staying
-    // so; brought back as a player does, whole and live; closed, saving it
-    // as it shows.
-    void StartMinimizedAndBringBack()
-    {
-=======
     // The frame at its saved rectangle (120, 90, 640 x 480; the size alone
     // where the window manager places windows itself), frame and all, or
     // maximized, as the frame was made before it was minimized (the
@@ -266,8 +262,8 @@ protected:
             [&] {
                 sides = FrameExtents(frame);
                 if (!WindowRect(frame, &client)) return false;
-                const bool placed =
-                    WindowManagerPlacesWindows() || (client.x - sides[0] == 120 && client.y - sides[2] == 90);
+                const bool placed = WindowManagerPlacesWindows() ||
+                                    (client.x - sides[0] == 120 && client.y - sides[2] == 90);
                 return (HasWindowManager() && Maximized(frame)) ||
                        (placed && client.width + sides[0] + sides[1] == 640 &&
                         client.height + sides[2] + sides[3] == 480);
@@ -286,8 +282,9 @@ protected:
     void LiveAndSavedAsShown()
     {
         const bool maximized = HasWindowManager() && Maximized(frame);
-        ASSERT_TRUE(WaitUntil("the table painted", [&] { return GreenShare() > 0.5; },
-                              [&] { return "green share " + std::to_string(GreenShare()); }));
+        ASSERT_TRUE(WaitUntil(
+            "the table painted", [&] { return GreenShare() > 0.5; },
+            [&] { return "green share " + std::to_string(GreenShare()); }));
         ASSERT_TRUE(KeyboardBack());
         ASSERT_TRUE(Deal());
         ASSERT_TRUE(KeyboardBack());
@@ -308,20 +305,11 @@ protected:
         }
     }
 
-    Program& program() { return *current; }
-
-    std::string scratch;
-    int games = 0;
-    std::unique_ptr<Program> current = std::make_unique<Program>();
-    std::string frame;
-};
-
-TEST_F(Desktops, MinimizedStartIsHonouredAndComesBackWhole)
-{
-    constexpr int kStarts = 3;
-    for (int start = 0; start < kStarts; ++start) {
-        SCOPED_TRACE("start " + std::to_string(start + 1) + " on " + Desktop());
->>>>>>> main
+    // A start with a saved minimized state: the frame minimized, and staying
+    // so; brought back as a player does, whole and live; closed, saving it
+    // as it shows; no X error on the way.
+    void StartMinimizedAndBringBack()
+    {
         current = std::make_unique<Program>();
         ASSERT_TRUE(StartWith("[Configuration]\nWindow=0 2 -1 -1 -1 -1 120 90 760 570\n"));
         ASSERT_TRUE(AwaitFrame());
@@ -349,45 +337,8 @@ TEST_F(Desktops, MinimizedStartIsHonouredAndComesBackWhole)
         kwt::e2e::Run(std::string("xdotool ") + (HasWindowManager() ? "windowactivate " : "windowmap ") + frame +
                       " >/dev/null 2>&1");
         ASSERT_TRUE(WaitUntil("the frame back on the screen", [&] { return Viewable(frame) && !Iconic(frame); }));
-<<<<<<< HEAD
-        Rect client;
-        std::vector<int> sides;
-        ASSERT_TRUE(WaitUntil(
-            "the frame at the saved rectangle or maximized",
-            [&] {
-                sides = FrameExtents(frame);
-                if (!WindowRect(frame, &client)) return false;
-                return (HasWindowManager() && Maximized(frame)) ||
-                       (client.x - sides[0] == 120 && client.y - sides[2] == 90 &&
-                        client.width + sides[0] + sides[1] == 640 && client.height + sides[2] + sides[3] == 480);
-            },
-            [&] {
-                return "client " + std::to_string(client.x) + "," + std::to_string(client.y) + " " +
-                       std::to_string(client.width) + "x" + std::to_string(client.height) + ", frame " +
-                       std::to_string(sides[0]) + " " + std::to_string(sides[1]) + " " + std::to_string(sides[2]) +
-                       " " + std::to_string(sides[3]);
-            }));
-        const bool maximized = HasWindowManager() && Maximized(frame);
-        ASSERT_TRUE(WaitUntil(
-            "the table painted", [&] { return GreenShare() > 0.5; },
-            [&] { return "green share " + std::to_string(GreenShare()); }));
-
-        // It is live: Game > New deals, and cards show; closing it asks first.
-        ASSERT_TRUE(KeyboardBack());
-        ASSERT_TRUE(Deal());
-
-        // Closed, it saves the frame as it shows, with the saved rectangle.
-        ASSERT_TRUE(KeyboardBack());
-        Keys("alt+F4");
-        ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire", nullptr, frame)) << "closing did not ask";
-        Keys("Return");
-        ASSERT_TRUE(CloseAndExit());
-        const std::string saved = SavedWindow(program().Directory());
-        std::istringstream fields(saved);
-        int flags = -1, shown = -1;
-        fields >> flags >> shown;
-        EXPECT_EQ(shown, maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL) << saved;
-        EXPECT_NE(saved.find(" 120 90 760 570"), std::string::npos) << saved;
+        ASSERT_TRUE(AtTheSavedRectangleOrMaximized());
+        ASSERT_NO_FATAL_FAILURE(LiveAndSavedAsShown());
         // No X error reached the program (Xlib's words or Qt's).
         const std::string output = Output();
         EXPECT_EQ(output.find("X Error"), std::string::npos) << output;
@@ -434,7 +385,7 @@ TEST_F(Desktops, RootPropertiesNamingGoneWindowsMisleadNothing)
             other.SetWindows(other.Root(), "_NET_SUPPORTING_WM_CHECK", {check});
             other.SetAtoms(other.Root(), "_NET_SUPPORTED",
                            {"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_REQUEST_FRAME_EXTENTS",
-                            "_NET_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW", "_NET_WM_MOVERESIZE"});
+                            "_NET_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW", "_NET_WM_MOVERESIZE", "_NET_WM_STATE_HIDDEN"});
         }
         if (gone) {
             other.DestroyWindow(check);
@@ -443,9 +394,6 @@ TEST_F(Desktops, RootPropertiesNamingGoneWindowsMisleadNothing)
         other.Sync();
         StartMinimizedAndBringBack();
         if (HasFatalFailure()) return;
-=======
-        ASSERT_TRUE(AtTheSavedRectangleOrMaximized());
-        ASSERT_NO_FATAL_FAILURE(LiveAndSavedAsShown());
     }
 }
 
@@ -463,7 +411,6 @@ TEST_F(Desktops, MinimizedStartWhereNothingMinimizesComesUpLive)
         EXPECT_FALSE(Iconic(frame));
         ASSERT_TRUE(AtTheSavedRectangleOrMaximized());
         ASSERT_NO_FATAL_FAILURE(LiveAndSavedAsShown());
->>>>>>> main
     }
 }
 
