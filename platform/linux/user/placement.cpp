@@ -632,12 +632,23 @@ void SyncGeometryFromDisplay()
     }
 }
 
-void LearnNormalFrame(Window* window)
+void AskNormalFrame(Window* window)
 {
     if (IsFrameless(window) || window->outer->isVisible()) return;
     SetNativeWindowType(window);
-    QMargins asked;
-    if (AskFrameExtents(window->outer, &asked)) window->normalFrame = asked;
+    AskFrameExtents(window->outer);
+}
+
+void TakeNormalFrame(Window* window)
+{
+    QMargins answer;
+    if (TakeFrameExtents(window->outer, &answer)) window->normalFrame = answer;
+}
+
+void LearnNormalFrame(Window* window)
+{
+    AskNormalFrame(window);
+    TakeNormalFrame(window);
 }
 
 void NoteRaised(HWND window)

@@ -366,7 +366,8 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
         if (owner && window->outer->windowHandle() && owner->outer->windowHandle())
             window->outer->windowHandle()->setTransientParent(owner->outer->windowHandle());
         SetNativeWindowClass(window);
-        LearnNormalFrame(window);
+        // Answered while the menu bar is built; taken before the window is placed.
+        AskNormalFrame(window);
     }
     if (style & WS_DISABLED) window->outer->setEnabled(false);
 
@@ -380,6 +381,7 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
         if (window->menu) AttachMenuBar(window);
     }
 
+    if (!parent) TakeNormalFrame(window);
     RECT rect = {x, y, x + width, y + height};
     // A given widget keeps its size as the client area inside a frame the
     // layer draws.

@@ -13,7 +13,9 @@
 //    asked before any window exists they answer what they answer once the
 //    window manager has framed a window, normal or maximized, and that is
 //    the frame it drew; also when the window manager is busy for a while as
-//    the program first asks (as on a loaded machine).
+//    the program first asks (as on a loaded machine), and when the question
+//    went out early, as the programs' entry point sends it, and its answer
+//    is taken only at the first metric read.
 //
 // Every test runs in a process and an X server of its own (the metrics are
 // decided at the first question). Usage: user_window_e2e, under
@@ -28,6 +30,7 @@
 #include <windows.h>
 
 #include "testing/testing.h"
+#include "user/user.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -244,10 +247,12 @@ pid_t WindowManagerProcess()
 }
 
 // How the window manager is when the program first asks for the metrics:
-// answering at once, or busy for a while, as on a loaded machine.
+// answering at once, or busy for a while, as on a loaded machine; and
+// whether the question went out ahead of the first metric read.
 struct WindowManagerAtStart {
     const char* name;
     int busyMilliseconds;
+    bool askedEarly;
 };
 
 void PrintTo(const WindowManagerAtStart& start, std::ostream* out)
@@ -262,6 +267,10 @@ TEST_P(MetricsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
     // Asked before any window exists, as a program lays out its table while
     // its first window is being created.
     Metrics before;
+    const auto firstRead = [&] {
+        if (GetParam().askedEarly) kwt::user::AskFrameMetrics();
+        return Metrics::Now();
+    };
     if (GetParam().busyMilliseconds > 0) {
         const pid_t wm = WindowManagerProcess();
         ASSERT_GT(wm, 0) << "no window manager process named on the root window";
@@ -270,10 +279,10 @@ TEST_P(MetricsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
             std::this_thread::sleep_for(std::chrono::milliseconds(GetParam().busyMilliseconds));
             kill(wm, SIGCONT);
         });
-        before = Metrics::Now();
+        before = firstRead();
         resume.join();
     } else {
-        before = Metrics::Now();
+        before = firstRead();
     }
 
     HMENU bar = CreateMenu();
@@ -334,8 +343,10 @@ TEST_P(MetricsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, MetricsInX,
-                         ::testing::Values(WindowManagerAtStart{"AnsweringAtOnce", 0},
-                                           WindowManagerAtStart{"BusyForThreeSeconds", 3000}),
+                         ::testing::Values(WindowManagerAtStart{"AnsweringAtOnce", 0, false},
+                                           WindowManagerAtStart{"BusyForThreeSeconds", 3000, false},
+                                           WindowManagerAtStart{"AskedEarlyAnsweringAtOnce", 0, true},
+                                           WindowManagerAtStart{"AskedEarlyBusyForThreeSeconds", 3000, true}),
                          [](const ::testing::TestParamInfo<WindowManagerAtStart>& info) {
                              return std::string(info.param.name);
                          });
