@@ -13,12 +13,16 @@ static bool IsMoving(const Card& card)
 
 bool TableAtRest(void)
 {
-    for (int i = 0; i < table.cardCount && table.cards; ++i) {
-        const Card& card = table.cards[i];
-        if (card.flags != card.drawnFlags || card.x != card.drawnX || card.y != card.drawnY || IsMoving(card) ||
-            (card.flags & (CardRedrawNew | CardRedrawOld | CardArriving)))
-            return false;
+    // Every difference of a card from its drawn state, or-ed together: one
+    // pass without a branch a card, as it runs on every tick.
+    DWORD changes = 0;
+    const Card* cards = table.cards;
+    for (int i = 0, count = cards ? table.cardCount : 0; i < count; ++i) {
+        const Card& card = cards[i];
+        changes |= (card.flags ^ card.drawnFlags) | (card.flags & (CardRedrawNew | CardRedrawOld | CardArriving)) |
+                   DWORD(card.x ^ card.drawnX) | DWORD(card.y ^ card.drawnY) | DWORD(card.stepX | card.stepY);
     }
+    if (changes) return false;
     for (int i = 0; i < table.labelCount && table.labels; ++i)
         if (table.labels[i].flags & LabelDirty) return false;
     return true;
