@@ -1,7 +1,7 @@
 // The games beside an empty Qt window (and beside one more program when
-// KWT_FOOTPRINT_OTHER names a command on PATH), started in turn in one X server with a window manager: the
-// time from each start to its first painted window and the memory each holds
-// once it has settled. Run by hand, at 1x and at 2x:
+// KWT_FOOTPRINT_OTHER names a command on PATH), started in turn in one X
+// server with a window manager: the time from each start to its first painted
+// window and the memory each holds once it has settled. Run by hand, at 1x and at 2x:
 //
 //   tests/e2e/run-under-xvfb build/bench/footprint/footprint [ROUNDS] [SECONDS]
 //   QT_SCALE_FACTOR=2 tests/e2e/run-under-xvfb --screen 2048x1536x24
@@ -14,34 +14,32 @@
 // point near the screen's lower left corner (where the table lies and the
 // splash picture does not) shows neither the black of the bare screen nor the
 // white of a surface shown before anything was drawn on it; the screen is
-// read every 0.2 ms. SECONDS (default 5) later the resident memory is read
-// from /proc/<pid>/smaps_rollup, then the program is ended. The report gives
-// each program's medians and its ratios to the empty window, the median of
+// read every 0.2 ms (bench/support/fresh_start.h makes the starts). SECONDS
+// (default 5) later the resident memory is read from /proc/<pid>/smaps, then
+// the program is ended. The report gives each program's medians and its ratios to the empty window, the median of
 // the round-by-round ratios (a ratio within one round is not moved by the
 // machine's load drifting between rounds).
+#include "support/fresh_start.h"
+#include "support/screen_point.h"
+
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using kwt::bench::FreshStart;
+using kwt::bench::Median;
+using kwt::bench::ScreenPoint;
 
 struct Program {
     std::string name;
@@ -51,54 +49,13 @@ struct Program {
     std::vector<double> anonymousMiB;
 };
 
-struct Memory {
-    double residentMiB = 0;
-    double anonymousMiB = 0;
-};
-
-Memory MemoryOf(pid_t pid)
+// The probe point lies inside a maximized window's client area, outside a
+// splash picture centred on the screen; a surface shown before anything was
+// drawn on it is white.
+bool Painted(const ScreenPoint& probe)
 {
-    Memory memory;
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string line;
-    while (std::getline(rollup, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        long kib = 0;
-        fields >> key >> kib;
-        if (key == "Rss:") memory.residentMiB = kib / 1024.0;
-        else if (key == "Anonymous:") memory.anonymousMiB = kib / 1024.0;
-    }
-    return memory;
-}
-
-// The probe point: inside a maximized window's client area, outside a
-// splash picture centred on the screen.
-struct Probe {
-    Display* display;
-    int x, y;
-    unsigned long Pixel() const
-    {
-        XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-        if (!image) return 0;
-        unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
-        XDestroyImage(image);
-        return pixel;
-    }
-    bool Bare() const { return Pixel() == 0; }
-    bool Painted() const
-    {
-        unsigned long pixel = Pixel();
-        return pixel != 0 && pixel != 0xFFFFFF;
-    }
-};
-
-double Median(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const unsigned long pixel = probe.Pixel();
+    return pixel != 0 && pixel != 0xFFFFFF;
 }
 
 bool OnPath(const std::string& name)
@@ -111,49 +68,22 @@ bool OnPath(const std::string& name)
     return false;
 }
 
-// One start of the program: false when it showed nothing within 20 s.
-bool StartOnce(Program& program, const Probe& probe, int settleSeconds)
+// One start of the program. Returns what went wrong, or nullptr.
+const char* StartOnce(Program& program, const ScreenPoint& probe, int settleSeconds)
 {
-    char scratch[] = "/tmp/kwt-footprint.XXXXXX";
-    if (!mkdtemp(scratch)) return false;
-    const Clock::time_point start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(scratch) != 0) _exit(127);
-        setenv("HOME", scratch, 1);
-        setenv("XDG_CONFIG_HOME", scratch, 1);
-        setenv("XDG_RUNTIME_DIR", scratch, 1);
-        std::vector<char*> argv;
-        for (std::string& word : program.command) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    bool shown = false;
-    while (Clock::now() - start < std::chrono::seconds(20)) {
-        if (probe.Painted()) {
-            shown = true;
-            break;
-        }
-        if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (shown) {
-        std::this_thread::sleep_for(std::chrono::seconds(settleSeconds));
-        Memory memory = MemoryOf(pid);
-        program.firstPaintMs.push_back(ms);
-        program.residentMiB.push_back(memory.residentMiB);
-        program.anonymousMiB.push_back(memory.anonymousMiB);
-    }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    fs::remove_all(scratch);
+    FreshStart start(program.command, FreshStart::Home::Scratch);
+    if (start.WaitForFirstPaint([&] { return Painted(probe); }) != FreshStart::Outcome::Painted)
+        return "showed nothing within 20 s";
+    std::this_thread::sleep_for(std::chrono::seconds(settleSeconds));
+    const kwt::bench::Memory memory = kwt::bench::MemoryOf(start.Pid(), program.command[0]);
+    program.firstPaintMs.push_back(start.FirstPaintMs());
+    program.residentMiB.push_back(memory.residentKiB / 1024.0);
+    program.anonymousMiB.push_back(memory.anonymousKiB / 1024.0);
+    start.End();
     // The screen is bare again before the next start.
-    const Clock::time_point gone = Clock::now();
-    while (!probe.Bare() && Clock::now() - gone < std::chrono::seconds(10))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return shown;
+    if (!kwt::bench::WaitFor([&] { return probe.Black(); }, std::chrono::seconds(10)))
+        return "left the screen painted once it had ended";
+    return nullptr;
 }
 
 }   // namespace
@@ -169,8 +99,8 @@ int main(int argc, char** argv)
     }
     const int width = DisplayWidth(display, DefaultScreen(display));
     const int height = DisplayHeight(display, DefaultScreen(display));
-    const Probe probe{display, width / 8, height * 7 / 8};
-    if (!probe.Bare()) {
+    const ScreenPoint probe{display, width / 8, height * 7 / 8};
+    if (!probe.Black()) {
         fprintf(stderr, "footprint: the screen is not bare black before the first start\n");
         return 2;
     }
@@ -190,8 +120,8 @@ int main(int argc, char** argv)
         std::vector<double> paint(programs.size()), memory(programs.size());
         for (size_t k = 0; k < programs.size(); ++k) {
             size_t p = (k + size_t(round)) % programs.size();
-            if (!StartOnce(programs[p], probe, settleSeconds)) {
-                fprintf(stderr, "footprint: %s showed nothing within 20 s\n", programs[p].name.c_str());
+            if (const char* failure = StartOnce(programs[p], probe, settleSeconds)) {
+                fprintf(stderr, "footprint: %s %s\n", programs[p].name.c_str(), failure);
                 return 1;
             }
             paint[p] = programs[p].firstPaintMs.back();

@@ -6,6 +6,7 @@
 #include "kernel/profile.h"
 #include "user/display.h"
 #include "user/session.h"
+#include "user/user.h"
 
 #include <malloc.h>
 
@@ -19,8 +20,16 @@ int main(int argc, char** argv)
     // the heap, freed but held; a fixed threshold hands each back to the
     // system when it is freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // What the first table needs and can be had while the program sets
+    // itself up is set going first: fontconfig's configuration (on a thread,
+    // while Qt connects to the display), the window manager's answer about
+    // frames, and the checks of the pictures at the screen's scale (on a
+    // thread, while the windows are made).
+    kwt::gdi::StartReadingFontConfiguration();
     // Without its display the program says so in one line and ends (exit code 1).
     const auto application = kwt::user::StartApplication(argc, argv);
+    kwt::user::AskFrameMetrics();
+    kwt::user::CheckPicturesAhead(GetModuleHandleA(NULL));
     kwt::gdi::ChooseStyleForTheFonts();
     kwt::user::InstallSessionEnd();
     // The system's control classes exist before the program's first line, as on Win32.

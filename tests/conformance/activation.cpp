@@ -108,16 +108,8 @@ INT_PTR CALLBACK FirstProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 int WINAPI WinMain(HINSTANCE thisInstance, HINSTANCE, LPSTR, int)
 {
     instance = thisInstance;
-    WNDCLASSA frameClass = {};
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = instance;
-    frameClass.lpszClassName = "ActivationFrame";
-    RegisterClassA(&frameClass);
-    WNDCLASSA tableClass = {};
-    tableClass.lpfnWndProc = TableProc;
-    tableClass.hInstance = instance;
-    tableClass.lpszClassName = "ActivationTable";
-    RegisterClassA(&tableClass);
+    probe::RegisterPlainClass(instance, "ActivationFrame", FrameProc);
+    probe::RegisterPlainClass(instance, "ActivationTable", TableProc);
 
     frame = CreateWindowExA(0, "ActivationFrame", "Activation", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20, 500,
                             400, NULL, NULL, instance, NULL);

@@ -158,11 +158,7 @@ void MessageBoxKey(const char* name, WPARAM key, UINT type)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    WNDCLASSA frameClass = {};
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = instance;
-    frameClass.lpszClassName = "KeysFrame";
-    RegisterClassA(&frameClass);
+    probe::RegisterPlainClass(instance, "KeysFrame", FrameProc);
     frame = CreateWindowExA(0, "KeysFrame", "Keys", WS_OVERLAPPEDWINDOW, 20, 20, 400, 300, NULL, NULL, instance,
                             NULL);
     Name(frame, "frame");

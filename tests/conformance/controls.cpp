@@ -30,11 +30,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         Say(key, "%s", YesNo(GetClassInfoA(NULL, name, &info)));
     }
 
-    WNDCLASSA frameClass = {};
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = instance;
-    frameClass.lpszClassName = "ControlsFrame";
-    RegisterClassA(&frameClass);
+    probe::RegisterPlainClass(instance, "ControlsFrame", FrameProc);
     HWND frame = CreateWindowExA(0, "ControlsFrame", "Controls", WS_OVERLAPPEDWINDOW, 20, 20, 400, 300, NULL, NULL,
                                  instance, NULL);
     Name(frame, "frame");

@@ -183,11 +183,7 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 int WINAPI WinMain(HINSTANCE thisInstance, HINSTANCE, LPSTR, int)
 {
     instance = thisInstance;
-    WNDCLASSA frameClass = {};
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = instance;
-    frameClass.lpszClassName = "DialogsFrame";
-    RegisterClassA(&frameClass);
+    probe::RegisterPlainClass(instance, "DialogsFrame", FrameProc);
     frame = CreateWindowExA(0, "DialogsFrame", "Dialogs", WS_OVERLAPPEDWINDOW, 20, 20, 500, 400, NULL, NULL, instance,
                             NULL);
     Name(frame, "frame");

@@ -68,12 +68,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     States("loaded Game", GetSubMenu(loaded, 0));
     States("loaded Help", GetSubMenu(loaded, 1));
 
-    WNDCLASSA frameClass = {};
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = instance;
-    frameClass.lpszClassName = "MenusFrame";
-    frameClass.lpszMenuName = MAKEINTRESOURCEA(IDM_PROBE);
-    RegisterClassA(&frameClass);
+    probe::RegisterPlainClass(instance, "MenusFrame", FrameProc, MAKEINTRESOURCEA(IDM_PROBE));
     HWND frame = CreateWindowExA(0, "MenusFrame", "Menus", WS_OVERLAPPEDWINDOW, 20, 20, 400, 300, NULL, NULL,
                                  instance, NULL);
     HMENU classMenu = GetMenu(frame);

@@ -42,33 +42,27 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// Takes out what is waiting, printing each message, until the queue is empty.
+// Takes out what is waiting, printing each message, until the queue is
+// empty. A WM_QUIT is printed with its code and not dispatched; a timer is
+// killed before its message is dispatched, so that it does not tick again.
 void Drain(const char* label)
 {
-    MSG message;
-    int count = 0;
-    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE) && count < 20) {
-        ++count;
+    probe::Drain(label, [](const char* label, const MSG& message) {
         if (message.message == WM_QUIT) {
             Say(label, "WM_QUIT %ld", (long)message.wParam);
-            continue;
+            return false;
         }
-        Say(label, "%s to %s", probe::MessageName(message.message), NameOf(message.hwnd));
+        probe::SayMessage(label, message);
         if (message.message == WM_TIMER) KillTimer(message.hwnd, message.wParam);
-        DispatchMessageA(&message);
-    }
-    Say(label, "empty after %d", count);
+        return true;
+    });
 }
 
 }   // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    WNDCLASSA frameClass = {};
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = instance;
-    frameClass.lpszClassName = "MessagesFrame";
-    RegisterClassA(&frameClass);
+    probe::RegisterPlainClass(instance, "MessagesFrame", FrameProc);
     frame = CreateWindowExA(0, "MessagesFrame", "Messages", WS_OVERLAPPEDWINDOW, 20, 20, 400, 300, NULL, NULL,
                             instance, NULL);
     other = CreateWindowExA(0, "MessagesFrame", "Other", WS_OVERLAPPEDWINDOW, 60, 60, 300, 200, NULL, NULL, instance,

@@ -120,11 +120,7 @@ void Validation(HINSTANCE instance, DWORD clip, const char* name)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    WNDCLASSA paintClass = {};
-    paintClass.lpfnWndProc = PaintProc;
-    paintClass.hInstance = instance;
-    paintClass.lpszClassName = "PaintWindow";
-    RegisterClassA(&paintClass);
+    probe::RegisterPlainClass(instance, "PaintWindow", PaintProc);
 
     Validation(instance, 0, "plain");
     Validation(instance, WS_CLIPCHILDREN, "clipchildren");

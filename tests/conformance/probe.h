@@ -72,6 +72,18 @@ inline const char* Rect(const RECT& rect)
     return out;
 }
 
+// Registers a window class of the instance with nothing but its procedure
+// (and its menu, when named); the class's atom, 0 when it failed.
+inline ATOM RegisterPlainClass(HINSTANCE instance, const char* name, WNDPROC procedure, const char* menu = NULL)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = name;
+    windowClass.lpszMenuName = menu;
+    return RegisterClassA(&windowClass);
+}
+
 // Runs every message that is waiting, paints and due timers included, and
 // returns how many there were. A posted WM_QUIT is put back for the caller.
 inline int Pump()
@@ -167,6 +179,28 @@ inline const char* MessageName(UINT message)
     static char text[32];
     snprintf(text, sizeof text, "0x%04x", message);
     return text;
+}
+
+// A message's line, "<message> to <window>", as Drain's callers write it
+// for the messages they have nothing more to say of.
+inline void SayMessage(const char* label, const MSG& message)
+{
+    Say(label, "%s to %s", MessageName(message.message), NameOf(message.hwnd));
+}
+
+// Takes out what waits now, one message at a time, until the queue is empty
+// or 20 have come; each gets its line from `each`, which answers whether to
+// dispatch it. Then says how many there were.
+template <typename Each>
+void Drain(const char* label, Each each)
+{
+    MSG message;
+    int count = 0;
+    while (count < 20 && PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+        ++count;
+        if (each(label, message)) DispatchMessageA(&message);
+    }
+    Say(label, "empty after %d", count);
 }
 
 }   // namespace probe

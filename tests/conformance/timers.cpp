@@ -29,34 +29,27 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// Takes out what waits now, naming each message; dispatches it.
+// Takes out what waits now, naming each message (a timer's with its id and
+// whether it has a procedure); dispatches it.
 void Drain(const char* label)
 {
-    MSG message;
-    int count = 0;
-    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE) && count < 20) {
-        ++count;
+    probe::Drain(label, [](const char* label, const MSG& message) {
         if (message.message == WM_TIMER && !message.hwnd)
             Say(label, "WM_TIMER thread timer procedure=%s", YesNo(message.lParam != 0));
         else if (message.message == WM_TIMER)
             Say(label, "WM_TIMER id=%lu to %s procedure=%s", (unsigned long)message.wParam, NameOf(message.hwnd),
                 YesNo(message.lParam != 0));
         else
-            Say(label, "%s to %s", probe::MessageName(message.message), NameOf(message.hwnd));
-        DispatchMessageA(&message);
-    }
-    Say(label, "empty after %d", count);
+            probe::SayMessage(label, message);
+        return true;
+    });
 }
 
 }   // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    WNDCLASSA frameClass = {};
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = instance;
-    frameClass.lpszClassName = "TimersFrame";
-    RegisterClassA(&frameClass);
+    probe::RegisterPlainClass(instance, "TimersFrame", FrameProc);
     frame = CreateWindowExA(0, "TimersFrame", "Timers", WS_OVERLAPPEDWINDOW, 20, 20, 300, 200, NULL, NULL, instance,
                             NULL);
     probe::Name(frame, "frame");

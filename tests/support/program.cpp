@@ -6,6 +6,8 @@
 
 #include "testing/testing.h"
 
+#include <gtest/gtest.h>
+
 #include <string.h>
 
 namespace kwt::support {
@@ -17,8 +19,6 @@ constexpr UINT kNeverPeriod = 0x7FFFFFFF;
 // Messages a stop dispatches at most: a queue that never empties (a message
 // posted again by its own dispatch) ends the stop instead of hanging it.
 constexpr int kStopMessageLimit = 200000;
-
-HWND helperWindow;
 
 struct ModalRun {
     std::function<void(HWND)> action;
@@ -65,7 +65,7 @@ int StartProgram(int showCommand, HINSTANCE instance)
 void StopProgram()
 {
     for (HWND window : TopLevelWindows())
-        if (window != helperWindow && IsWindow(window)) DestroyWindow(window);
+        if (IsWindow(window)) DestroyWindow(window);
     MSG message;
     for (int i = 0; i < kStopMessageLimit && PeekMessageA(&message, NULL, 0, 0, PM_REMOVE); ++i)
         if (message.message != WM_QUIT) DispatchMessageA(&message);
@@ -122,20 +122,25 @@ bool ModalClosedByTest()
 HWND RunModal(const std::function<void()>& opener, const std::function<void(HWND dialog)>& action,
               int dwellMilliseconds, WPARAM closeCommand)
 {
-    if (!helperWindow) {
+    static const bool registered = [] {
         WNDCLASSA helper = {};
         helper.lpfnWndProc = HelperWndProc;
         helper.hInstance = GetModuleHandleA(NULL);
         helper.lpszClassName = "ShellTestHelper";
-        RegisterClassA(&helper);
-        helperWindow = CreateWindowExA(0, "ShellTestHelper", "", WS_POPUP, 0, 0, 1, 1, NULL, NULL,
-                                       GetModuleHandleA(NULL), NULL);
-    }
+        return RegisterClassA(&helper) != 0;
+    }();
+    EXPECT_TRUE(registered) << "the modal helper's window class";
+    // The helper's window lives for this run only: a window left behind
+    // would be one more top-level window for every later test to see.
+    HWND helper = CreateWindowExA(0, "ShellTestHelper", "", WS_POPUP, 0, 0, 1, 1, NULL, NULL, GetModuleHandleA(NULL),
+                                  NULL);
+    EXPECT_TRUE(helper != NULL) << "the modal helper's window";
     ModalRun run = {action, dwellMilliseconds, closeCommand, NULL, 0, false, false};
     modalRun = &run;
-    SetTimer(helperWindow, 1, 20, NULL);
+    SetTimer(helper, 1, 20, NULL);
     opener();
-    KillTimer(helperWindow, 1);
+    KillTimer(helper, 1);
+    DestroyWindow(helper);
     modalRun = NULL;
     lastClosedByTest = run.closed;
     return run.dialog;

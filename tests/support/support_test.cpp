@@ -1,8 +1,10 @@
 // The shared helpers themselves: scratch directories of their own per test
-// process, what a failed one reports and when one stays, card names good and
-// bad, and the arguments an end-to-end test program declares.
+// process, what a failed one reports and when one stays, environment
+// variables set for a while, card names good and bad, and the arguments an
+// end-to-end test program declares.
 #include "e2e/arguments.h"
 #include "support/cards.h"
+#include "support/environment.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest-spi.h>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -42,9 +45,7 @@ TEST(ScratchDirectory, IsFreshNamedAfterTheProcessAndGoesWithEverythingInIt)
 
 TEST(ScratchDirectory, ThatCannotBeMadeFailsTheTestAndStaysPut)
 {
-    const char* old = getenv("TMPDIR");
-    std::string saved = old ? old : "";
-    setenv("TMPDIR", "/no/such/folder/for/kwt", 1);
+    const EnvironmentVariable nowhere("TMPDIR", "/no/such/folder/for/kwt");
     const fs::path before = fs::current_path();
     EXPECT_NONFATAL_FAILURE(
         {
@@ -53,11 +54,31 @@ TEST(ScratchDirectory, ThatCannotBeMadeFailsTheTestAndStaysPut)
         },
         "no scratch directory");
     EXPECT_EQ(before, fs::current_path());
-    if (old) {
-        setenv("TMPDIR", saved.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
+}
+
+TEST(EnvironmentVariable, HoldsItsValueWhileItLivesAndGivesTheOldOneBack)
+{
+    const char* const name = "KWT_SUPPORT_TEST_VARIABLE";
+    const auto value = [&]() -> std::optional<std::string> {
+        const char* now = getenv(name);
+        return now ? std::optional<std::string>(now) : std::nullopt;
+    };
+    unsetenv(name);
+    {
+        const EnvironmentVariable set(name, "first");
+        EXPECT_EQ(value(), "first");
+        {
+            const EnvironmentVariable removed(name, std::nullopt);
+            EXPECT_EQ(value(), std::nullopt);
+            {
+                const EnvironmentVariable again(name, "second");
+                EXPECT_EQ(value(), "second");
+            }
+            EXPECT_EQ(value(), std::nullopt);
+        }
+        EXPECT_EQ(value(), "first");
     }
+    EXPECT_EQ(value(), std::nullopt);
 }
 
 TEST(ScratchDirectory, KeptOnFailureStaysOnlyWhenTheTestHasFailed)

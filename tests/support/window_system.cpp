@@ -34,10 +34,15 @@ std::vector<HWND> TopLevelWindows()
     return kwt::testing::TopLevelWindows();
 }
 
-std::string NativeWindowId(HWND window)
+QWindow* NativeWindowOf(HWND window)
 {
     QWidget* widget = kwt::testing::WidgetOf(window);
-    QWindow* native = widget ? widget->window()->windowHandle() : nullptr;
+    return widget ? widget->window()->windowHandle() : nullptr;
+}
+
+std::string NativeWindowId(HWND window)
+{
+    QWindow* native = NativeWindowOf(window);
     return native ? std::to_string(native->winId()) : std::string();
 }
 

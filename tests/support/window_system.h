@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
+class QWindow;
+
 namespace kwt::support {
 
 std::vector<HWND> TopLevelWindows();
-// The id of the window's native window in decimal, as the X tools take it
-// (xprop -id, xdotool); empty when it has none.
+// The Qt window of the window's top-level widget; nullptr before it has one.
+QWindow* NativeWindowOf(HWND window);
+// The id of that native window in decimal, as the X tools take it (xprop
+// -id, xdotool); empty when it has none.
 std::string NativeWindowId(HWND window);
 // A visible top-level window of no program's class, to take the activation.
 HWND CreateOtherWindow();

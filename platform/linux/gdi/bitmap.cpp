@@ -7,13 +7,18 @@
 #include "base/little_endian.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <tuple>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <tuple>
 
 #include <lz4.h>
 
@@ -219,6 +224,66 @@ const ScaledPicture* BestPicture(const ScaledPicture* pictures, size_t count, in
 
 bool ReadPicture(const ScaledPicture& picture, bool headerOnly, DecodedImage* image);
 
+// Checks of pictures made ahead of their bitmaps (CheckPicturesAhead), each
+// taken by the first bitmap made of its picture.
+using PictureKey = std::tuple<const uint8_t*, size_t, size_t>;
+
+PictureKey KeyOf(const ScaledPicture& picture)
+{
+    return {picture.file, picture.size, picture.unpackedSize};
+}
+
+struct PictureCheck {
+    bool done = false;
+    bool sound = false;
+    DecodedImage header;
+};
+
+struct ChecksAhead {
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::map<PictureKey, PictureCheck> checks;
+};
+
+ChecksAhead& TheChecksAhead()
+{
+    static auto* ahead = new ChecksAhead;
+    return *ahead;
+}
+
+std::atomic<int>& CheckCount()
+{
+    static std::atomic<int> count{0};
+    return count;
+}
+
+// Every check a picture gets before a bitmap is made of it (ReadPicture
+// without its pixels), counted.
+bool CheckPicture(const ScaledPicture& picture, DecodedImage* header)
+{
+    ++CheckCount();
+    return ReadPicture(picture, true, header);
+}
+
+// The check of a picture a bitmap is made of: the one made ahead, waited
+// for while it is under way, else one made now.
+bool CheckedPicture(const ScaledPicture& picture, DecodedImage* header)
+{
+    ChecksAhead& ahead = TheChecksAhead();
+    {
+        std::unique_lock<std::mutex> lock(ahead.mutex);
+        const auto found = ahead.checks.find(KeyOf(picture));
+        if (found != ahead.checks.end()) {
+            ahead.finished.wait(lock, [&] { return found->second.done; });
+            const bool sound = found->second.sound;
+            *header = std::move(found->second.header);
+            ahead.checks.erase(found);
+            return sound;
+        }
+    }
+    return CheckPicture(picture, header);
+}
+
 // Makes the bitmap the pictures' at `scale`, its picture not yet decoded:
 // its size and kind from the headers of the 1x picture and of the one chosen
 // for the scale. False, the bitmap as it was, when either is malformed or the
@@ -226,10 +291,10 @@ bool ReadPicture(const ScaledPicture& picture, bool headerOnly, DecodedImage* im
 bool PlanPictures(BitmapData& bitmap, const ScaledPicture* pictures, size_t count, int scale)
 {
     DecodedImage logical, chosen;
-    if (!pictures || count == 0 || !ReadPicture(pictures[0], true, &logical)) return false;
+    if (!pictures || count == 0 || !CheckedPicture(pictures[0], &logical)) return false;
     const ScaledPicture* best = BestPicture(pictures, count, scale);
     if (best != &pictures[0]) {
-        if (!ReadPicture(*best, true, &chosen)) return false;
+        if (!CheckedPicture(*best, &chosen)) return false;
         // A picture for another scale is the 1x picture's size times its scale.
         if (chosen.width != ToDevice(logical.width, best->pictureScale) ||
             chosen.height != ToDevice(logical.height, best->pictureScale))
@@ -662,6 +727,48 @@ Surface BitmapSurface(HBITMAP bitmap)
     uint32_t* pixels = data ? BitmapPixels(*data) : nullptr;
     if (!pixels) return Surface{};
     return Surface{pixels, data->deviceWidth, data->deviceHeight, data->deviceWidth, data->scale};
+}
+
+void CheckPicturesAhead(const std::vector<std::vector<ScaledPicture>>& lists, int scale)
+{
+    ChecksAhead& ahead = TheChecksAhead();
+    std::vector<ScaledPicture> pictures;
+    {
+        std::lock_guard<std::mutex> lock(ahead.mutex);
+        for (const std::vector<ScaledPicture>& list : lists) {
+            if (list.empty()) continue;
+            for (const ScaledPicture* picture : {&list[0], BestPicture(list.data(), list.size(), scale)})
+                if (ahead.checks.emplace(KeyOf(*picture), PictureCheck{}).second) pictures.push_back(*picture);
+        }
+    }
+    if (pictures.empty()) return;
+    auto check = [pictures = std::move(pictures)] {
+        ChecksAhead& ahead = TheChecksAhead();
+        for (const ScaledPicture& picture : pictures) {
+            DecodedImage header;
+            const bool sound = CheckPicture(picture, &header);
+            {
+                std::lock_guard<std::mutex> lock(ahead.mutex);
+                PictureCheck& done = ahead.checks[KeyOf(picture)];
+                done.sound = sound;
+                done.header = std::move(header);
+                done.done = true;
+            }
+            ahead.finished.notify_all();
+        }
+    };
+    // Without a thread to spare the checks are made at once, as they would
+    // be with each bitmap.
+    try {
+        std::thread(check).detach();
+    } catch (const std::system_error&) {
+        check();
+    }
+}
+
+int PictureChecks()
+{
+    return CheckCount();
 }
 
 int PictureDecodes()

@@ -7,6 +7,10 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 namespace kwt::gdi {
 
 namespace {
@@ -39,8 +43,28 @@ QString FamilyForFace(const QString& face)
     return installed.isEmpty() ? face : installed;
 }
 
+namespace {
+
+std::thread& FontConfigurationReader()
+{
+    static std::thread* reader = new std::thread;
+    return *reader;
+}
+
+}   // namespace
+
+void StartReadingFontConfiguration()
+{
+    std::thread& reader = FontConfigurationReader();
+    if (reader.joinable()) return;
+    // What it reads is fontconfig's current configuration, the one Qt uses;
+    // when it cannot be read, Qt's own first question fails as it would.
+    reader = std::thread([] { FcInit(); });
+}
+
 void ChooseStyleForTheFonts()
 {
+    if (FontConfigurationReader().joinable()) FontConfigurationReader().join();
     if (!qApp || QFontInfo(QApplication::font()).pixelSize() > 0) return;
     if (QStyle* plain = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(plain);
 }

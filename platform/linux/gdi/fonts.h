@@ -15,6 +15,13 @@ namespace kwt::gdi {
 // those faces is installed, is asked for as it is.
 QString FamilyForFace(const QString& face);
 
+// Fontconfig reads its configuration (dozens of XML files) when a font is
+// first asked for, which Qt does as the program first measures text. Read on
+// a thread of its own from the start of the process, while Qt connects to
+// the display, it is ready by then. ChooseStyleForTheFonts, the first
+// question, waits for it.
+void StartReadingFontConfiguration();
+
 // Without a single usable font, Qt's default style asks every menu item's
 // font for its size, gets none and complains on standard error for each
 // item it draws. The plain Windows style draws without asking; it takes

@@ -229,6 +229,14 @@ bool DecodePicture(const ScaledPicture& picture, DecodedImage* image);
 HBITMAP CreateBitmapFromPictures(const ScaledPicture* pictures, size_t count, int scale);
 // The bitmap keeps the pictures (which must outlive it, as resources do) so
 // that SetProgramScale can make it again at another scale.
+//
+// Making the bitmap checks the 1x picture and the one chosen for the scale
+// (a packed one is unpacked whole, then let go). CheckPicturesAhead makes
+// those checks for each list of pictures on a thread of its own, so that a
+// program's pictures are checked while it sets itself up: the first bitmap
+// made of a picture takes its check from there (waiting for it while it is
+// under way), and is refused as before when the picture is damaged.
+void CheckPicturesAhead(const std::vector<std::vector<ScaledPicture>>& lists, int scale);
 
 // --- Reading bitmaps and regions ---------------------------------------------------
 
@@ -260,6 +268,8 @@ void FailGdiObjectAfter(int successes);
 // however many bitmaps share the result. And the bytes of decoded picture
 // pixels alive now, each shared copy once.
 int PictureDecodes();
+// Pictures checked so far, ahead or as their bitmaps were made.
+int PictureChecks();
 size_t DecodedPictureBytes();
 // GDI handles that exist and are not stock objects: objects and DCs of every
 // kind, the layer's own included, but for the window DCs kept for the next

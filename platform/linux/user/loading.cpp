@@ -1,6 +1,8 @@
 // LoadStringA and LoadBitmapA: strings and bitmaps from a module's resources.
 #include "gdi/gdi.h"
+#include "resources/module.h"
 #include "resources/resources.h"
+#include "user/user.h"
 
 #include <windows.h>
 
@@ -28,6 +30,30 @@ int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size)
     return int(count);
 }
 
+namespace {
+
+// A bitmap resource's pictures, the 1x one first.
+std::vector<kwt::gdi::ScaledPicture> PicturesOf(const kwt::resources::BinaryResource* bitmap)
+{
+    std::vector<kwt::gdi::ScaledPicture> pictures;
+    pictures.push_back({kwt::gdi::kScaleOne, bitmap->data, bitmap->size, bitmap->unpackedSize});
+    for (int i = 0; i < bitmap->scaledCount; ++i)
+        pictures.push_back({bitmap->scaled[i].factor * kwt::gdi::kScaleOne, bitmap->scaled[i].data,
+                            bitmap->scaled[i].size, bitmap->scaled[i].unpackedSize});
+    return pictures;
+}
+
+}   // namespace
+
+void kwt::user::CheckPicturesAhead(HINSTANCE instance)
+{
+    const kwt::resources::Module* module = kwt::resources::ModuleFromHandle(instance);
+    if (!module || !module->resources) return;
+    std::vector<std::vector<kwt::gdi::ScaledPicture>> lists;
+    for (int i = 0; i < module->resources->bitmapCount; ++i) lists.push_back(PicturesOf(&module->resources->bitmaps[i]));
+    kwt::gdi::CheckPicturesAhead(lists, kwt::gdi::ProgramScale());
+}
+
 HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name)
 {
     // A NULL instance asks for the system's own bitmaps, which programs here
@@ -44,12 +70,7 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name)
     // the resources do.
     static std::map<const kwt::resources::BinaryResource*, std::vector<kwt::gdi::ScaledPicture>> lists;
     std::vector<kwt::gdi::ScaledPicture>& pictures = lists[bitmap];
-    if (pictures.empty()) {
-        pictures.push_back({kwt::gdi::kScaleOne, bitmap->data, bitmap->size, bitmap->unpackedSize});
-        for (int i = 0; i < bitmap->scaledCount; ++i)
-            pictures.push_back({bitmap->scaled[i].factor * kwt::gdi::kScaleOne, bitmap->scaled[i].data,
-                                bitmap->scaled[i].size, bitmap->scaled[i].unpackedSize});
-    }
+    if (pictures.empty()) pictures = PicturesOf(bitmap);
     HBITMAP result = kwt::gdi::CreateBitmapFromPictures(pictures.data(), pictures.size(), kwt::gdi::ProgramScale());
     if (!result) SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return result;

@@ -314,6 +314,11 @@ bool EnterMenuBarKeyboardMode(Window* window)
     return bar->EnterKeyboardMode();
 }
 
+void KeepMenuBarsInWindows()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+}
+
 void AttachMenuBar(Window* window)
 {
     HMENU attached = window->menu;   // DetachMenu forgets it
@@ -327,6 +332,7 @@ void AttachMenuBar(Window* window)
     if (Window* previous = FindWindowRecord(menu->window)) DetachMenu(previous);
     window->menu = menu->handle;
     menu->window = window->handle;
+    KeepMenuBarsInWindows();
     auto* bar = new LayerMenuBar(window->outer);
     bar->setNativeMenuBar(false);
     for (MenuItem& item : menu->items) Realize(menu->handle, item, bar);

@@ -12,6 +12,8 @@
 #include <QStyleHints>
 #include <QWindow>
 
+#include <memory>
+
 namespace kwt::user {
 
 namespace {
@@ -21,6 +23,7 @@ int MenuHeight()
 {
     static int height = 0;
     if (!height) {
+        KeepMenuBarsInWindows();
         QMenuBar probe;
         probe.setNativeMenuBar(false);
         probe.addMenu(QStringLiteral("&Game"));
@@ -73,21 +76,51 @@ FrameMetrics MetricsOf(const QMargins& margins)
     return metrics;
 }
 
+// A hidden window with an overlapped window's decorations, whose frame the
+// window manager is asked for.
+std::unique_ptr<QWidget> FrameProbe()
+{
+    auto probe = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                                        Qt::WindowMinMaxButtonsHint);
+    probe->setAttribute(Qt::WA_QuitOnClose, false);
+    probe->resize(200, 100);
+    probe->winId();
+    return probe;
+}
+
+// The probe asked early (AskFrameMetrics), and whether its question went out.
+struct EarlyProbe {
+    std::unique_ptr<QWidget> window;
+    bool asked = false;
+};
+
+EarlyProbe& TheEarlyProbe()
+{
+    static EarlyProbe* probe = new EarlyProbe;
+    return *probe;
+}
+
+bool metricsDecided = false;
+
 FrameMetrics MeasureFrame()
 {
     QMargins margins;
     bool answered = false;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QWidget probe(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                   Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
-        probe.setAttribute(Qt::WA_QuitOnClose, false);
-        probe.resize(200, 100);
-        probe.winId();
-        answered = AskFrameExtents(&probe, &margins);
-        if (!answered && probe.windowHandle()) margins = probe.windowHandle()->frameMargins();
+        EarlyProbe early = std::move(TheEarlyProbe());
+        std::unique_ptr<QWidget> probe = std::move(early.window);
+        bool asked = early.asked;
+        if (!probe) {
+            probe = FrameProbe();
+            asked = AskFrameExtents(probe.get());
+        }
+        answered = asked && TakeFrameExtents(probe.get(), &margins);
+        if (!answered && probe->windowHandle()) margins = probe->windowHandle()->frameMargins();
     }
     FrameMetrics metrics = MetricsOf(margins);
     metrics.fromWindowManager = answered || !WindowManagerRunning();
+    metricsDecided = true;
     return metrics;
 }
 
@@ -119,6 +152,18 @@ FrameMetrics& TheFrameMetrics()
     }
     return metrics;
 }
+
+}   // namespace
+
+void AskFrameMetrics()
+{
+    EarlyProbe& early = TheEarlyProbe();
+    if (metricsDecided || early.window || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    early.window = FrameProbe();
+    early.asked = AskFrameExtents(early.window.get());
+}
+
+namespace {
 
 int CaptionHeight()
 {

@@ -448,6 +448,13 @@ void ShowNatively(Window* window)
 {
     HWND handle = window->handle;
     const bool top = IsTopLevel(window);
+    if (top && window->state == ShowState::Minimized && WindowManagerCannotMinimize()) {
+        // Nothing on this desktop minimizes a window, nor brings one back:
+        // the window shows as it shows once restored, live, rather than as a
+        // minimized window the display never hides.
+        ChangeShowState(window, window->restoreToMaximized ? ShowState::Maximized : ShowState::Normal);
+        if (!(window = FindWindowRecord(handle))) return;
+    }
     if (top) {
         SetNativeWindowClass(window);
         LearnNormalFrame(window);
@@ -623,12 +630,23 @@ void SyncGeometryFromDisplay()
     }
 }
 
-void LearnNormalFrame(Window* window)
+void AskNormalFrame(Window* window)
 {
     if (IsFrameless(window) || window->outer->isVisible()) return;
     SetNativeWindowType(window);
-    QMargins asked;
-    if (AskFrameExtents(window->outer, &asked)) window->normalFrame = asked;
+    AskFrameExtents(window->outer);
+}
+
+void TakeNormalFrame(Window* window)
+{
+    QMargins answer;
+    if (TakeFrameExtents(window->outer, &answer)) window->normalFrame = answer;
+}
+
+void LearnNormalFrame(Window* window)
+{
+    AskNormalFrame(window);
+    TakeNormalFrame(window);
 }
 
 void NoteRaised(HWND window)

@@ -194,7 +194,20 @@ bool RunModalLoop(HWND modal, const bool& done, const std::function<bool(MSG&)>&
 RECT WorkArea();
 // Types a hidden top-level window's native window (SetNativeWindowType) and
 // asks the window manager the frame it will put around it in the normal
-// state, which the window's rectangles use from then on.
+// state, which the window's rectangles use from then on. Asked and taken
+// apart (AskNormalFrame, then TakeNormalFrame), the window manager answers
+// while the program goes on.
 void LearnNormalFrame(Window* window);
+void AskNormalFrame(Window* window);
+void TakeNormalFrame(Window* window);
+
+// Has the pictures of the module's bitmaps checked on a thread of their own,
+// at the program's scale, ahead of LoadBitmapA (gdi::CheckPicturesAhead).
+void CheckPicturesAhead(HINSTANCE instance);
+
+// Asks the window manager, before any window exists, for the frame that the
+// caption and frame metrics are taken from, so that it answers while the
+// program sets itself up; the answer is taken when a metric is first read.
+void AskFrameMetrics();
 
 }   // namespace kwt::user

@@ -350,7 +350,8 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
         if (owner && window->outer->windowHandle() && owner->outer->windowHandle())
             window->outer->windowHandle()->setTransientParent(owner->outer->windowHandle());
         SetNativeWindowClass(window);
-        LearnNormalFrame(window);
+        // Answered while the menu bar is built; taken before the window is placed.
+        AskNormalFrame(window);
     }
     if (style & WS_DISABLED) window->outer->setEnabled(false);
 
@@ -364,6 +365,7 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
         if (window->menu) AttachMenuBar(window);
     }
 
+    if (!parent) TakeNormalFrame(window);
     RECT rect = {x, y, x + width, y + height};
     window->normalRect = rect;
     if (!PlaceWindow(window, rect, false)) {   // not created yet: no messages

@@ -202,6 +202,10 @@ void NoteRaised(HWND window);
 
 // Builds the window's QMenuBar from its menu (removes it for none).
 void AttachMenuBar(Window* window);
+// Before a QMenuBar is made: every bar of the layer is drawn in its window,
+// and Qt is told so once, or it would ask the desktop over the session bus
+// for a global menu as each bar is made (and start the bus when none runs).
+void KeepMenuBarsInWindows();
 void DetachMenu(Window* window);
 // SC_KEYMENU without a character: the menu bar's first menu highlighted for
 // the keyboard; false when the window has no menu bar to enter.
@@ -217,6 +221,11 @@ void SetNativeWindowClass(Window* window);
 void SetNativeWindowType(Window* window);
 // Whether a window manager runs on the X server (false on other displays).
 bool WindowManagerRunning();
+// Whether the running window manager cannot minimize a window: it lists the
+// extended hints it supports and minimized (hidden) is not among them, as
+// under weston's X window manager (false without a window manager, or on
+// other displays).
+bool WindowManagerCannotMinimize();
 // Whether the window manager has the window's native window minimized
 // (WM_STATE says iconic).
 bool WindowManagerSaysIconic(const Window* window);
@@ -232,9 +241,13 @@ bool AskKeyboardMoveOrSize(Window* window, bool size);
 // (false without an X11 display).
 bool DisplayFocusIsOn(const Window* window);
 // Asks the window manager for the frame it would put around the widget's
-// native window, which need not be mapped; false without an X11 display, a
-// window manager that answers such a question, or an answer within half a
-// second (none is waited for once one did not come).
-bool AskFrameExtents(QWidget* widget, QMargins* extents);
+// native window, which need not be mapped: AskFrameExtents sends the
+// question (false without an X11 display or a window manager that answers
+// such a question), and the window manager answers while the program goes
+// on; TakeFrameExtents takes the answer to the widget's open question,
+// waiting until half a second after the asking at most (not at all once a
+// question went unanswered); false without one.
+bool AskFrameExtents(QWidget* widget);
+bool TakeFrameExtents(QWidget* widget, QMargins* extents);
 
 }   // namespace kwt::user

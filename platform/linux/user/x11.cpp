@@ -34,6 +34,10 @@
 // some window managers list the request and never answer it. A frame not
 // answered is learnt when the window manager frames a window (placement),
 // and the frame metrics from the first framed overlapped window (metrics).
+// A question is sent as soon as its window exists and its answer taken only
+// when the answer is needed, so that the window manager answers while the
+// program goes on: a window's as its menu bar is built, the metrics' while
+// the program sets itself up.
 //
 // libxcb is the one Qt's platform plugin already loaded; its functions are
 // looked up at run time, so the layer needs no X11 library of its own and does
@@ -51,8 +55,10 @@
 #include <dlfcn.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace kwt::user {
@@ -127,13 +133,19 @@ Xcb& TheXcb()
     return xcb;
 }
 
+// An atom keeps its number for the whole connection, so each name is asked
+// of the server once: every question to the window manager would otherwise
+// wait for a round trip per name.
 xcb_atom_t Atom(Xcb& xcb, const char* name)
 {
+    static std::map<std::string, xcb_atom_t>* known = new std::map<std::string, xcb_atom_t>;
+    if (auto found = known->find(name); found != known->end()) return found->second;
     xcb_intern_atom_reply_t* reply = xcb.internAtomReply(
         xcb.connection, xcb.internAtom(xcb.connection, 0, uint16_t(std::strlen(name)), name), nullptr);
     if (!reply) return XCB_ATOM_NONE;
     xcb_atom_t atom = reply->atom;
     std::free(reply);
+    if (atom != XCB_ATOM_NONE) (*known)[name] = atom;
     return atom;
 }
 
@@ -162,6 +174,19 @@ xcb_window_t Root(Xcb& xcb)
 // How long a frame question waits for its answer, in milliseconds.
 constexpr qint64 kFrameAnswerBound = 500;
 
+// A frame question sent and not yet taken: when it was asked, and how long
+// its answer may be waited for from then.
+struct FrameQuestion {
+    QElapsedTimer clock;
+    qint64 bound = 0;
+};
+
+std::map<xcb_window_t, FrameQuestion>& OpenFrameQuestions()
+{
+    static auto* open = new std::map<xcb_window_t, FrameQuestion>;
+    return *open;
+}
+
 // Whether a frame question has gone unanswered in that time.
 bool& FramesUnanswered()
 {
@@ -169,16 +194,21 @@ bool& FramesUnanswered()
     return unanswered;
 }
 
-// Whether the running window manager says it supports the hint.
-bool Supported(Xcb& xcb, xcb_window_t root, xcb_atom_t hint)
+// Whether the list of hints (the root window's _NET_SUPPORTED) holds the hint.
+bool Lists(const std::string& atoms, xcb_atom_t hint)
 {
-    const std::string atoms = PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
     for (size_t at = 0; at + sizeof(xcb_atom_t) <= atoms.size(); at += sizeof(xcb_atom_t)) {
         xcb_atom_t atom;
         std::memcpy(&atom, atoms.data() + at, sizeof atom);
         if (atom == hint) return true;
     }
     return false;
+}
+
+// Whether the running window manager says it supports the hint.
+bool Supported(Xcb& xcb, xcb_window_t root, xcb_atom_t hint)
+{
+    return Lists(PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTED"), XCB_ATOM_ATOM), hint);
 }
 
 // The name of the running window manager, as its check window tells it
@@ -242,7 +272,7 @@ void SetNativeWindowType(Window* window)
     xcb.flush(xcb.connection);
 }
 
-bool AskFrameExtents(QWidget* widget, QMargins* extents)
+bool AskFrameExtents(QWidget* widget)
 {
     Xcb& xcb = TheXcb();
     if (!xcb.connection || !widget->windowHandle()) return false;
@@ -257,18 +287,20 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
     // once the window manager frames the window (and the layer places it
     // again then). A window manager that has claimed the screen but not yet
     // listed the hints it supports is still starting.
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 bound = FramesUnanswered() ? 0 : kFrameAnswerBound;
+    FrameQuestion question;
+    question.clock.start();
+    question.bound = FramesUnanswered() ? 0 : kFrameAnswerBound;
     const xcb_atom_t supportedAtom = Atom(xcb, "_NET_SUPPORTED");
     const xcb_atom_t checkAtom = Atom(xcb, "_NET_SUPPORTING_WM_CHECK");
+    std::string supported;
     for (;;) {
         if (PropertyOf(xcb, root, checkAtom, XCB_ATOM_WINDOW).empty()) return false;   // no window manager
-        if (!PropertyOf(xcb, root, supportedAtom, XCB_ATOM_ATOM).empty()) break;
-        if (clock.elapsed() >= bound) return false;
+        supported = PropertyOf(xcb, root, supportedAtom, XCB_ATOM_ATOM);
+        if (!supported.empty()) break;
+        if (question.clock.elapsed() >= question.bound) return false;
         QThread::msleep(2);
     }
-    if (!Supported(xcb, root, request) || !Supported(xcb, root, answer)) return false;
+    if (!Lists(supported, request) || !Lists(supported, answer)) return false;
     const xcb_window_t window = (xcb_window_t)widget->winId();
     // An answer to an earlier question (the window's hints have changed
     // since) is no answer to this one.
@@ -281,6 +313,25 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
     xcb.sendEvent(xcb.connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                   reinterpret_cast<const char*>(&event));
     xcb.flush(xcb.connection);
+    OpenFrameQuestions()[window] = question;
+    return true;
+}
+
+bool TakeFrameExtents(QWidget* widget, QMargins* extents)
+{
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection || !widget->windowHandle()) return false;
+    const xcb_window_t window = (xcb_window_t)widget->winId();
+    auto& open = OpenFrameQuestions();
+    const auto asked = open.find(window);
+    if (asked == open.end()) return false;
+    const FrameQuestion question = asked->second;
+    open.erase(asked);
+    const xcb_atom_t answer = Atom(xcb, "_NET_FRAME_EXTENTS");
+    // A window manager answers within a millisecond or so; the pauses
+    // between looks grow from 50 microseconds to 2 milliseconds, so that a
+    // quick answer is seen at once and a slow one costs few looks.
+    unsigned long pause = 50;
     for (;;) {
         const std::string value = PropertyOf(xcb, window, answer, XCB_ATOM_CARDINAL);
         if (value.size() == 4 * sizeof(uint32_t)) {
@@ -289,8 +340,9 @@ bool AskFrameExtents(QWidget* widget, QMargins* extents)
             *extents = QMargins((int)sides[0], (int)sides[2], (int)sides[1], (int)sides[3]);
             return true;
         }
-        if (clock.elapsed() >= bound) break;
-        QThread::msleep(2);
+        if (question.clock.elapsed() >= question.bound) break;
+        QThread::usleep(pause);
+        pause = std::min<unsigned long>(2 * pause, 2000);
     }
     FramesUnanswered() = true;
     return false;
@@ -307,6 +359,17 @@ bool WindowManagerRunning()
     const xcb_window_t root = Root(xcb);
     return root != XCB_WINDOW_NONE &&
            !PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
+}
+
+bool WindowManagerCannotMinimize()
+{
+    if (!WindowManagerRunning()) return false;
+    Xcb& xcb = TheXcb();
+    const xcb_window_t root = Root(xcb);
+    // A window manager of the inter-client conventions alone lists nothing,
+    // and may well minimize.
+    if (PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTED"), XCB_ATOM_ATOM).empty()) return false;
+    return !Supported(xcb, root, Atom(xcb, "_NET_WM_STATE_HIDDEN"));
 }
 
 bool WindowManagerSaysIconic(const Window* window)

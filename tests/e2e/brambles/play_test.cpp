@@ -21,15 +21,16 @@
 // screenshots of the main moments are written there. The deal is the one
 // KWT_DEAL_SEED names, else one picked at random; a failure prints its seed.
 #include "e2e/arguments.h"
+#include "e2e/brambles_table.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
+#include "e2e/table.h"
 #include "e2e/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,34 +47,22 @@ using namespace kwt::e2e;
 std::string programPath;
 const Arguments arguments{{"BRAMBLES", &programPath}};
 
-constexpr uint32_t TableGreen = 0x008000;
-constexpr uint32_t White = 0xFFFFFF;
-constexpr uint32_t Shaded = 0xC0C0C0;   // a selected card's face
-constexpr int CardWidth = 72;
-
-class BramblesInX : public ::testing::Test {
+// The fixture is the table on the screen and Brambles' places on it.
+class BramblesInX : public ::testing::Test, protected TableOnScreen, protected BramblesPlaces {
 protected:
     void SetUp() override
     {
-        const char* scaleText = std::getenv("SCALE");
-        scale = scaleText && *scaleText ? int(std::lround(std::atof(scaleText) * 120)) : 120;
-        ASSERT_GE(scale, 120) << "SCALE=" << scaleText;
+        scale = ScaleFromEnvironment();
+        ASSERT_GE(scale, 120) << "SCALE=" << std::getenv("SCALE");
         const char* seedText = std::getenv("KWT_DEAL_SEED");
         seed = seedText && *seedText ? seedText : std::to_string(std::random_device{}());
         ASSERT_TRUE(program.Start(programPath, Launch{{}, {"KWT_DEAL_SEED=" + seed}, {}, {}}));
         ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
-        // The table window fills the maximized frame below the caption and
-        // the menu bar: its first row is the first table-green row in the
-        // middle of the screen.
-        ASSERT_TRUE(WaitUntil("the table in the maximized frame", [&] { return FindTable(); }));
+        ASSERT_TRUE(WaitUntil("the table in the maximized frame", [&] { return Find(frame, &shot); }));
+        screen = {shot.width, shot.height};
         ASSERT_TRUE(WaitUntil("the splash to go", [] { return VisibleWindowsOfClass("KWTSplash").empty(); }));
-        // The table's layout for the screen's width as the program sees it:
-        // the gap between piles.
-        gap = (screen.width * 120 / scale - 6 * CardWidth - 60) / 7;
-        stockX = gap + 2;
-        wasteX = gap + 76 + gap + 2;
-        foundationX = wasteX - 2 + 112 + gap + 2;
-        step = 76 + gap;
+        // The table's layout for the screen's width as the program sees it.
+        static_cast<BramblesPlaces&>(*this) = BramblesPlaces::ForWidth(screen.width * 120 / scale);
     }
 
     void TearDown() override
@@ -83,40 +72,10 @@ protected:
                    SaveScreen("end").c_str());
     }
 
-    bool FindTable()
-    {
-        Rect client;
-        if (!Maximized(frame) || !WindowRect(frame, &client)) return false;
-        shot = GrabScreen();
-        if (shot.Empty()) return false;
-        screen = {shot.width, shot.height};
-        const int middle = client.x + client.width / 2;
-        for (int y = client.y; y < client.y + scale; ++y)
-            if (shot.At(middle, y) == TableGreen) {
-                originY = y;
-                return shot.At(middle, client.y + client.height - 30) == TableGreen;
-            }
-        return false;
-    }
-
-    // A table point's place on the screen.
-    int ScreenX(int x) const { return int(int64_t(x) * scale / 120); }
-    int ScreenY(int y) const { return originY + ScreenX(y); }
-    // The table point whose screen pixels hold screen pixel x (from the table's corner).
-    int TablePoint(int x) const
-    {
-        int point = x * 120 / scale;
-        while (ScreenX(point + 1) <= x) ++point;
-        while (ScreenX(point) > x) --point;
-        return point;
-    }
     // The colour at a table point in the last screenshot.
-    uint32_t At(int x, int y) const { return shot.At(ScreenX(x), ScreenY(y)); }
+    uint32_t At(int x, int y) const { return TableOnScreen::At(shot, x, y); }
     bool IsTable(int x, int y) const { return At(x, y) == TableGreen; }
-    // A card shows its face with its top left corner at table point x, y:
-    // the face is white a little inside its right edge (no index or pip
-    // reaches there).
-    bool Face(int x, int y) const { return At(x + 66, y + 40) == White; }
+    bool Face(int x, int y) const { return TableOnScreen::Face(shot, x, y); }
     // A card at rest on top of the top row's pile whose card place starts at
     // table point x: its face to the pixel, the table right beside it (a card
     // on its way passes through other places).
@@ -153,10 +112,6 @@ protected:
     std::string frame;
     Image shot;
     Size screen;
-    int scale = 120;   // screen pixels to a table point, in 120ths
-    int originY = 0;   // the table's top on the screen
-    int gap = 0, stockX = 0, wasteX = 0, foundationX = 0, step = 0;
-    static constexpr int ReserveY = 146, TableauY = 146;
 };
 
 TEST_F(BramblesInX, DealsDrawsDragsQuitsAndSavesOnClose)

@@ -20,9 +20,11 @@
 // Usage: desktop_e2e, under run-under-xvfb (which gives each test an X
 // server of its own).
 #include "e2e/desk.h"
+#include "e2e/native_window.h"
 #include "e2e/wait.h"
 #include "support/program.h"
 #include "support/scratch.h"
+#include "support/window_system.h"
 #include "test_game.h"
 
 #include "shell/about.h"
@@ -61,31 +63,6 @@ constexpr int kStarts = 4;
         kwt::testing::PumpUntilIdle();
         return condition();
     });
-}
-
-QWindow* NativeOf(HWND window)
-{
-    QWidget* widget = kwt::testing::WidgetOf(window);
-    return widget ? widget->window()->windowHandle() : nullptr;
-}
-
-std::string Property(HWND window, const char* name)
-{
-    QWindow* native = NativeOf(window);
-    if (!native) return std::string();
-    return kwt::e2e::Run("xprop -id " + std::to_string(native->winId()) + " " + name + " 2>/dev/null");
-}
-
-bool IconicOnTheDisplay(HWND window)
-{
-    return Property(window, "WM_STATE").find("Iconic") != std::string::npos;
-}
-
-bool MaximizedOnTheDisplay(HWND window)
-{
-    const std::string state = Property(window, "_NET_WM_STATE");
-    return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
-           state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
 }
 
 // The window manager has handled every request made before: a window shown
@@ -160,8 +137,11 @@ protected:
         ResetTestGame();
         if (saved) SaveWindow(saved);
         ASSERT_EQ(0, StartProgram(showCommand));
-        ASSERT_TRUE(WaitFor([] { return (NativeOf(Frame()) && NativeOf(Frame())->isExposed()) || IconicOnTheDisplay(Frame()); },
-                            "the frame on the screen or iconified"));
+        ASSERT_TRUE(WaitFor(
+            [] {
+                return (NativeWindowOf(Frame()) && NativeWindowOf(Frame())->isExposed()) || kwt::e2e::Iconic(Frame());
+            },
+            "the frame on the screen or iconified"));
     }
 
     kwt::support::ScratchDirectory directory{"desktop"};
@@ -172,17 +152,17 @@ TEST_F(Desktop, SavedMinimizedStateOpensMinimizedAndStaysSo)
     for (int start = 0; start < kStarts; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
         Start("0 2 -1 -1 -1 -1 40 30 440 330");
-        ASSERT_TRUE(WaitFor([] { return IconicOnTheDisplay(Frame()); }, "the frame iconified by the window manager"));
+        ASSERT_TRUE(WaitFor([] { return kwt::e2e::Iconic(Frame()); }, "the frame iconified by the window manager"));
         ASSERT_TRUE(WindowManagerCaughtUp());
         kwt::testing::PumpUntilIdle();
         EXPECT_TRUE(IsIconic(Frame()));
-        EXPECT_TRUE(IconicOnTheDisplay(Frame())) << Property(Frame(), "WM_STATE");
+        EXPECT_TRUE(kwt::e2e::Iconic(Frame())) << kwt::e2e::Property(Frame(), "WM_STATE");
 
         // The frame was made maximized (the shell's style) and then
         // minimized: restoring it maximizes it, as on Win32; restoring that
         // gives the saved rectangle.
         ShowWindow(Frame(), SW_RESTORE);
-        ASSERT_TRUE(WaitFor([] { return !IconicOnTheDisplay(Frame()) && MaximizedOnTheDisplay(Frame()); },
+        ASSERT_TRUE(WaitFor([] { return !kwt::e2e::Iconic(Frame()) && kwt::e2e::Maximized(Frame()); },
                             "the frame restored to maximized on the screen"));
         ASSERT_TRUE(WindowManagerCaughtUp());
         kwt::testing::PumpUntilIdle();
@@ -190,7 +170,7 @@ TEST_F(Desktop, SavedMinimizedStateOpensMinimizedAndStaysSo)
         EXPECT_TRUE(IsZoomed(Frame()));
         EXPECT_EQ(Text(OnTheScreen(Frame()).frame), Text(WindowRect(Frame())));
         ShowWindow(Frame(), SW_RESTORE);
-        ASSERT_TRUE(WaitFor([] { return !MaximizedOnTheDisplay(Frame()); }, "the frame restored on the screen"));
+        ASSERT_TRUE(WaitFor([] { return !kwt::e2e::Maximized(Frame()); }, "the frame restored on the screen"));
         ASSERT_TRUE(WindowManagerCaughtUp());
         kwt::testing::PumpUntilIdle();
         EXPECT_EQ(Text(RECT{40, 30, 440, 330}), Text(WindowRect(Frame())));
@@ -203,12 +183,12 @@ TEST_F(Desktop, RestoringAfterAMaximizedStartGivesTheSavedRectangle)
     for (int start = 0; start < kStarts; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
         Start("0 3 -1 -1 -1 -1 60 50 460 350");
-        ASSERT_TRUE(WaitFor([] { return MaximizedOnTheDisplay(Frame()) && IsZoomed(Frame()); },
+        ASSERT_TRUE(WaitFor([] { return kwt::e2e::Maximized(Frame()) && IsZoomed(Frame()); },
                             "the frame maximized by the window manager"));
         ASSERT_TRUE(WindowManagerCaughtUp());
         kwt::testing::PumpUntilIdle();
         ShowWindow(Frame(), SW_RESTORE);
-        ASSERT_TRUE(WaitFor([] { return !MaximizedOnTheDisplay(Frame()); }, "the frame restored by the window manager"));
+        ASSERT_TRUE(WaitFor([] { return !kwt::e2e::Maximized(Frame()); }, "the frame restored by the window manager"));
         ASSERT_TRUE(WindowManagerCaughtUp());
         kwt::testing::PumpUntilIdle();
         EXPECT_FALSE(IsZoomed(Frame()));
@@ -232,7 +212,7 @@ TEST_F(Desktop, ARectangleLargerThanTheScreenIsCutToTheLargestWindow)
         // A saved placement that large counts as none: the frame opens
         // maximized, and is then given the rectangle by its placement.
         Start("0 1 -1 -1 -1 -1 -1 -1 7999 5999");
-        ASSERT_TRUE(WaitFor([] { return MaximizedOnTheDisplay(Frame()) && GetActiveWindow() == Frame(); },
+        ASSERT_TRUE(WaitFor([] { return kwt::e2e::Maximized(Frame()) && GetActiveWindow() == Frame(); },
                             "the frame maximized and active"));
         WINDOWPLACEMENT placement = {};
         placement.length = sizeof placement;
@@ -240,7 +220,7 @@ TEST_F(Desktop, ARectangleLargerThanTheScreenIsCutToTheLargestWindow)
         placement.showCmd = SW_SHOWNORMAL;
         placement.rcNormalPosition = RECT{-1, -1, 7999, 5999};
         ASSERT_TRUE(SetWindowPlacement(Frame(), &placement));
-        ASSERT_TRUE(WaitFor([] { return !MaximizedOnTheDisplay(Frame()); }, "the frame restored by the window manager"));
+        ASSERT_TRUE(WaitFor([] { return !kwt::e2e::Maximized(Frame()); }, "the frame restored by the window manager"));
         ASSERT_TRUE(WindowManagerCaughtUp());
         kwt::testing::PumpUntilIdle();
         EXPECT_EQ(Text(expected), Text(WindowRect(Frame())));
@@ -266,9 +246,12 @@ void ExpectDialogAtItsPlace(const std::function<void()>& opener, HWND owner)
     RunModal(opener,
              [&](HWND dialog) {
                  seen = true;
-                 ASSERT_TRUE(WaitFor([&] { return NativeOf(dialog) && !NativeOf(dialog)->frameMargins().isNull() &&
-                                                  NativeOf(dialog)->isExposed(); },
-                                     "the dialog framed on the screen"));
+                 ASSERT_TRUE(WaitFor(
+                     [&] {
+                         return NativeWindowOf(dialog) && !NativeWindowOf(dialog)->frameMargins().isNull() &&
+                                NativeWindowOf(dialog)->isExposed();
+                     },
+                     "the dialog framed on the screen"));
                  ASSERT_TRUE(WindowManagerCaughtUp());
                  kwt::testing::PumpUntilIdle();
                  const NativeGeometry screen = OnTheScreen(dialog);
@@ -296,7 +279,7 @@ TEST_F(Desktop, DialogsLieAtTheirTemplatePlaceInEveryRun)
     for (int start = 0; start < kStarts; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
         Start(nullptr);
-        ASSERT_TRUE(WaitFor([] { return MaximizedOnTheDisplay(Frame()) && GetActiveWindow() == Frame(); },
+        ASSERT_TRUE(WaitFor([] { return kwt::e2e::Maximized(Frame()) && GetActiveWindow() == Frame(); },
                             "the frame maximized and active"));
         {
             SCOPED_TRACE("the options dialog");
@@ -353,8 +336,9 @@ TEST_F(Desktop, F10AndALoneAltHighlightTheFirstMenu)
     for (int start = 0; start < kStarts; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
         Start("0 1 -1 -1 -1 -1 40 30 640 480");
-        ASSERT_TRUE(WaitFor([] { return GetActiveWindow() == Frame() && QGuiApplication::focusWindow() == NativeOf(Frame()); },
-                            "the frame active with the keyboard"));
+        ASSERT_TRUE(WaitFor(
+            [] { return GetActiveWindow() == Frame() && QGuiApplication::focusWindow() == NativeWindowOf(Frame()); },
+            "the frame active with the keyboard"));
         QMenuBar* bar = MenuBarOf(Frame());
         ASSERT_TRUE(bar);
         ASSERT_GE(bar->actions().size(), 2);
@@ -412,8 +396,9 @@ TEST_F(Desktop, PostedScSizeAndScMoveTakeTheArrowKeys)
     for (int start = 0; start < kStarts; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
         Start("0 1 -1 -1 -1 -1 40 30 640 480");
-        ASSERT_TRUE(WaitFor([] { return GetActiveWindow() == Frame() && QGuiApplication::focusWindow() == NativeOf(Frame()); },
-                            "the frame active with the keyboard"));
+        ASSERT_TRUE(WaitFor(
+            [] { return GetActiveWindow() == Frame() && QGuiApplication::focusWindow() == NativeWindowOf(Frame()); },
+            "the frame active with the keyboard"));
         ASSERT_TRUE(WindowManagerCaughtUp());
         RECT before;
         GetWindowRect(Frame(), &before);

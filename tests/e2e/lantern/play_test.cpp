@@ -12,6 +12,7 @@
 #include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
+#include "e2e/table.h"
 #include "e2e/wait.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,8 @@ std::string programPath;
 std::string picturesDir;
 const kwt::e2e::Arguments arguments{{"LANTERN", &programPath}, {"PICTURES_DIR", &picturesDir}};
 
-constexpr uint32_t TableGreen = 0x008000;
 constexpr uint32_t OutlineGreen = 0x00FF00;  // also the "O" on the empty stock
 constexpr uint32_t LabelRed = 0xFF0000;      // the "X"
-constexpr int CardWidth = 72, CardHeight = 100;
 
 // ---- The table as the program lays it out for a screen width ----
 

@@ -14,6 +14,7 @@
 #include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
+#include "e2e/table.h"
 #include "e2e/wait.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,6 @@ using namespace kwt::e2e;
 
 std::string programPath, picturesDir;
 const kwt::e2e::Arguments arguments{{"OLDHARBOR", &programPath}, {"PICTURES_DIR", &picturesDir}};
-
-constexpr uint32_t TableGreen = 0x008000;   // the table in the Green scheme
 
 class OldHarborOnX : public ::testing::Test {
 protected:

@@ -11,14 +11,15 @@
 // 1024 x 768 times SCALE and QT_SCALE_FACTOR=SCALE (1, 1.25, 1.5 ...): the
 // program then sees a 1024 x 768 screen.
 #include "e2e/arguments.h"
+#include "e2e/brambles_table.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
+#include "e2e/table.h"
 #include "e2e/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,18 +31,7 @@ using namespace kwt::e2e;
 std::string programPath;
 const Arguments arguments{{"BRAMBLES", &programPath}};
 
-constexpr uint32_t TableGreen = 0x008000;
-constexpr uint32_t White = 0xFFFFFF;
 constexpr uint32_t Black = 0x000000;
-constexpr uint32_t Shaded = 0xC0C0C0;   // a selected card's face
-constexpr int CardWidth = 72;
-
-// The scale in 120ths, as the platform keeps it: exact for the usual factors.
-int ScaleFromEnvironment()
-{
-    const char* text = std::getenv("SCALE");
-    return text && *text ? int(std::lround(std::atof(text) * 120)) : 120;
-}
 
 // Pixels where two pictures of the same size differ.
 int Differences(const Image& a, const Image& b)
@@ -52,7 +42,8 @@ int Differences(const Image& a, const Image& b)
     return count;
 }
 
-class ScaledBrambles : public ::testing::Test {
+// The fixture is the table on the screen and Brambles' places on it.
+class ScaledBrambles : public ::testing::Test, protected TableOnScreen, protected BramblesPlaces {
 protected:
     void SetUp() override
     {
@@ -60,12 +51,10 @@ protected:
         ASSERT_GE(scale, 120);
         ASSERT_TRUE(program.Start(programPath));
         ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
-        ASSERT_TRUE(WaitUntil("the table in the maximized frame", [&] { return FindTable(); }));
+        Image shot;
+        ASSERT_TRUE(WaitUntil("the table in the maximized frame", [&] { return Find(frame, &shot); }));
         ASSERT_TRUE(WaitUntil("the splash to go", [] { return VisibleWindowsOfClass("KWTSplash").empty(); }));
-        const int gap = (1024 - 6 * CardWidth - 60) / 7;
-        stockX = gap + 2;
-        foundationX = gap + 76 + gap + 2 - 2 + 112 + gap + 2;
-        step = 76 + gap;
+        static_cast<BramblesPlaces&>(*this) = BramblesPlaces::ForWidth(1024);
         homeX = stockX + 36;
     }
 
@@ -74,23 +63,6 @@ protected:
         if (HasFailure()) printf("the screen at the end is in %s\n", SaveScreen("end").c_str());
     }
 
-    bool FindTable()
-    {
-        if (!Maximized(frame) || !WindowRect(frame, &client)) return false;
-        const Image shot = GrabScreen();
-        if (shot.Empty()) return false;
-        const int middle = client.x + client.width / 2;
-        for (int y = client.y; y < client.y + 200; ++y)
-            if (shot.At(middle, y) == TableGreen) {
-                originY = y;
-                return shot.At(middle, client.y + client.height - 30) == TableGreen;
-            }
-        return false;
-    }
-
-    // A table point's place on the screen: the device edge of the logical one.
-    int ScreenX(int x) const { return int(std::floor(double(x) * scale / 120)); }
-    int ScreenY(int y) const { return originY + int(std::floor(double(y) * scale / 120)); }
     // The table below the menu bar, as the screen shows it now.
     Image Table() const
     {
@@ -120,17 +92,13 @@ protected:
             what, [&] { return (*table = Table()) == before; },
             [&] { return std::to_string(Differences(before, *table)) + " pixels differ"; });
     }
-    bool Face(const Image& table, int x, int y) const
-    {
-        return table.At(ScreenX(x + 66), ScreenY(y + 40) - originY) == White;
-    }
     void Deal()
     {
         DoubleClickAt(ScreenX(500), ScreenY(600));
         ASSERT_TRUE(WaitUntil("a double-click to deal a game", [&] {
-            const Image table = Table();
-            return Face(table, stockX, ReserveY) && Face(table, foundationX, 22) &&
-                   Face(table, foundationX + 3 * step, TableauY);
+            const Image shot = GrabScreen();
+            return Face(shot, stockX, ReserveY) && Face(shot, foundationX, 22) &&
+                   Face(shot, foundationX + 3 * step, TableauY);
         }));
     }
 
@@ -145,8 +113,8 @@ protected:
     {
         const int awayX = homeX + 229, awayY = homeY + 263;   // over the empty table
         const auto follows = [&] {   // its face, selected or not, under the pointer
-            const uint32_t colour = Table().At(ScreenX(awayX + 30), ScreenY(awayY - 10) - originY);
-            return colour == White || colour == Shaded;
+            const uint32_t colour = At(GrabScreen(), awayX + 30, awayY - 10);
+            return colour == CardWhite || colour == Shaded;
         };
         ASSERT_TRUE(WaitUntil("the reserve's top card to follow the pointer", [&] {
             MovePointer(ScreenX(homeX), ScreenY(homeY));
@@ -161,16 +129,11 @@ protected:
         Release();
         ClearSelection();
         ASSERT_TRUE(WaitUntil("the reserve's top card home and not selected",
-                              [&] { return Face(Table(), stockX, ReserveY); }));
+                              [&] { return Face(GrabScreen(), stockX, ReserveY); }));
     }
 
     Program program;
     std::string frame;
-    Rect client;
-    int scale = 120;
-    int originY = 0;
-    int stockX = 0, foundationX = 0, step = 0;
-    static constexpr int ReserveY = 146, TableauY = 146;
     // The pointer on the reserve's top card.
     int homeX = 0, homeY = ReserveY + 50;
 };

@@ -14,6 +14,7 @@
 #include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
+#include "e2e/table.h"
 #include "e2e/wait.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,6 @@ const Arguments arguments{{"PICTURES_DIR", &picturesDir},
                           {"BRAMBLES", &programs["brambles"]},
                           {"OLDHARBOR", &programs["oldharbor"]},
                           {"LANTERN", &programs["lantern"]}};
-
-constexpr uint32_t TableGreen = 0x008000;
 
 // What the screen shows where the picture belongs (a band around it included).
 enum class Seen { Nothing, Splash, SplashOnTable, Table };

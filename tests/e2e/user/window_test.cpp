@@ -13,12 +13,15 @@
 //    asked before any window exists they answer what they answer once the
 //    window manager has framed a window, normal or maximized, and that is
 //    the frame it drew; also when the window manager is busy for a while as
-//    the program first asks (as on a loaded machine).
+//    the program first asks (as on a loaded machine), and when the question
+//    went out early, as the programs' entry point sends it, and its answer
+//    is taken only at the first metric read.
 //
 // Every test runs in a process and an X server of its own (the metrics are
 // decided at the first question). Usage: user_window_e2e, under
 // run-under-xvfb.
 #include "e2e/desk.h"
+#include "e2e/native_window.h"
 #include "e2e/screen.h"
 #include "support/window_system.h"
 
@@ -27,6 +30,7 @@
 #include <windows.h>
 
 #include "testing/testing.h"
+#include "user/user.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -75,27 +79,6 @@ void Register()
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClass;
     ASSERT_NE(RegisterClassA(&windowClass), 0);
-}
-
-QWindow* NativeOf(HWND window)
-{
-    QWidget* widget = kwt::testing::WidgetOf(window);
-    return widget ? widget->window()->windowHandle() : nullptr;
-}
-
-// A property of the window's native window, as xprop prints it.
-std::string Property(HWND window, const char* name)
-{
-    const std::string id = kwt::support::NativeWindowId(window);
-    return id.empty() ? std::string() : kwt::e2e::Property(id, name);
-}
-
-// Whether the window manager has made the window's native window the active
-// one (and raised it): it says so on the root window once it is done.
-bool ActiveInX(HWND window)
-{
-    const std::string id = kwt::support::NativeWindowId(window);
-    return !id.empty() && kwt::e2e::ActiveWindow() == id;
 }
 
 // The colour the screen shows at a client point of the window; the middle of
@@ -185,21 +168,22 @@ TEST_F(WindowsInX, OwnedWindowsStayAboveTheirOwner)
     // Both are transient for the frame's native window.
     const std::string frameId = kwt::support::NativeWindowId(frame);
     for (HWND window : {popup, owned}) {
-        std::string transient = Property(window, "WM_TRANSIENT_FOR");
+        std::string transient = kwt::e2e::Property(window, "WM_TRANSIENT_FOR");
         unsigned long id = 0;
         EXPECT_EQ(sscanf(transient.c_str(), "WM_TRANSIENT_FOR(WINDOW): window id # %lx", &id), 1) << transient;
         EXPECT_EQ(std::to_string(id), frameId) << transient;
     }
     // A popup is a dialog to the window manager; an overlapped window a
     // normal one, whatever it belongs to.
-    EXPECT_NE(Property(popup, "_NET_WM_WINDOW_TYPE").find("= _NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos)
-        << Property(popup, "_NET_WM_WINDOW_TYPE");
-    EXPECT_NE(Property(owned, "_NET_WM_WINDOW_TYPE").find("= _NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos)
-        << Property(owned, "_NET_WM_WINDOW_TYPE");
+    EXPECT_NE(kwt::e2e::Property(popup, "_NET_WM_WINDOW_TYPE").find("= _NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos)
+        << kwt::e2e::Property(popup, "_NET_WM_WINDOW_TYPE");
+    EXPECT_NE(kwt::e2e::Property(owned, "_NET_WM_WINDOW_TYPE").find("= _NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos)
+        << kwt::e2e::Property(owned, "_NET_WM_WINDOW_TYPE");
 
     // The frame is activated (and raised) by the window manager; the owned
     // windows are above it all the same.
-    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == frame && IsZoomed(frame) && ActiveInX(frame); }, 30000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return GetActiveWindow() == frame && IsZoomed(frame) && kwt::e2e::Active(frame); }, 30000));
     // The three as the screen shows them, read in one look.
     struct Shown {
         COLORREF popup = CLR_INVALID, owned = CLR_INVALID, frame = CLR_INVALID;
@@ -248,7 +232,7 @@ struct Metrics {
 QMargins FrameExtentsOf(HWND window)
 {
     int left = 0, right = 0, top = 0, bottom = 0;
-    const std::string value = Property(window, "_NET_FRAME_EXTENTS");
+    const std::string value = kwt::e2e::Property(window, "_NET_FRAME_EXTENTS");
     if (sscanf(value.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left, &right, &top, &bottom) != 4)
         return QMargins();
     return QMargins(left, top, right, bottom);
@@ -263,10 +247,12 @@ pid_t WindowManagerProcess()
 }
 
 // How the window manager is when the program first asks for the metrics:
-// answering at once, or busy for a while, as on a loaded machine.
+// answering at once, or busy for a while, as on a loaded machine; and
+// whether the question went out ahead of the first metric read.
 struct WindowManagerAtStart {
     const char* name;
     int busyMilliseconds;
+    bool askedEarly;
 };
 
 void PrintTo(const WindowManagerAtStart& start, std::ostream* out)
@@ -281,6 +267,10 @@ TEST_P(MetricsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
     // Asked before any window exists, as a program lays out its table while
     // its first window is being created.
     Metrics before;
+    const auto firstRead = [&] {
+        if (GetParam().askedEarly) kwt::user::AskFrameMetrics();
+        return Metrics::Now();
+    };
     if (GetParam().busyMilliseconds > 0) {
         const pid_t wm = WindowManagerProcess();
         ASSERT_GT(wm, 0) << "no window manager process named on the root window";
@@ -289,10 +279,10 @@ TEST_P(MetricsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
             std::this_thread::sleep_for(std::chrono::milliseconds(GetParam().busyMilliseconds));
             kill(wm, SIGCONT);
         });
-        before = Metrics::Now();
+        before = firstRead();
         resume.join();
     } else {
-        before = Metrics::Now();
+        before = firstRead();
     }
 
     HMENU bar = CreateMenu();
@@ -306,17 +296,17 @@ TEST_P(MetricsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
     ShowWindow(frame, SW_SHOWNORMAL);
     auto framedAsSet = [&] {
         const QMargins set = FrameExtentsOf(frame);
-        return !set.isNull() && NativeOf(frame)->frameMargins() == set;
+        return !set.isNull() && kwt::support::NativeWindowOf(frame)->frameMargins() == set;
     };
     ASSERT_TRUE(PumpUntil(framedAsSet, 30000)) << "the window manager put no frame around the window";
-    const QMargins margins = NativeOf(frame)->frameMargins();
+    const QMargins margins = kwt::support::NativeWindowOf(frame)->frameMargins();
     const Metrics framed = Metrics::Now();
     // Maximized, the window manager draws its frame differently (no side
     // borders); the metrics stay.
     ShowWindow(frame, SW_SHOWMAXIMIZED);
     ASSERT_TRUE(PumpUntil([&] { return IsZoomed(frame) && framedAsSet() && FrameExtentsOf(frame) != margins; }, 30000))
         << "the window manager kept the same frame around the maximized window";
-    const QMargins maximizedMargins = NativeOf(frame)->frameMargins();
+    const QMargins maximizedMargins = kwt::support::NativeWindowOf(frame)->frameMargins();
     const Metrics maximized = Metrics::Now();
 
     // A window manager that answers at once tells the metrics before any
@@ -353,8 +343,10 @@ TEST_P(MetricsInX, CaptionMenuAndFrameMetricsKeepTheirValuesAcrossMapping)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, MetricsInX,
-                         ::testing::Values(WindowManagerAtStart{"AnsweringAtOnce", 0},
-                                           WindowManagerAtStart{"BusyForThreeSeconds", 3000}),
+                         ::testing::Values(WindowManagerAtStart{"AnsweringAtOnce", 0, false},
+                                           WindowManagerAtStart{"BusyForThreeSeconds", 3000, false},
+                                           WindowManagerAtStart{"AskedEarlyAnsweringAtOnce", 0, true},
+                                           WindowManagerAtStart{"AskedEarlyBusyForThreeSeconds", 3000, true}),
                          [](const ::testing::TestParamInfo<WindowManagerAtStart>& info) {
                              return std::string(info.param.name);
                          });

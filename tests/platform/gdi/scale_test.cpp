@@ -4,6 +4,7 @@
 #include "canvas.h"
 #include "emit.h"
 #include "gdi/objects.h"
+#include "support/window_system.h"
 
 #include <gtest/gtest.h>
 
@@ -570,6 +571,51 @@ TEST(Scale, APackedPictureLoadsAsItsFileAndAMalformedOneFails)
         EXPECT_NE(sound, nullptr) << c.what << ": the 1x picture is sound";
         DeleteObject(sound);
     }
+}
+
+// Pictures checked ahead (as a program's are while it sets itself up) are
+// not checked again by the first bitmap made of each, which still gets its
+// size and pixels from them; a damaged one still fails its bitmap, and a
+// bitmap made once more of a picture checks it anew. The pictures checked
+// are the 1x one and the one chosen for the scale of the check.
+TEST(Scale, PicturesCheckedAheadAreCheckedOnceAndADamagedOneStillFails)
+{
+    PictureSet set;
+    Bytes packed[3] = {Packed(set.files[0]), Packed(set.files[1]), Packed(set.files[2])};
+    std::vector<kwt::gdi::ScaledPicture> sound;
+    for (int i = 0; i < 3; ++i)
+        sound.push_back({set.pictures[i].pictureScale, packed[i].data(), packed[i].size(), set.files[i].size()});
+    const Bytes cut(packed[1].begin(), packed[1].begin() + packed[1].size() / 2);
+    const Bytes otherOne = Packed(BmpOf(PictureAt(1).mirrored(true, false)));
+    const std::vector<kwt::gdi::ScaledPicture> damaged = {
+        {kScaleOne, otherOne.data(), otherOne.size(), set.files[0].size()},
+        {2 * kScaleOne, cut.data(), cut.size(), set.files[1].size()}};
+
+    const int before = kwt::gdi::PictureChecks();
+    kwt::gdi::CheckPicturesAhead({sound, damaged}, 2 * kScaleOne);
+    // On their thread: the 1x and 2x pictures of each list, once.
+    ASSERT_TRUE(kwt::support::PumpUntil([&] { return kwt::gdi::PictureChecks() - before == 4; }));
+    EXPECT_EQ(kwt::gdi::CreateBitmapFromPictures(damaged.data(), damaged.size(), 2 * kScaleOne), nullptr);
+    HBITMAP bitmap = kwt::gdi::CreateBitmapFromPictures(sound.data(), sound.size(), 2 * kScaleOne);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(kwt::gdi::PictureChecks() - before, 4) << "the bitmaps made no check of their own";
+    BITMAP info{};
+    GetObjectA(bitmap, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 6);
+    EXPECT_EQ(info.bmHeight, 4);
+    kwt::gdi::Surface s = kwt::gdi::BitmapSurface(bitmap);
+    const QImage expected = PictureAt(2);
+    ASSERT_EQ(s.width, expected.width());
+    ASSERT_EQ(s.height, expected.height());
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            ASSERT_EQ(s.pixels[size_t(y) * s.stride + x], expected.pixel(x, y) | 0xff000000u) << x << "," << y;
+
+    HBITMAP again = kwt::gdi::CreateBitmapFromPictures(sound.data(), sound.size(), 2 * kScaleOne);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(kwt::gdi::PictureChecks() - before, 6) << "a second bitmap checks the pictures itself";
+    DeleteObject(again);
+    DeleteObject(bitmap);
 }
 
 // Restores the program's scale after a test that changes it.

@@ -54,11 +54,21 @@ std::string Quoted(const std::string& text)
     return quoted + "'";
 }
 
+// xdotool on the display whose keyboard and pointer the player uses: DISPLAY,
+// or the display the harness names in KWT_E2E_SCREEN_DISPLAY (a Wayland
+// compositor's window, whose seat hands the input on to Xwayland as a
+// player's does).
+std::string PlayerInput(const std::string& arguments)
+{
+    const char* screen = std::getenv("KWT_E2E_SCREEN_DISPLAY");
+    return (screen && *screen ? "DISPLAY=" + Quoted(screen) + " xdotool " : std::string("xdotool ")) + arguments;
+}
+
 }   // namespace
 
 bool PointerAt(int* x, int* y)
 {
-    return sscanf(Run("xdotool getmouselocation").c_str(), "x:%d y:%d", x, y) == 2;
+    return sscanf(Run(PlayerInput("getmouselocation")).c_str(), "x:%d y:%d", x, y) == 2;
 }
 
 void MovePointer(int x, int y)
@@ -67,17 +77,17 @@ void MovePointer(int x, int y)
     // that never comes.
     int nowX = -1, nowY = -1;
     if (PointerAt(&nowX, &nowY) && nowX == x && nowY == y) return;
-    Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
+    Run(PlayerInput("mousemove --sync ") + std::to_string(x) + " " + std::to_string(y));
 }
 
 void Press()
 {
-    Run("xdotool mousedown 1");
+    Run(PlayerInput("mousedown 1"));
 }
 
 void Release()
 {
-    Run("xdotool mouseup 1");
+    Run(PlayerInput("mouseup 1"));
 }
 
 void ClickAt(int x, int y)
@@ -96,7 +106,7 @@ void DoubleClickAt(int x, int y)
 void DoubleClick()
 {
     // Two clicks well within the double-click time.
-    Run("xdotool click --repeat 2 --delay 60 1");
+    Run(PlayerInput("click --repeat 2 --delay 60 1"));
 }
 
 void DragFromTo(int fromX, int fromY, int toX, int toY, int steps)
@@ -111,7 +121,7 @@ void DragFromTo(int fromX, int fromY, int toX, int toY, int steps)
 void Keys(const std::string& keys)
 {
     // A typist's pace between the keys of one call.
-    Run("xdotool key --delay 80 " + keys);
+    Run(PlayerInput("key --delay 80 " + keys));
 }
 
 Size ScreenSize()
@@ -143,6 +153,7 @@ std::string Property(const std::string& window, const std::string& name)
     // A property that is set prints as "NAME(TYPE) = value" or, for a
     // window, "NAME(WINDOW): window id # 0x..."; one that is not as
     // "NAME:  not found."
+    if (window.empty()) return std::string();
     std::string value = Run("xprop -id " + window + " " + name + " 2>/dev/null");
     return value.rfind(name + "(", 0) == 0 ? value : std::string();
 }
@@ -152,6 +163,11 @@ bool Maximized(const std::string& window)
     const std::string state = Property(window, "_NET_WM_STATE");
     return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
            state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
+bool Iconic(const std::string& window)
+{
+    return Property(window, "WM_STATE").find("Iconic") != std::string::npos;
 }
 
 std::string ActiveWindow()

@@ -1,5 +1,7 @@
 // The player's side of an end-to-end test: the real pointer and keyboard of
-// the X server in DISPLAY (through xdotool), its windows as the window
+// the X server in DISPLAY (through xdotool; those of the display named in
+// KWT_E2E_SCREEN_DISPLAY where the harness has one, a Wayland compositor's
+// seat), its windows as the window
 // manager shows them (xdotool, xprop), and the program running as a process
 // of its own in a scratch directory.
 #pragma once
@@ -45,8 +47,10 @@ bool WindowRect(const std::string& window, Rect* rect);
 // A property of an X window as xprop prints it ("NAME(TYPE) = value");
 // empty without it.
 std::string Property(const std::string& window, const std::string& name);
-// Whether the window manager shows the window maximized, both ways.
+// Whether the window manager shows the window maximized, both ways, or
+// iconified.
 bool Maximized(const std::string& window);
+bool Iconic(const std::string& window);
 // The window that has the focus, "" without one.
 std::string ActiveWindow();
 // The window that has the X input focus, "" without one: where the keys go.

@@ -1,6 +1,7 @@
 #include "e2e/screen.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -37,17 +38,28 @@ uint32_t LittleEndian(const std::vector<unsigned char>& bytes, size_t at, int co
     return value;
 }
 
+// import's reading of the screen: the root window of DISPLAY, or of the
+// display that shows the screen where the harness names one (a Wayland
+// compositor's window, when the programs' X server is Xwayland, whose root
+// window holds no picture).
+std::string ImportRoot()
+{
+    const char* screen = std::getenv("KWT_E2E_SCREEN_DISPLAY");
+    return screen && *screen ? std::string("import -display '") + screen + "' -window root"
+                             : std::string("import -window root");
+}
+
 }   // namespace
 
 Image GrabScreen()
 {
-    return ReadPpm("import -window root -depth 8 ppm:- 2>/dev/null");
+    return ReadPpm(ImportRoot() + " -depth 8 ppm:- 2>/dev/null");
 }
 
 Image GrabRegion(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0) return Image();
-    Image image = ReadPpm("import -window root -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
+    Image image = ReadPpm(ImportRoot() + " -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
                           std::to_string(x) + "+" + std::to_string(y) + " +repage -depth 8 ppm:- 2>/dev/null");
     // A region reaching past the screen comes back cut.
     return image.width == width && image.height == height ? image : Image();

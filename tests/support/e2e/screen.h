@@ -1,5 +1,6 @@
 // Reading the screen of the X server in DISPLAY (through ImageMagick's
-// import), the program's own pictures (uncompressed BMP files, as the picture
+// import; the display named in KWT_E2E_SCREEN_DISPLAY instead, where the
+// harness has one that shows the screen), the program's own pictures (uncompressed BMP files, as the picture
 // generator writes them), and small pixel questions about them.
 #pragma once
 
