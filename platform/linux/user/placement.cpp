@@ -623,21 +623,36 @@ void SyncGeometryFromDisplay()
     }
 }
 
+namespace {
+
+Window::FrameInputs FrameInputsOf(const Window* window)
+{
+    return Window::FrameInputs{int(window->outer->windowFlags()), window->outer->minimumSize(),
+                               window->outer->maximumSize(), window->style, window->exStyle, window->owner};
+}
+
+}   // namespace
+
 void AskNormalFrame(Window* window)
 {
     if (IsFrameless(window) || window->outer->isVisible()) return;
     SetNativeWindowType(window);
+    window->askedFrameFor = FrameInputsOf(window);
     AskFrameExtents(window->outer);
 }
 
 void TakeNormalFrame(Window* window)
 {
     QMargins answer;
-    if (TakeFrameExtents(window->outer, &answer)) window->normalFrame = answer;
+    if (!TakeFrameExtents(window->outer, &answer)) return;
+    window->normalFrame = answer;
+    window->normalFrameFor = window->askedFrameFor;
 }
 
 void LearnNormalFrame(Window* window)
 {
+    // The window manager's answer stands while nothing it follows changed.
+    if (!window->normalFrame.isNull() && window->normalFrameFor == FrameInputsOf(window)) return;
     AskNormalFrame(window);
     TakeNormalFrame(window);
 }
