@@ -8,6 +8,7 @@
 // its border, the window manager maximizes it or decorates it with a frame
 // of a size only known after it is shown), the pump reads the widgets back
 // into the record and sends the messages then.
+#include "user/display.h"
 #include "user/window_private.h"
 
 #include <QGuiApplication>
@@ -446,6 +447,7 @@ bool OwnerMinimizedOnTheDisplay(const Window* window)
 
 void ShowNatively(Window* window)
 {
+    AwaitSessionBus();   // Qt's accessibility bridge uses it as the widget shows
     HWND handle = window->handle;
     const bool top = IsTopLevel(window);
     if (top) {
