@@ -321,6 +321,7 @@ RECT WorkArea()
 
 QMargins FrameMargins(const Window* window)
 {
+    if (window->ownCaption) return OwnCaptionMargins();
     if (IsFrameless(window)) return {};
     QWindow* native = window->outer->windowHandle();
     if (native && window->outer->isVisible()) {
@@ -388,7 +389,8 @@ void ApplyGeometry(Window* window)
     // places the frame's corner (Win32's window rectangle) as far as Qt
     // knows the frame, and resize() sizes the client area inside it.
     auto place = [&](const RECT& rect) {
-        QRect client = QFromRect(rect).marginsRemoved(margins);
+        // A frame the layer draws is part of the widget.
+        QRect client = QFromRect(rect).marginsRemoved(window->ownCaption ? QMargins() : margins);
         client.setSize(client.size().expandedTo(QSize(1, 1)));
         if (!window->normalFrame.isNull()) {
             if (outer->geometry() != client) outer->setGeometry(client);
@@ -450,6 +452,13 @@ void ShowNatively(Window* window)
     AwaitSessionBus();   // Qt's accessibility bridge uses it as the widget shows
     HWND handle = window->handle;
     const bool top = IsTopLevel(window);
+    if (top && window->state == ShowState::Minimized && WindowManagerCannotMinimize()) {
+        // Nothing on this desktop minimizes a window, nor brings one back:
+        // the window shows as it shows once restored, live, rather than as a
+        // minimized window the display never hides.
+        ChangeShowState(window, window->restoreToMaximized ? ShowState::Maximized : ShowState::Normal);
+        if (!(window = FindWindowRecord(handle))) return;
+    }
     if (top) {
         SetNativeWindowClass(window);
         LearnNormalFrame(window);
@@ -610,7 +619,7 @@ void SyncGeometryFromDisplay()
         else window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
         window->restoreToMaximized = false;
         window->placedMargins = margins;
-        RECT rect = RectFromQ(inner.marginsAdded(margins));
+        RECT rect = RectFromQ(inner.marginsAdded(window->ownCaption ? QMargins() : margins));
         RECT client = ComputeClientRect(window, rect);
         bool changed = old != shown || !EqualRect(&rect, &window->windowRect) ||
                        !EqualRect(&client, &window->clientRect);

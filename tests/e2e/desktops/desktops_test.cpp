@@ -8,6 +8,8 @@
 //    taskbar's activation, a map without a window manager) it has the saved
 //    rectangle (or is maximized, as it was made), its table painted and
 //    live, and its exit saves it as it shows.
+//    Where the window manager cannot minimize at all, a minimized start
+//    shows the frame as that restore would.
 //  - No window waits long for a window manager that never answers a frame
 //    question: the first frame, the options dialog and the quit question
 //    show in a moment, however many windows came before.
@@ -54,6 +56,13 @@ std::string Desktop()
 bool HasWindowManager()
 {
     return Desktop() != "none";
+}
+
+// weston places every window itself, as a Wayland desktop does, whatever
+// place the program asks for.
+bool WindowManagerPlacesWindows()
+{
+    return Desktop() == "weston-xwayland";
 }
 
 void WriteSettings(const std::string& directory, const std::string& text)
@@ -235,6 +244,63 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The frame at its saved rectangle (120, 90, 640 x 480; the size alone
+    // where the window manager places windows itself), frame and all, or
+    // maximized, as the frame was made before it was minimized (the
+    // restore Win32 gives it; window managers differ in which of the two
+    // they take).
+    ::testing::AssertionResult AtTheSavedRectangleOrMaximized()
+    {
+        Rect client;
+        std::vector<int> sides;
+        return WaitUntil(
+            "the frame at the saved rectangle or maximized",
+            [&] {
+                sides = FrameExtents(frame);
+                if (!WindowRect(frame, &client)) return false;
+                const bool placed = WindowManagerPlacesWindows() ||
+                                    (client.x - sides[0] == 120 && client.y - sides[2] == 90);
+                return (HasWindowManager() && Maximized(frame)) ||
+                       (placed && client.width + sides[0] + sides[1] == 640 &&
+                        client.height + sides[2] + sides[3] == 480);
+            },
+            [&] {
+                return "client " + std::to_string(client.x) + "," + std::to_string(client.y) + " " +
+                       std::to_string(client.width) + "x" + std::to_string(client.height) + ", frame " +
+                       std::to_string(sides[0]) + " " + std::to_string(sides[1]) + " " + std::to_string(sides[2]) +
+                       " " + std::to_string(sides[3]);
+            });
+    }
+
+    // The frame back from a minimized start is painted and live (Game > New
+    // deals, cards show, closing asks first), and, closed, saves itself as it
+    // shows, with the saved rectangle.
+    void LiveAndSavedAsShown()
+    {
+        const bool maximized = HasWindowManager() && Maximized(frame);
+        ASSERT_TRUE(WaitUntil(
+            "the table painted", [&] { return GreenShare() > 0.5; },
+            [&] { return "green share " + std::to_string(GreenShare()); }));
+        ASSERT_TRUE(KeyboardBack());
+        ASSERT_TRUE(Deal());
+        ASSERT_TRUE(KeyboardBack());
+        Keys("alt+F4");
+        ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire", nullptr, frame)) << "closing did not ask";
+        Keys("Return");
+        ASSERT_TRUE(CloseAndExit());
+        const std::string saved = SavedWindow(program().Directory());
+        std::istringstream fields(saved);
+        int flags = -1, shown = -1, skipped = 0, left = 0, top = 0, right = 0, bottom = 0;
+        fields >> flags >> shown >> skipped >> skipped >> skipped >> skipped >> left >> top >> right >> bottom;
+        EXPECT_EQ(shown, maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL) << saved;
+        if (WindowManagerPlacesWindows()) {
+            EXPECT_EQ(640, right - left) << saved;
+            EXPECT_EQ(480, bottom - top) << saved;
+        } else {
+            EXPECT_NE(saved.find(" 120 90 760 570"), std::string::npos) << saved;
+        }
+    }
+
     Program& program() { return *current; }
 
     std::string scratch;
@@ -261,50 +327,29 @@ TEST_F(Desktops, MinimizedStartIsHonouredAndComesBackWhole)
         EXPECT_TRUE(Iconic(frame));
 
         // Brought back as a taskbar does (a window manager's activation), or
-        // mapped where there is no window manager: at its saved rectangle,
-        // frame and all, or maximized, as the frame was made before it was
-        // minimized (the restore Win32 gives it; window managers differ in
-        // which of the two they take).
+        // mapped where there is no window manager.
         kwt::e2e::Run(std::string("xdotool ") + (HasWindowManager() ? "windowactivate " : "windowmap ") + frame +
                       " >/dev/null 2>&1");
         ASSERT_TRUE(WaitUntil("the frame back on the screen", [&] { return Viewable(frame) && !Iconic(frame); }));
-        Rect client;
-        std::vector<int> sides;
-        ASSERT_TRUE(WaitUntil(
-            "the frame at the saved rectangle or maximized",
-            [&] {
-                sides = FrameExtents(frame);
-                if (!WindowRect(frame, &client)) return false;
-                return (HasWindowManager() && Maximized(frame)) ||
-                       (client.x - sides[0] == 120 && client.y - sides[2] == 90 &&
-                        client.width + sides[0] + sides[1] == 640 && client.height + sides[2] + sides[3] == 480);
-            },
-            [&] {
-                return "client " + std::to_string(client.x) + "," + std::to_string(client.y) + " " +
-                       std::to_string(client.width) + "x" + std::to_string(client.height) + ", frame " +
-                       std::to_string(sides[0]) + " " + std::to_string(sides[1]) + " " + std::to_string(sides[2]) +
-                       " " + std::to_string(sides[3]);
-            }));
-        const bool maximized = HasWindowManager() && Maximized(frame);
-        ASSERT_TRUE(WaitUntil("the table painted", [&] { return GreenShare() > 0.5; },
-                              [&] { return "green share " + std::to_string(GreenShare()); }));
+        ASSERT_TRUE(AtTheSavedRectangleOrMaximized());
+        ASSERT_NO_FATAL_FAILURE(LiveAndSavedAsShown());
+    }
+}
 
-        // It is live: Game > New deals, and cards show; closing it asks first.
-        ASSERT_TRUE(KeyboardBack());
-        ASSERT_TRUE(Deal());
-
-        // Closed, it saves the frame as it shows, with the saved rectangle.
-        ASSERT_TRUE(KeyboardBack());
-        Keys("alt+F4");
-        ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire", nullptr, frame)) << "closing did not ask";
-        Keys("Return");
-        ASSERT_TRUE(CloseAndExit());
-        const std::string saved = SavedWindow(program().Directory());
-        std::istringstream fields(saved);
-        int flags = -1, shown = -1;
-        fields >> flags >> shown;
-        EXPECT_EQ(shown, maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL) << saved;
-        EXPECT_NE(saved.find(" 120 90 760 570"), std::string::npos) << saved;
+TEST_F(Desktops, MinimizedStartWhereNothingMinimizesComesUpLive)
+{
+    // A window manager that cannot minimize (weston's) leaves no way back
+    // to a minimized window: a minimized start shows the frame as a
+    // restore would, painted and live.
+    constexpr int kStarts = 3;
+    for (int start = 0; start < kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1) + " on " + Desktop());
+        current = std::make_unique<Program>();
+        ASSERT_TRUE(StartWith("[Configuration]\nWindow=0 2 -1 -1 -1 -1 120 90 760 570\n"));
+        ASSERT_TRUE(AwaitFrameWithTheKeyboard());
+        EXPECT_FALSE(Iconic(frame));
+        ASSERT_TRUE(AtTheSavedRectangleOrMaximized());
+        ASSERT_NO_FATAL_FAILURE(LiveAndSavedAsShown());
     }
 }
 
@@ -370,8 +415,9 @@ TEST_F(Desktops, TheKeyboardComesBackToTheFrame)
     ASSERT_TRUE(program().ChooseFromMenu("alt+h", "c"));
     std::string help;
     ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire Help", &help));
-    ASSERT_TRUE(WaitUntil("the keyboard on the help viewer", [&] { return KeyboardWindow() == help; },
-                          [] { return "focus on " + KeyboardWindow(); }));
+    ASSERT_TRUE(WaitUntil(
+        "the keyboard on the help viewer", [&] { return KeyboardWindow() == help; },
+        [] { return "focus on " + KeyboardWindow(); }));
     Keys("Escape");
     ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire Help"));
     ASSERT_TRUE(KeyboardBack()) << "after the help viewer";

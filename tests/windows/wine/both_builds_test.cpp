@@ -37,6 +37,7 @@
 #include "e2e/arguments.h"
 #include "e2e/desk.h"
 #include "e2e/screen.h"
+#include "e2e/table.h"
 #include "e2e/wait.h"
 #include "support/scratch.h"
 
@@ -83,9 +84,7 @@ const Arguments arguments{{"PICTURES_DIR", &picturesDir},
                           {"LANTERN", &programs["lantern"].linuxProgram},
                           {"LANTERN_EXE", &programs["lantern"].windowsProgram}};
 
-constexpr uint32_t TableGreen = 0x008000;
-constexpr uint32_t CardWhite = 0xFFFFFF;
-constexpr int CardWidth = 72, CardHeight = 100, CardCorner = 7;
+constexpr int CardCorner = 7;
 
 // ---- Small questions the shared helpers leave open ----
 
