@@ -121,6 +121,9 @@ void ActivateWindowRecord(HWND handle, bool fromDisplay, bool moveFocus)
     // focus); the focus leaves the old window only as it moves to the new.
     HWND old = IsWindow(focus.active) ? focus.active : nullptr;
     focus.active = handle;
+    // A title bar the layer draws shows which window is active.
+    for (HWND changed : {old, handle})
+        if (Window* record = FindWindowRecord(changed); record && record->ownCaption) record->outer->update();
     if (old) SendMessageA(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0), (LPARAM)handle);
     if (!old || !handle) SendActivateApp(handle ? TRUE : FALSE);
     if (!handle) {

@@ -452,7 +452,8 @@ LRESULT DefaultSysCommand(HWND handle, WPARAM command, LPARAM lParam)
         // window (or, for a move, any with a caption) asks it to start, as
         // Win32 starts its own sizing loop.
         if (Window* top = FindWindowRecord(TopLevelOf(handle)); top && !IsIconic(top->handle) && !IsZoomed(top->handle))
-            if ((command & 0xFFF0) == SC_MOVE ? (top->style & WS_CAPTION) == WS_CAPTION : (top->style & WS_THICKFRAME) != 0)
+            if ((command & 0xFFF0) == SC_MOVE ? (top->style & WS_CAPTION) == WS_CAPTION
+                                              : (top->style & WS_THICKFRAME) != 0)
                 AskKeyboardMoveOrSize(top, (command & 0xFFF0) == SC_SIZE);
         break;
     case SC_CLOSE: SendMessageA(handle, WM_CLOSE, 0, 0); break;
@@ -516,6 +517,7 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     case WM_SETTEXT:
         window->text = lParam ? (const char*)lParam : "";
         if (IsTopLevel(window)) window->outer->setWindowTitle(kwt::base::TextFromAnsi(window->text.c_str()));
+        if (window->ownCaption) window->outer->update();
         return TRUE;
     case WM_GETTEXT: return CopyText(window->text, wParam, lParam);
     case WM_GETTEXTLENGTH: return (LRESULT)window->text.size();

@@ -320,6 +320,7 @@ RECT WorkArea()
 
 QMargins FrameMargins(const Window* window)
 {
+    if (window->ownCaption) return OwnCaptionMargins();
     if (IsFrameless(window)) return {};
     QWindow* native = window->outer->windowHandle();
     if (native && window->outer->isVisible()) {
@@ -387,7 +388,8 @@ void ApplyGeometry(Window* window)
     // places the frame's corner (Win32's window rectangle) as far as Qt
     // knows the frame, and resize() sizes the client area inside it.
     auto place = [&](const RECT& rect) {
-        QRect client = QFromRect(rect).marginsRemoved(margins);
+        // A frame the layer draws is part of the widget.
+        QRect client = QFromRect(rect).marginsRemoved(window->ownCaption ? QMargins() : margins);
         client.setSize(client.size().expandedTo(QSize(1, 1)));
         if (!window->normalFrame.isNull()) {
             if (outer->geometry() != client) outer->setGeometry(client);
@@ -615,7 +617,7 @@ void SyncGeometryFromDisplay()
         else window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
         window->restoreToMaximized = false;
         window->placedMargins = margins;
-        RECT rect = RectFromQ(inner.marginsAdded(margins));
+        RECT rect = RectFromQ(inner.marginsAdded(window->ownCaption ? QMargins() : margins));
         RECT client = ComputeClientRect(window, rect);
         bool changed = old != shown || !EqualRect(&rect, &window->windowRect) ||
                        !EqualRect(&client, &window->clientRect);

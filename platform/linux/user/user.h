@@ -105,7 +105,8 @@ struct Window {
     QWidget* outer = nullptr;
     QWidget* client = nullptr;
     QMenuBar* menuBar = nullptr;
-    bool ownClient = false;   // client is the layer's own client widget
+    bool ownClient = false;    // client is the layer's own client widget
+    bool ownCaption = false;   // the outer widget draws the title bar (see caption.cpp)
 
     // Geometry as Win32 reports it. windowRect is in screen coordinates for
     // top-level windows and in the parent's client coordinates for children;
@@ -118,10 +119,10 @@ struct Window {
     POINT minPosition = {-1, -1};
     POINT maxPosition = {-1, -1};
     bool restoreToMaximized = false;
-    QMargins placedMargins;       // the window manager's frame as the widgets were last placed
-    QMargins normalFrame;         // the window manager's frame in the normal state; null until it said
-    bool maximizeOnMap = false;   // leaving the minimized state for the maximized one
-    bool iconicOnMap = false;     // shown minimized: the window manager has yet to minimize it
+    QMargins placedMargins;          // the window manager's frame as the widgets were last placed
+    QMargins normalFrame;            // the window manager's frame in the normal state; null until it said
+    bool maximizeOnMap = false;      // leaving the minimized state for the maximized one
+    bool iconicOnMap = false;        // shown minimized: the window manager has yet to minimize it
     bool iconicAskedAgain = false;   // and has been asked again since it was mapped
 
     // Painting. The backing surface holds the client area's pixels at the
@@ -169,9 +170,10 @@ ATOM RegisterWidgetClass(const WNDCLASSA& windowClass, WidgetFactory makeWidget)
 // CreateWindowExA would (WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WS_VISIBLE
 // shows it), with `widget` as its outer and client widget. A child's widget
 // is re-parented into the parent's client widget; a top-level widget keeps
-// its window flags. `id` is the child id of a child window, or the menu of a
-// top-level one. The widget is deleted with the window. NULL on failure (the
-// widget is then deleted too).
+// its window flags (where the layer draws the window's title bar, the widget
+// is the client widget, of its size, inside an outer one). `id` is the child
+// id of a child window, or the menu of a top-level one. The widget is deleted
+// with the window. NULL on failure (the widget is then deleted too).
 HWND CreateWindowAround(QWidget* widget, DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y,
                         int width, int height, HWND parent, UINT_PTR id, HINSTANCE instance, LPVOID param);
 

@@ -326,15 +326,31 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
         widget->hide();
         window->outer = window->client = widget;
     } else {
-        if (given) {
+        window->ownCaption = DrawsOwnCaption(window);
+        // Where the layer draws the frame, the display draws none (Qt keeps
+        // no frameless hint beside the title bar's).
+        Qt::WindowFlags flags = FlagsForStyle(style, exStyle, owner != nullptr);
+        if (window->ownCaption)
+            flags = (flags & (Qt::WindowType_Mask | Qt::WindowStaysOnTopHint)) | Qt::FramelessWindowHint;
+        if (given && window->ownCaption) {
+            // The widget is the client area, inside the outer widget that
+            // draws the frame.
+            auto* top = new TopLevelWidget(handle, flags);
+            given->setParent(top);
+            given->show();
+            window->outer = top;
+            window->client = given;
+        } else if (given) {
             window->outer = window->client = given;
         } else if (windowClass->makeWidget) {
+            window->ownCaption = false;   // a control draws only itself
+            flags = FlagsForStyle(style, exStyle, owner != nullptr);
             window->outer = window->client = windowClass->makeWidget(handle, create, nullptr);
             if (!window->outer) return nullptr;
             // A control made as a top-level window is framed as its style says.
-            window->outer->setWindowFlags(FlagsForStyle(style, exStyle, owner != nullptr));
+            window->outer->setWindowFlags(flags);
         } else {
-            auto* top = new TopLevelWidget(handle, FlagsForStyle(style, exStyle, owner != nullptr));
+            auto* top = new TopLevelWidget(handle, flags);
             auto* client = new ClientWidget(handle, top);
             SetUpClientWidget(client);
             window->outer = top;
@@ -367,6 +383,12 @@ HWND CreateWindowCommon(QWidget* given, DWORD exStyle, LPCSTR className, LPCSTR 
 
     if (!parent) TakeNormalFrame(window);
     RECT rect = {x, y, x + width, y + height};
+    // A given widget keeps its size as the client area inside a frame the
+    // layer draws.
+    if (given && window->ownCaption) {
+        const QMargins frame = OwnCaptionMargins();
+        rect = {x, y, x + width + frame.left() + frame.right(), y + height + frame.top() + frame.bottom()};
+    }
     window->normalRect = rect;
     if (!PlaceWindow(window, rect, false)) {   // not created yet: no messages
         // No surface of that size: the creation fails, as a window Win32
@@ -589,19 +611,44 @@ void TopLevelWidget::LayOutChildren()
 {
     Window* window = FindWindowRecord(window_);
     if (!window) return;
+    // Inside the frame where the layer draws it.
+    const QRect inner = window->ownCaption ? rect().marginsRemoved(OwnCaptionMargins()) : rect();
     int menuHeight = 0;
     if (window->menuBar) {
-        menuHeight = MenuBarHeight(window, width());
-        window->menuBar->setGeometry(0, 0, width(), menuHeight);
+        menuHeight = MenuBarHeight(window, inner.width());
+        window->menuBar->setGeometry(inner.left(), inner.top(), inner.width(), menuHeight);
     }
     if (window->client && window->client != this)
-        window->client->setGeometry(0, menuHeight, width(), height() - menuHeight);
+        window->client->setGeometry(inner.left(), inner.top() + menuHeight, inner.width(),
+                                    std::max(0, inner.height() - menuHeight));
+    if (window->ownCaption) update();
 }
 
 void TopLevelWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayOutChildren();
+}
+
+void TopLevelWidget::paintEvent(QPaintEvent* event)
+{
+    Window* window = FindWindowRecord(window_);
+    if (window && window->ownCaption) PaintOwnCaption(this, window);
+    else QWidget::paintEvent(event);
+}
+
+void TopLevelWidget::mousePressEvent(QMouseEvent* event)
+{
+    Window* window = FindWindowRecord(window_);
+    if (window && window->ownCaption && PressOnOwnCaption(this, window, event)) return;
+    QWidget::mousePressEvent(event);
+}
+
+void TopLevelWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    Window* window = FindWindowRecord(window_);
+    if (window && window->ownCaption && ReleaseOnOwnCaption(this, window, event)) return;
+    QWidget::mouseReleaseEvent(event);
 }
 
 }   // namespace kwt::user

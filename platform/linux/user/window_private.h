@@ -28,6 +28,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The title bar where the layer draws it (caption.cpp).
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     HWND window_;
@@ -183,6 +187,33 @@ void ApplyGeometry(Window* window);
 bool PlaceWindow(Window* window, const RECT& windowRect, bool repaint);
 // The frame margins of a decorated top-level window, as far as known.
 QMargins FrameMargins(const Window* window);
+
+// ---- The title bar the layer draws (caption.cpp) ----
+
+// A popup or owned window with a caption whose style asks for no minimize or
+// maximize box: a dialog or a message box on Win32. (An overlapped window
+// of its own is a main window, which stays one.)
+bool AsksNoSizeBoxes(const Window* window);
+// Whether the layer draws the window's frame and title bar itself: a window
+// that asks for no size boxes, on native Wayland.
+bool DrawsOwnCaption(const Window* window);
+// The frame the layer draws: the border, and the title bar below the top one.
+QMargins OwnCaptionMargins();
+// Where the drawn title bar's parts lie in the outer widget; all null for a
+// window whose frame the layer does not draw.
+struct CaptionLayout {
+    QRect bar;     // the title bar
+    QRect title;   // the room for the title, beside the close button
+    QRect close;   // the close button; null without a system menu
+    QString text;
+    int textWidth = 0;   // the title's width in the title bar's font
+};
+CaptionLayout LayOutCaption(const Window* window);
+void PaintOwnCaption(QWidget* outer, const Window* window);
+// A press or release of the pointer on the outer widget, outside the client
+// area: true when the title bar took it.
+bool PressOnOwnCaption(QWidget* outer, Window* window, const QMouseEvent* event);
+bool ReleaseOnOwnCaption(QWidget* outer, Window* window, const QMouseEvent* event);
 int MenuBarHeight(const Window* window, int width);
 // The client area the window would have within the outer rectangle (frame,
 // menu bar and scroll bars taken off), in the rectangle's coordinates: what

@@ -224,16 +224,6 @@ std::string WindowManagerName(Xcb& xcb)
     return PropertyOf(xcb, wm, Atom(xcb, "_NET_WM_NAME"), Atom(xcb, "UTF8_STRING"));
 }
 
-// A popup or owned window with a caption whose style asks for no minimize or
-// maximize box: a dialog or a message box on Win32. (An overlapped window
-// of its own is a main window, which stays one.)
-bool WantsNoSizeBoxes(const Window* window)
-{
-    const DWORD style = window->style;
-    if ((!window->owner && !(style & WS_POPUP)) || (style & WS_CAPTION) != WS_CAPTION) return false;
-    return !(style & WS_SYSMENU) || !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-}
-
 // An owned window that is neither a popup nor a tool window: the layer made
 // it a Qt dialog only for its owner's sake.
 bool IsOwnedOverlapped(const Window* window)
@@ -261,7 +251,7 @@ void SetNativeWindowClass(Window* window)
 void SetNativeWindowType(Window* window)
 {
     if (!IsTopLevel(window) || !window->outer->windowHandle()) return;
-    const bool noSizeBoxes = WantsNoSizeBoxes(window);
+    const bool noSizeBoxes = AsksNoSizeBoxes(window);
     if (!noSizeBoxes && !IsOwnedOverlapped(window)) return;
     Xcb& xcb = TheXcb();
     if (!xcb.connection) return;

@@ -258,8 +258,8 @@ protected:
             [&] {
                 sides = FrameExtents(frame);
                 if (!WindowRect(frame, &client)) return false;
-                const bool placed =
-                    WindowManagerPlacesWindows() || (client.x - sides[0] == 120 && client.y - sides[2] == 90);
+                const bool placed = WindowManagerPlacesWindows() ||
+                                    (client.x - sides[0] == 120 && client.y - sides[2] == 90);
                 return (HasWindowManager() && Maximized(frame)) ||
                        (placed && client.width + sides[0] + sides[1] == 640 &&
                         client.height + sides[2] + sides[3] == 480);
@@ -278,8 +278,9 @@ protected:
     void LiveAndSavedAsShown()
     {
         const bool maximized = HasWindowManager() && Maximized(frame);
-        ASSERT_TRUE(WaitUntil("the table painted", [&] { return GreenShare() > 0.5; },
-                              [&] { return "green share " + std::to_string(GreenShare()); }));
+        ASSERT_TRUE(WaitUntil(
+            "the table painted", [&] { return GreenShare() > 0.5; },
+            [&] { return "green share " + std::to_string(GreenShare()); }));
         ASSERT_TRUE(KeyboardBack());
         ASSERT_TRUE(Deal());
         ASSERT_TRUE(KeyboardBack());
@@ -414,8 +415,9 @@ TEST_F(Desktops, TheKeyboardComesBackToTheFrame)
     ASSERT_TRUE(program().ChooseFromMenu("alt+h", "c"));
     std::string help;
     ASSERT_TRUE(program().WaitForWindow("Brambles Solitaire Help", &help));
-    ASSERT_TRUE(WaitUntil("the keyboard on the help viewer", [&] { return KeyboardWindow() == help; },
-                          [] { return "focus on " + KeyboardWindow(); }));
+    ASSERT_TRUE(WaitUntil(
+        "the keyboard on the help viewer", [&] { return KeyboardWindow() == help; },
+        [] { return "focus on " + KeyboardWindow(); }));
     Keys("Escape");
     ASSERT_TRUE(program().WaitForNoWindow("Brambles Solitaire Help"));
     ASSERT_TRUE(KeyboardBack()) << "after the help viewer";

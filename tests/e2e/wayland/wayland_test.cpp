@@ -4,7 +4,10 @@
 //  - A play (presses and drags on the table, which move the pointer and
 //    capture the mouse; the options dialog, the about box, a message box)
 //    writes nothing on standard error.
-//  - Dialogs and message boxes are dialogs: no minimize or maximize button.
+//  - Dialogs and message boxes are dialogs: no minimize or maximize button,
+//    the whole title on the title bar.
+//  - The title bar's close button closes a dialog; a click on its title
+//    does not.
 //  - A saved normal rectangle gives the frame its saved size.
 //  - The compositor killed while the program runs ends it in order: exit
 //    code 1, one line on standard error naming the display, the settings
@@ -27,7 +30,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QWidget>
 #include <QWindow>
 
@@ -37,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +73,13 @@ QWindow* NativeOf(HWND window)
 {
     QWidget* widget = kwt::testing::WidgetOf(window);
     return widget ? widget->window()->windowHandle() : nullptr;
+}
+
+std::string WindowText(HWND window)
+{
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
 }
 
 void SaveWindow(const char* value)
@@ -98,14 +113,74 @@ protected:
     kwt::support::ScratchDirectory directory{"wayland"};
 };
 
-// A dialog's native window asks for no minimize or maximize button.
-void ExpectADialog(HWND dialog, const char* what)
+// The columns of the window's title bar (the band above its client area)
+// that show something other than the bar itself, as runs: left, right.
+std::vector<std::pair<int, int>> InkInTitleBar(HWND window)
+{
+    std::vector<std::pair<int, int>> runs;
+    RECT frame = {}, client = {};
+    GetWindowRect(window, &frame);
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    const int top = 0,
+              bottom = origin.y - frame.top - (origin.x - frame.left);   // above the client area, less a border
+    const QImage shot = kwt::testing::WidgetOf(window)->window()->grab().toImage();
+    if (bottom - top < 4 || shot.isNull()) return runs;
+    // The bar's own colour: the commonest one in its middle row.
+    const int middle = (top + bottom) / 2;
+    std::map<QRgb, int> counts;
+    for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, middle)];
+    QRgb bar = 0;
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most) bar = colour, most = count;
+    // Inside the side borders, in the rows of the bar.
+    const int border = origin.x - frame.left;
+    int start = -1;
+    for (int x = border + 1; x < shot.width() - border - 1; ++x) {
+        bool ink = false;
+        for (int y = top + border + 2; y < bottom - 2 && !ink; ++y) ink = shot.pixel(x, y) != bar;
+        if (ink && start < 0) start = x;
+        if (!ink && start >= 0) runs.emplace_back(start, x - 1), start = -1;
+    }
+    if (start >= 0) runs.emplace_back(start, shot.width() - border - 2);
+    return runs;
+}
+
+// A dialog's native window asks for no minimize or maximize button, and
+// shows none: its title bar (Qt's decoration draws both buttons on every
+// window it decorates, and cuts the title short of them) shows the whole
+// title and a close button alone.
+void ExpectADialog(HWND dialog, const char* what, const char* title)
 {
     QWindow* native = NativeOf(dialog);
     ASSERT_TRUE(native) << what;
     EXPECT_FALSE(native->flags() & Qt::WindowMinimizeButtonHint) << what << " has a minimize button";
     EXPECT_FALSE(native->flags() & Qt::WindowMaximizeButtonHint) << what << " has a maximize button";
     EXPECT_TRUE(native->transientParent()) << what << " is not kept with its owner";
+    EXPECT_TRUE(native->flags() & Qt::FramelessWindowHint)
+        << what << " wears Qt's decoration, with its minimize and maximize buttons";
+
+    // On the window's own picture: the title's letters, then the close
+    // button, as wide as the bar is high, and nothing else.
+    const std::vector<std::pair<int, int>> runs = InkInTitleBar(dialog);
+    ASSERT_GE(runs.size(), 2u) << what << ": no title and close button drawn";
+    const int captionHeight = GetSystemMetrics(SM_CYCAPTION);
+    const auto [buttonLeft, buttonRight] = runs.back();
+    EXPECT_LE(buttonRight - buttonLeft + 1, captionHeight) << what;
+    EXPECT_GE(buttonRight - buttonLeft + 1, captionHeight / 2) << what;
+    // The letters lie close together; a gap as wide as a button would be
+    // room for another.
+    for (size_t i = 1; i + 1 < runs.size(); ++i)
+        EXPECT_LT(runs[i].first - runs[i - 1].second, captionHeight / 2) << what << ": something beside the title";
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int drawn = runs[runs.size() - 2].second - runs.front().first + 1;
+    // Measured as the window's picture is drawn, at its screen's resolution.
+    const int whole =
+        QFontMetrics(bold, kwt::testing::WidgetOf(dialog)->window()).boundingRect(QString::fromLatin1(title)).width();
+    EXPECT_GE(drawn, whole - 3) << what << ": the title \"" << title << "\" is cut";
 }
 
 TEST_F(Wayland, APlayWritesNothingOnStandardErrorAndDialogsAreDialogs)
@@ -123,13 +198,60 @@ TEST_F(Wayland, APlayWritesNothingOnStandardErrorAndDialogsAreDialogs)
     SetCapture(TableWindow());
     ReleaseCapture();
     SetCursorPos(100, 100);
-    RunModal([] { ShowOptions(TableWindow()); }, [](HWND dialog) { ExpectADialog(dialog, "the options dialog"); },
-             0, IDCANCEL);
-    RunModal([] { ShowAbout(Frame()); }, [](HWND dialog) { ExpectADialog(dialog, "the about box"); }, 0, IDOK);
-    RunModal([] { MessageBoxA(Frame(), "A question?", "Test", MB_YESNO); },
-             [](HWND box) { ExpectADialog(box, "the message box"); }, 0, IDNO);
+    RunModal([] { ShowOptions(TableWindow()); },
+             [](HWND dialog) { ExpectADialog(dialog, "the options dialog", WindowText(dialog).c_str()); }, 0, IDCANCEL);
+    RunModal([] { ShowAbout(Frame()); },
+             [](HWND dialog) { ExpectADialog(dialog, "the about box", WindowText(dialog).c_str()); }, 0, IDOK);
+    // A caption longer than the question: the box is made wide enough for it.
+    RunModal([] { MessageBoxA(Frame(), "A question?", "A caption of many words", MB_YESNO); },
+             [](HWND box) { ExpectADialog(box, "the message box", "A caption of many words"); }, 0, IDNO);
     PumpUntilIdle();
     EXPECT_EQ(StandardError().substr(before.size()), "");
+}
+
+// A left press and release on the window's title bar, at x (its outer
+// widget's coordinates), in the middle of the bar's height.
+void ClickTitleBar(HWND window, int x)
+{
+    QWidget* outer = kwt::testing::WidgetOf(window)->window();
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    const QPointF at(x, (origin.y - frame.top) / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, outer->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(outer, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, outer->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(outer, &release);
+    PumpUntilIdle();
+}
+
+TEST_F(Wayland, TheTitleBarsCloseButtonClosesTheDialogAndTheTitleDoesNot)
+{
+    Start(nullptr);
+    EndSplash();
+    PumpUntilIdle();
+    // A click on the title leaves the dialog open (the test closes it).
+    RunModal([] { ShowAbout(Frame()); },
+             [](HWND dialog) {
+                 const std::vector<std::pair<int, int>> runs = InkInTitleBar(dialog);
+                 ASSERT_FALSE(runs.empty());
+                 ClickTitleBar(dialog, runs.front().first);
+                 EXPECT_TRUE(IsWindowVisible(dialog));
+             },
+             0, IDOK);
+    EXPECT_TRUE(ModalClosedByTest()) << "a click on the title closed the about box";
+    // A click on the close button closes it, as the window manager's would.
+    RunModal([] { ShowAbout(Frame()); },
+             [](HWND dialog) {
+                 const std::vector<std::pair<int, int>> runs = InkInTitleBar(dialog);
+                 ASSERT_FALSE(runs.empty());
+                 ClickTitleBar(dialog, (runs.back().first + runs.back().second) / 2);
+             },
+             0, IDOK);
+    EXPECT_FALSE(ModalClosedByTest()) << "the close button left the about box open";
 }
 
 TEST_F(Wayland, ASavedNormalRectangleGivesTheFrameItsSize)
