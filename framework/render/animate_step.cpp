@@ -6,19 +6,37 @@
 #include "engine/piles.h"
 #include "render/paint.h"
 
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
 static bool IsMoving(const Card& card)
 {
     return card.stepX != 0 || card.stepY != 0;
 }
 
+static_assert(offsetof(Card, y) == offsetof(Card, x) + sizeof(int) &&
+                  offsetof(Card, drawnY) == offsetof(Card, drawnX) + sizeof(int) &&
+                  offsetof(Card, stepY) == offsetof(Card, stepX) + sizeof(int),
+              "TableAtRest reads each of these pairs at once");
+
 bool TableAtRest(void)
 {
-    for (int i = 0; i < table.cardCount && table.cards; ++i) {
-        const Card& card = table.cards[i];
-        if (card.flags != card.drawnFlags || card.x != card.drawnX || card.y != card.drawnY || IsMoving(card) ||
-            (card.flags & (CardRedrawNew | CardRedrawOld | CardArriving)))
-            return false;
+    // Every difference of a card from its drawn state, or-ed together: one
+    // pass without a branch a card, as it runs on every tick. The place and
+    // the step are read as pairs (x and y lie side by side in the record).
+    uint64_t changes = 0;
+    const Card* cards = table.cards;
+    for (int i = 0, count = cards ? table.cardCount : 0; i < count; ++i) {
+        const Card& card = cards[i];
+        uint64_t place, drawnPlace, step;
+        memcpy(&place, &card.x, sizeof place);
+        memcpy(&drawnPlace, &card.drawnX, sizeof drawnPlace);
+        memcpy(&step, &card.stepX, sizeof step);
+        changes |= (card.flags ^ card.drawnFlags) | (card.flags & (CardRedrawNew | CardRedrawOld | CardArriving)) |
+                   (place ^ drawnPlace) | step;
     }
+    if (changes) return false;
     for (int i = 0; i < table.labelCount && table.labels; ++i)
         if (table.labels[i].flags & LabelDirty) return false;
     return true;

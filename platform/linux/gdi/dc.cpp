@@ -39,12 +39,20 @@ Surface& TheScreenSurface()
     return screen.surface;
 }
 
+// The list of one rectangle, or none when it has no area, in the list's own
+// storage: a window DC's clip is worked out on every GetDC.
+void AssignRect(RectList& list, const RECT& rect)
+{
+    list.clear();
+    if (RectHasArea(rect)) list.push_back(rect);
+}
+
 void SetSystemClip(DeviceContext& dc, HRGN baseClip)
 {
     if (RegionData* region = FindData<RegionData>(baseClip)) {
         dc.systemClip = region->rects;
     } else {
-        dc.systemClip = RectListOf(-dc.origin.x, -dc.origin.y, dc.width - dc.origin.x, dc.height - dc.origin.y);
+        AssignRect(dc.systemClip, RECT{-dc.origin.x, -dc.origin.y, dc.width - dc.origin.x, dc.height - dc.origin.y});
     }
 }
 
@@ -111,6 +119,16 @@ void NoteBitmapDrawn(DeviceContext& dc)
 
 void UpdateClip(DeviceContext& dc)
 {
+    if (!dc.hasClip && dc.systemClip.size() <= 1) {
+        // One rectangle or none, as for every GetDC: no list is made.
+        RECT rect = dc.systemClip.empty() ? RECT{0, 0, 0, 0} : dc.systemClip.front();
+        rect = IntersectRects(RECT{rect.left + dc.origin.x, rect.top + dc.origin.y, rect.right + dc.origin.x,
+                                   rect.bottom + dc.origin.y},
+                              RECT{0, 0, dc.width, dc.height});
+        AssignRect(dc.clip, rect);
+        dc.clipBox = RectListBox(dc.clip);
+        return;
+    }
     RectList clip = dc.systemClip;
     if (dc.hasClip) clip = IntersectRectLists(clip, dc.userClip);
     OffsetRectList(clip, dc.origin.x, dc.origin.y);
@@ -182,10 +200,41 @@ BOOL SetSurfaceDCTarget(HDC handle, const Surface& surface, POINT origin, HRGN b
 {
     DeviceContext* dc = FindSurfaceDC(handle);
     if (!dc) return FALSE;
+    if (dc->parked) {
+        dc->parked = false;
+        --ParkedDCs();
+    }
     SetDeviceSurface(*dc, surface);
     dc->origin = origin;
     SetSystemClip(*dc, baseClip);
     UpdateClip(*dc);
+    return TRUE;
+}
+
+BOOL ParkSurfaceDC(HDC handle)
+{
+    DeviceContext* dc = FindSurfaceDC(handle);
+    if (!dc || dc->screen || dc->parked) return FALSE;
+    HGDIOBJ brush = StockObject(WHITE_BRUSH), pen = StockObject(BLACK_PEN), font = StockObject(SYSTEM_FONT);
+    const bool stockSelected = dc->brush == brush && dc->pen == pen && dc->font == font && !dc->bitmap;
+    if (!stockSelected) ReleaseSelections(*dc, handle);
+    // Everything back as a new DC has it; the clip lists keep their storage.
+    RectList systemClip = std::move(dc->systemClip), clip = std::move(dc->clip);
+    *dc = DeviceContext{};
+    dc->systemClip = std::move(systemClip);
+    dc->clip = std::move(clip);
+    SetDeviceSurface(*dc, Surface{});
+    SetSystemClip(*dc, nullptr);
+    if (stockSelected) {
+        dc->brush = brush;   // still counted as selected
+        dc->pen = pen;
+        dc->font = font;
+    } else {
+        InitialiseDC(*dc);
+    }
+    UpdateClip(*dc);
+    dc->parked = true;
+    ++ParkedDCs();
     return TRUE;
 }
 
@@ -239,6 +288,7 @@ BOOL WINAPI DeleteDC(HDC handle)
 {
     DeviceContext* dc = FindDC(handle);
     if (!dc) return FALSE;
+    if (dc->parked) --ParkedDCs();
     ReleaseSelections(*dc, handle);
     RemoveDC(handle);
     return TRUE;

@@ -146,6 +146,14 @@ inline COLORREF ColourFromPixel(uint32_t p)
 HDC CreateSurfaceDC(const Surface& surface, POINT origin, HRGN baseClip);
 BOOL SetSurfaceDCTarget(HDC dc, const Surface& surface, POINT origin, HRGN baseClip);
 BOOL DeleteSurfaceDC(HDC dc);
+// Keeps a released window DC for the next GetDC, as Win32 hands its common
+// DCs out again: it is set back as CreateSurfaceDC makes one (stock objects,
+// what the program selected free again, default colours, modes, position, no
+// clip of the program's) and draws on nothing until SetSurfaceDCTarget points
+// it at a surface. Cheap when the program left the DC as it got it. A parked
+// DC is the window system's and counts as no object in use. FALSE for the
+// screen DC, a DC parked already and a handle that names no window DC.
+BOOL ParkSurfaceDC(HDC dc);
 // The changed rectangle since the last call, in surface coordinates; FALSE
 // (and an empty rectangle) when nothing was drawn.
 BOOL TakeSurfaceDCChanges(HDC dc, RECT* changed);
@@ -264,8 +272,8 @@ int PictureDecodes();
 int PictureChecks();
 size_t DecodedPictureBytes();
 // GDI handles that exist and are not stock objects: objects and DCs of every
-// kind, the layer's own included. Unchanged across a piece of code when it
-// leaks nothing.
+// kind, the layer's own included, but for the window DCs kept for the next
+// GetDC (ParkSurfaceDC). Unchanged across a piece of code when it leaks nothing.
 int GdiObjectsInUse();
 
 }   // namespace kwt::gdi

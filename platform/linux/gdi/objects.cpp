@@ -127,6 +127,12 @@ HDC AddDC(std::unique_ptr<DeviceContext> dc)
     return reinterpret_cast<HDC>(value);
 }
 
+int& ParkedDCs()
+{
+    static int parked = 0;
+    return parked;
+}
+
 DeviceContext* FindDC(HDC handle)
 {
     if (!handle) return nullptr;
@@ -174,7 +180,7 @@ void FailGdiObjectAfter(int successes)
 int GdiObjectsInUse()
 {
     HandleTable& table = Table();
-    return int(table.objects.size()) - table.stockCount + int(table.dcs.size());
+    return int(table.objects.size()) - table.stockCount + int(table.dcs.size()) - ParkedDCs();
 }
 
 bool SystemColour(int index, COLORREF* colour)

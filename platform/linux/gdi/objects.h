@@ -94,6 +94,7 @@ struct DeviceContext {
     int height = 0;
     int compatibleScale = kScaleOne;   // memory DCs: the scale of the DC they were made for
     bool screen = false;               // GetDC(NULL): compatible with the program's scale
+    bool parked = false;               // a released window DC the window system keeps (ParkSurfaceDC)
     bool monochrome = false;
     POINT origin{0, 0};    // where the DC's (0,0) lies on the surface
     RectList systemClip;   // DC coordinates: the most the DC may ever touch
@@ -133,6 +134,8 @@ T* FindData(HGDIOBJ handle)
 }
 
 HDC AddDC(std::unique_ptr<DeviceContext> dc);
+// How many DCs are parked: they count as no object in use.
+int& ParkedDCs();
 DeviceContext* FindDC(HDC handle);
 void RemoveDC(HDC handle);
 

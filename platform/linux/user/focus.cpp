@@ -74,6 +74,7 @@ void AskDisplayToActivate(Window* window)
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         window->outer->raise();   // offscreen has no stacking
     window->outer->activateWindow();
+    GiveNativeFocusWithoutWindowManager(window);
 }
 
 void SendActivateApp(BOOL active)

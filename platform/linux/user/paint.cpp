@@ -16,6 +16,7 @@
 #include <iterator>
 #include <new>
 #include <set>
+#include <utility>
 
 namespace kwt::user {
 
@@ -246,9 +247,17 @@ HDC MakeSurfaceDC(Window* window, bool paint, const QRegion& clip)
         if (!AllocateSurfacePixels(window->deviceWidth, window->deviceHeight, window->pixels)) return nullptr;
         surface = SurfaceOf(window);
     }
-    HRGN base = paint ? RegionHandle(clip) : nullptr;
-    HDC dc = gdi::CreateSurfaceDC(surface, POINT{0, 0}, base);
-    if (base) DeleteObject(base);
+    HDC dc = nullptr;
+    if (!paint && window->keptDC) {
+        // Gone if the program deleted it after releasing it.
+        HDC kept = std::exchange(window->keptDC, nullptr);
+        if (gdi::SetSurfaceDCTarget(kept, surface, POINT{0, 0}, nullptr)) dc = kept;
+    }
+    if (!dc) {
+        HRGN base = paint ? RegionHandle(clip) : nullptr;
+        dc = gdi::CreateSurfaceDC(surface, POINT{0, 0}, base);
+        if (base) DeleteObject(base);
+    }
     if (dc) {
         window->dcs.push_back(Window::SurfaceDC{dc, paint, clip});
         NoteDCs(window);
@@ -268,9 +277,16 @@ bool ReleaseSurfaceDC(Window* window, HDC dc)
                               [&](const Window::SurfaceDC& entry) { return entry.dc == dc; });
     if (found == window->dcs.end()) return false;
     ShowChanges(window, dc);
+    const bool paint = found->paint;
     window->dcs.erase(found);
     NoteDCs(window);
-    gdi::DeleteSurfaceDC(dc);
+    // As Win32 hands its common DCs out again, the last GetDC DC released is
+    // kept for the next GetDC (a table's timer takes one on every tick),
+    // drawing on nothing meanwhile.
+    if (!paint && !window->keptDC && gdi::ParkSurfaceDC(dc))
+        window->keptDC = dc;
+    else
+        gdi::DeleteSurfaceDC(dc);
     DropUndrawnSurface(window);
     return true;
 }
@@ -359,6 +375,7 @@ void ForgetPaintOf(Window* window)
     for (const auto& entry : window->dcs) gdi::DeleteSurfaceDC(entry.dc);
     window->dcs.clear();
     NoteDCs(window);
+    if (window->keptDC) gdi::DeleteSurfaceDC(std::exchange(window->keptDC, nullptr));
     window->updateRegion = QRegion();
     window->erasePending = false;
     NoteUpdateRegion(window);

@@ -299,6 +299,18 @@ void HandOnActivation(Window* window)
     ActivateWindowRecord(ownerUsable ? owner->handle : nullptr, false);
 }
 
+// The Qt window states that show the window's state.
+Qt::WindowStates QtStatesOf(const Window* window)
+{
+    switch (window->state) {
+    case ShowState::Maximized: return Qt::WindowMaximized;
+    case ShowState::Minimized:
+        return window->restoreToMaximized ? (Qt::WindowMinimized | Qt::WindowMaximized) : Qt::WindowMinimized;
+    case ShowState::Normal: break;
+    }
+    return Qt::WindowNoState;
+}
+
 }   // namespace
 
 RECT RectFromQ(const QRect& rect)
@@ -398,10 +410,7 @@ void ApplyGeometry(Window* window)
         if (outer->pos() != QPoint(rect.left, rect.top)) outer->move(rect.left, rect.top);
         if (outer->size() != client.size()) outer->resize(client.size());
     };
-    Qt::WindowStates states = Qt::WindowNoState;
-    if (window->state == ShowState::Maximized) states = Qt::WindowMaximized;
-    if (window->state == ShowState::Minimized)
-        states = window->restoreToMaximized ? (Qt::WindowMinimized | Qt::WindowMaximized) : Qt::WindowMinimized;
+    const Qt::WindowStates states = QtStatesOf(window);
     if (window->state == ShowState::Normal) {
         if (outer->windowState() != Qt::WindowNoState) outer->setWindowState(Qt::WindowNoState);
         place(window->windowRect);
@@ -410,15 +419,22 @@ void ApplyGeometry(Window* window)
         // restores to, the state what show() puts on the screen (and in the
         // native window's hints, which a window manager reads as it maps
         // the window: iconic for a minimized start). Qt maps a window whose
-        // minimized state is taken away, hidden or not, so a hidden
-        // minimized window keeps that state while it is placed.
+        // minimized state is taken away, hidden or not, and takes the state
+        // away whenever its native window is given a geometry, as show()
+        // does when the widget was placed while hidden. So the native window
+        // is placed here, in no state, and a minimized window is given its
+        // minimized state only as it is shown (ShowNatively): it is then
+        // mapped once, minimized. One already minimized keeps that state.
         if ((outer->windowState() & Qt::WindowMinimized) && (states & Qt::WindowMinimized)) {
             place(window->normalRect);
             if (outer->windowState() != states) outer->setWindowState(states);
         } else {
             if (outer->windowState() != Qt::WindowNoState) outer->setWindowState(Qt::WindowNoState);
             place(window->normalRect);
-            if (states != Qt::WindowNoState) outer->setWindowState(states);
+            if (QWindow* native = outer->windowHandle(); native && native->geometry() != outer->geometry())
+                native->setGeometry(outer->geometry());
+            const Qt::WindowStates hidden = states & ~Qt::WindowMinimized;
+            if (hidden != Qt::WindowNoState) outer->setWindowState(hidden);
         }
     } else if (outer->windowState() != states) {
         // Leaving the minimized state maps the window again; a window manager
@@ -463,6 +479,8 @@ void ShowNatively(Window* window)
         ApplyGeometry(window);
         RaiseInStacking(handle);
     }
+    if (top && window->state == ShowState::Minimized && window->outer->windowState() != QtStatesOf(window))
+        window->outer->setWindowState(QtStatesOf(window));
     window->outer->show();
     if (top && window->state == ShowState::Minimized) {
         window->iconicOnMap = AskNativeIconic(window);

@@ -146,6 +146,7 @@ struct Window {
         QRegion clip;
     };
     std::vector<SurfaceDC> dcs;
+    HDC keptDC = nullptr;   // the last GetDC DC released, kept for the next GetDC (parked)
 
     bool created = false;   // WM_CREATE has returned
     bool destroying = false;

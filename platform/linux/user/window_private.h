@@ -271,6 +271,10 @@ bool AskKeyboardMoveOrSize(Window* window, bool size);
 // Whether the X server's keyboard focus is on the window's native window
 // (false without an X11 display).
 bool DisplayFocusIsOn(const Window* window);
+// Where no window manager runs, gives the keyboard focus to the window's
+// native window itself; false where one runs, on other displays, or when the
+// window is not on the screen.
+bool GiveNativeFocusWithoutWindowManager(const Window* window);
 // Asks the window manager for the frame it would put around the widget's
 // native window, which need not be mapped: AskFrameExtents sends the
 // question (false without an X11 display or a window manager that answers

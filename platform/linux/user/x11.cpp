@@ -82,6 +82,8 @@ using RootsIterator = xcb_screen_iterator_t (*)(const xcb_setup_t*);
 using SendEvent = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*);
 using DeleteProperty = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t, xcb_atom_t);
 using GetInputFocus = xcb_get_input_focus_cookie_t (*)(xcb_connection_t*);
+using SetInputFocusChecked = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_timestamp_t);
+using RequestCheck = xcb_generic_error_t* (*)(xcb_connection_t*, xcb_void_cookie_t);
 using UnmapWindow = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t);
 using GetInputFocusReply = xcb_get_input_focus_reply_t* (*)(xcb_connection_t*, xcb_get_input_focus_cookie_t,
                                                             xcb_generic_error_t**);
@@ -104,6 +106,8 @@ struct Xcb {
     GetInputFocus getInputFocus = nullptr;
     GetInputFocusReply getInputFocusReply = nullptr;
     UnmapWindow unmapWindow = nullptr;
+    SetInputFocusChecked setInputFocusChecked = nullptr;
+    RequestCheck requestCheck = nullptr;
 };
 
 template <typename Function>
@@ -128,7 +132,10 @@ Xcb& TheXcb()
                  Find(xcb.propertyLength, "xcb_get_property_value_length") && Find(xcb.getSetup, "xcb_get_setup") &&
                  Find(xcb.rootsIterator, "xcb_setup_roots_iterator") && Find(xcb.sendEvent, "xcb_send_event") &&
                  Find(xcb.deleteProperty, "xcb_delete_property") && Find(xcb.getInputFocus, "xcb_get_input_focus") &&
-                 Find(xcb.getInputFocusReply, "xcb_get_input_focus_reply") && Find(xcb.unmapWindow, "xcb_unmap_window");
+                 Find(xcb.getInputFocusReply, "xcb_get_input_focus_reply") &&
+                 Find(xcb.unmapWindow, "xcb_unmap_window") &&
+                 Find(xcb.setInputFocusChecked, "xcb_set_input_focus_checked") &&
+                 Find(xcb.requestCheck, "xcb_request_check");
     if (found) xcb.connection = x11->connection();
     return xcb;
 }
@@ -149,11 +156,15 @@ xcb_atom_t Atom(Xcb& xcb, const char* name)
     return atom;
 }
 
-// The bytes of a property of the window; empty when it has none.
+// The bytes of a property of the window; empty when it has none, or when
+// the window is gone (the error that comes instead of the reply is freed
+// here).
 std::string PropertyOf(Xcb& xcb, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
+    xcb_generic_error_t* error = nullptr;
     xcb_get_property_reply_t* reply = xcb.getPropertyReply(
-        xcb.connection, xcb.getProperty(xcb.connection, 0, window, property, type, 0, 256), nullptr);
+        xcb.connection, xcb.getProperty(xcb.connection, 0, window, property, type, 0, 256), &error);
+    std::free(error);
     if (!reply) return std::string();
     std::string value;
     if (reply->type == type) {
@@ -169,6 +180,27 @@ xcb_window_t Root(Xcb& xcb)
     const xcb_setup_t* setup = xcb.getSetup(xcb.connection);
     if (!setup) return XCB_WINDOW_NONE;
     return xcb.rootsIterator(setup).data->root;
+}
+
+// The first window a property names; none when it names none.
+xcb_window_t FirstWindowIn(const std::string& value)
+{
+    xcb_window_t window = XCB_WINDOW_NONE;
+    if (value.size() >= sizeof window) std::memcpy(&window, value.data(), sizeof window);
+    return window;
+}
+
+// The running window manager's check window: the one the root window names,
+// if that window names itself too, as a window manager's check window does.
+// A window manager that has gone leaves the root's name behind, naming a
+// window that is gone or, its id given out again, another program's window.
+xcb_window_t CheckWindow(Xcb& xcb, xcb_window_t root)
+{
+    const xcb_atom_t check = Atom(xcb, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_window_t named = FirstWindowIn(PropertyOf(xcb, root, check, XCB_ATOM_WINDOW));
+    if (named == XCB_WINDOW_NONE) return XCB_WINDOW_NONE;
+    const bool namesItself = FirstWindowIn(PropertyOf(xcb, named, check, XCB_ATOM_WINDOW)) == named;
+    return namesItself ? named : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 // How long a frame question waits for its answer, in milliseconds.
@@ -217,10 +249,8 @@ std::string WindowManagerName(Xcb& xcb)
 {
     const xcb_window_t root = Root(xcb);
     if (root == XCB_WINDOW_NONE) return std::string();
-    const std::string check = PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-    if (check.size() < sizeof(xcb_window_t)) return std::string();
-    xcb_window_t wm = 0;
-    std::memcpy(&wm, check.data(), sizeof wm);
+    const xcb_window_t wm = CheckWindow(xcb, root);
+    if (wm == XCB_WINDOW_NONE) return std::string();
     return PropertyOf(xcb, wm, Atom(xcb, "_NET_WM_NAME"), Atom(xcb, "UTF8_STRING"));
 }
 
@@ -281,10 +311,9 @@ bool AskFrameExtents(QWidget* widget)
     question.clock.start();
     question.bound = FramesUnanswered() ? 0 : kFrameAnswerBound;
     const xcb_atom_t supportedAtom = Atom(xcb, "_NET_SUPPORTED");
-    const xcb_atom_t checkAtom = Atom(xcb, "_NET_SUPPORTING_WM_CHECK");
     std::string supported;
     for (;;) {
-        if (PropertyOf(xcb, root, checkAtom, XCB_ATOM_WINDOW).empty()) return false;   // no window manager
+        if (CheckWindow(xcb, root) == XCB_WINDOW_NONE) return false;   // no window manager
         supported = PropertyOf(xcb, root, supportedAtom, XCB_ATOM_ATOM);
         if (!supported.empty()) break;
         if (question.clock.elapsed() >= question.bound) return false;
@@ -347,8 +376,7 @@ bool WindowManagerRunning()
     Xcb& xcb = TheXcb();
     if (!xcb.connection) return false;
     const xcb_window_t root = Root(xcb);
-    return root != XCB_WINDOW_NONE &&
-           !PropertyOf(xcb, root, Atom(xcb, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty();
+    return root != XCB_WINDOW_NONE && CheckWindow(xcb, root) != XCB_WINDOW_NONE;
 }
 
 bool WindowManagerCannotMinimize()
@@ -444,6 +472,23 @@ bool DisplayFocusIsOn(const Window* window)
     const bool on = reply->focus == (xcb_window_t)window->outer->winId();
     std::free(reply);
     return on;
+}
+
+bool GiveNativeFocusWithoutWindowManager(const Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle()) return false;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection || WindowManagerRunning()) return false;
+    // Qt asks a window manager for the activation whenever the root window
+    // lists the hint, and one that has gone may have left the list behind.
+    // The window may have left the screen since it was shown: the request is
+    // checked, and its error taken here.
+    xcb_generic_error_t* error = xcb.requestCheck(
+        xcb.connection, xcb.setInputFocusChecked(xcb.connection, XCB_INPUT_FOCUS_PARENT,
+                                                 (xcb_window_t)window->outer->winId(), XCB_CURRENT_TIME));
+    const bool given = error == nullptr;
+    std::free(error);
+    return given;
 }
 
 }   // namespace kwt::user

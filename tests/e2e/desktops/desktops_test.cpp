@@ -3,11 +3,14 @@
 // worked with the real pointer and keyboard:
 //
 //  - A saved minimized state opens the frame minimized on every desktop, and
-//    it stays so while the splash comes and goes; where no window manager
-//    is, it is never left mapped. Brought back as a player does (the
-//    taskbar's activation, a map without a window manager) it has the saved
-//    rectangle (or is maximized, as it was made), its table painted and
-//    live, and its exit saves it as it shows.
+//    it stays so, its splash unseen, until it is brought back; where no
+//    window manager is, it is never left mapped. Brought back as a player
+//    does (the taskbar's activation, a map without a window manager) it has
+//    the saved rectangle (or is maximized, as it was made), its table
+//    painted and live, and its exit saves it as it shows. So it does too
+//    when the root window names windows that are gone, or whose ids other
+//    programs' windows have since, as a window manager that went away
+//    leaves it.
 //    Where the window manager cannot minimize at all, a minimized start
 //    shows the frame as that restore would.
 //  - No window waits long for a window manager that never answers a frame
@@ -23,6 +26,7 @@
 #include "e2e/desk.h"
 #include "e2e/screen.h"
 #include "e2e/wait.h"
+#include "e2e/xclient.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +305,46 @@ protected:
         }
     }
 
+    // A start with a saved minimized state: the frame minimized, and staying
+    // so; brought back as a player does, whole and live; closed, saving it
+    // as it shows; no X error on the way.
+    void StartMinimizedAndBringBack()
+    {
+        current = std::make_unique<Program>();
+        ASSERT_TRUE(StartWith("[Configuration]\nWindow=0 2 -1 -1 -1 -1 120 90 760 570\n"));
+        ASSERT_TRUE(AwaitFrame());
+        ASSERT_TRUE(WaitUntil(
+            "the frame minimized on the screen", [&] { return Iconic(frame); },
+            [&] {
+                return kwt::e2e::Run("xprop -id " + frame + " WM_STATE; xwininfo -id " + frame + " | grep 'Map State'");
+            }));
+        // It stays so for longer than the splash would show: a window
+        // manager that took the frame out of its minimized state (as one
+        // does for each map request it gets) would do so meanwhile. Where a
+        // window manager is, the splash, owned by the frame, waits unseen
+        // for the frame to come back (a window manager shows a minimized
+        // window again when one kept above it is mapped).
+        const auto watchedUntil = Clock::now() + std::chrono::seconds(3);
+        while (Clock::now() < watchedUntil) {
+            ASSERT_TRUE(Iconic(frame)) << "the frame came back by itself";
+            if (HasWindowManager()) {
+                ASSERT_TRUE(VisibleWindowsOfClass("KWTSplash").empty()) << "the splash showed over the minimized frame";
+            }
+        }
+
+        // Brought back as a taskbar does (a window manager's activation), or
+        // mapped where there is no window manager.
+        kwt::e2e::Run(std::string("xdotool ") + (HasWindowManager() ? "windowactivate " : "windowmap ") + frame +
+                      " >/dev/null 2>&1");
+        ASSERT_TRUE(WaitUntil("the frame back on the screen", [&] { return Viewable(frame) && !Iconic(frame); }));
+        ASSERT_TRUE(AtTheSavedRectangleOrMaximized());
+        ASSERT_NO_FATAL_FAILURE(LiveAndSavedAsShown());
+        // No X error reached the program (Xlib's words or Qt's).
+        const std::string output = Output();
+        EXPECT_EQ(output.find("X Error"), std::string::npos) << output;
+        EXPECT_EQ(output.find("XCB error"), std::string::npos) << output;
+    }
+
     Program& program() { return *current; }
 
     std::string scratch;
@@ -312,27 +356,44 @@ protected:
 TEST_F(Desktops, MinimizedStartIsHonouredAndComesBackWhole)
 {
     constexpr int kStarts = 3;
-    for (int start = 0; start < kStarts; ++start) {
+    for (int start = 0; start < kStarts && !HasFatalFailure(); ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1) + " on " + Desktop());
-        current = std::make_unique<Program>();
-        ASSERT_TRUE(StartWith("[Configuration]\nWindow=0 2 -1 -1 -1 -1 120 90 760 570\n"));
-        ASSERT_TRUE(AwaitFrame());
-        ASSERT_TRUE(WaitUntil(
-            "the frame minimized on the screen", [&] { return Iconic(frame); },
-            [&] {
-                return kwt::e2e::Run("xprop -id " + frame + " WM_STATE; xwininfo -id " + frame + " | grep 'Map State'");
-            }));
-        // The splash comes and goes meanwhile; the frame stays minimized.
-        ASSERT_TRUE(WaitUntil("the splash to go", [] { return VisibleWindowsOfClass("KWTSplash").empty(); }));
-        EXPECT_TRUE(Iconic(frame));
+        StartMinimizedAndBringBack();
+    }
+}
 
-        // Brought back as a taskbar does (a window manager's activation), or
-        // mapped where there is no window manager.
-        kwt::e2e::Run(std::string("xdotool ") + (HasWindowManager() ? "windowactivate " : "windowmap ") + frame +
-                      " >/dev/null 2>&1");
-        ASSERT_TRUE(WaitUntil("the frame back on the screen", [&] { return Viewable(frame) && !Iconic(frame); }));
-        ASSERT_TRUE(AtTheSavedRectangleOrMaximized());
-        ASSERT_NO_FATAL_FAILURE(LiveAndSavedAsShown());
+TEST_F(Desktops, RootPropertiesNamingGoneWindowsMisleadNothing)
+{
+    // What a window manager that went away leaves on the root window: its
+    // check window named there (and, where no window manager runs now, the
+    // hints it supported) and the window it had active; the windows named
+    // are gone, or their ids have been given to another program's windows
+    // since. The program takes no window manager for running, meets no
+    // error and plays on.
+    XClient other;
+    ASSERT_TRUE(other.Connected()) << "no connection of the test's own to the X server";
+    for (const bool gone : {true, false}) {
+        SCOPED_TRACE(std::string(gone ? "the windows named are gone" : "the ids name another program's windows") +
+                     " on " + Desktop());
+        const uint32_t check = other.MakeWindow(), active = other.MakeWindow();
+        other.SetText(check, "_NET_WM_NAME", "Openbox");
+        other.SetWindows(other.Root(), "_NET_ACTIVE_WINDOW", {active});
+        if (!HasWindowManager()) {
+            // A check window names itself while its manager runs; another
+            // program's window that got its id does not.
+            if (gone) other.SetWindows(check, "_NET_SUPPORTING_WM_CHECK", {check});
+            other.SetWindows(other.Root(), "_NET_SUPPORTING_WM_CHECK", {check});
+            other.SetAtoms(other.Root(), "_NET_SUPPORTED",
+                           {"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_REQUEST_FRAME_EXTENTS",
+                            "_NET_FRAME_EXTENTS", "_NET_ACTIVE_WINDOW", "_NET_WM_MOVERESIZE", "_NET_WM_STATE_HIDDEN"});
+        }
+        if (gone) {
+            other.DestroyWindow(check);
+            other.DestroyWindow(active);
+        }
+        other.Sync();
+        StartMinimizedAndBringBack();
+        if (HasFatalFailure()) return;
     }
 }
 

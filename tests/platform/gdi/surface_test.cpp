@@ -139,6 +139,88 @@ TEST(Surface, RetargetingFollowsANewSurface)
     DeleteDC(memory);
 }
 
+TEST(Surface, AParkedDCDrawsOnNothingAndComesBackAsANewOne)
+{
+    OwnedSurface owned(20, 10);
+    const int live = kwt::gdi::GdiObjectsInUse();
+    HDC dc = kwt::gdi::CreateSurfaceDC(owned.surface, POINT{4, 2}, NULL);
+    ASSERT_NE(dc, nullptr);
+    HBRUSH brush = CreateSolidBrush(kInk);
+    HPEN pen = CreatePen(PS_SOLID, 1, kInk);
+    LOGFONTA face = {};
+    face.lfHeight = -12;
+    HFONT font = CreateFontIndirectA(&face);
+    SelectObject(dc, brush);
+    SelectObject(dc, pen);
+    SelectObject(dc, font);
+    SetTextColor(dc, RGB(1, 2, 3));
+    SetBkColor(dc, RGB(4, 5, 6));
+    SetBkMode(dc, TRANSPARENT);
+    HRGN corner = CreateRectRgn(0, 0, 3, 3);
+    SelectClipRgn(dc, corner);
+    DeleteObject(corner);
+    MoveToEx(dc, 7, 8, nullptr);
+    SetPixel(dc, 1, 1, kInk);
+
+    ASSERT_TRUE(kwt::gdi::ParkSurfaceDC(dc));
+    EXPECT_FALSE(kwt::gdi::ParkSurfaceDC(dc)) << "parked already";
+    EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live + 3) << "the three objects, not the parked DC";
+    for (HGDIOBJ object : {(HGDIOBJ)brush, (HGDIOBJ)pen, (HGDIOBJ)font})
+        EXPECT_TRUE(DeleteObject(object)) << "parked, the DC holds on to nothing the program made";
+    EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live);
+
+    // Parked, it reaches no pixel, and what it drew before is no change to report.
+    RECT box;
+    EXPECT_EQ(GetClipBox(dc, &box), NULLREGION);
+    const int before = owned.CountOther(kUntouched);
+    FillWith(dc, RECT{-10, -10, 30, 30}, RGB(0, 0, 200));
+    SetPixel(dc, 0, 0, RGB(0, 0, 200));
+    EXPECT_EQ(owned.CountOther(kUntouched), before);
+    RECT changed;
+    EXPECT_FALSE(kwt::gdi::TakeSurfaceDCChanges(dc, &changed));
+
+    // Pointed at a surface again, it is as a new DC is.
+    ASSERT_TRUE(kwt::gdi::SetSurfaceDCTarget(dc, owned.surface, POINT{4, 2}, NULL));
+    EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live + 1);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), GetStockObject(SYSTEM_FONT));
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
+    EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
+    EXPECT_EQ(GetBkMode(dc), OPAQUE);
+    POINT position{-1, -1};
+    MoveToEx(dc, 0, 0, &position);
+    EXPECT_EQ(position.x, 0);
+    EXPECT_EQ(position.y, 0);
+    EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, -4);
+    EXPECT_EQ(box.top, -2);
+    EXPECT_EQ(box.right, 16);
+    EXPECT_EQ(box.bottom, 8);
+    FillWith(dc, RECT{-4, -2, 16, 8}, kInk);
+    EXPECT_EQ(owned.CountOther(kUntouched), 200);
+
+    // Parked again with nothing of the program's selected, and deleted so.
+    ASSERT_TRUE(kwt::gdi::ParkSurfaceDC(dc));
+    EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live);
+    EXPECT_TRUE(kwt::gdi::DeleteSurfaceDC(dc));
+    EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live);
+    HDC next = kwt::gdi::CreateSurfaceDC(owned.surface, POINT{0, 0}, NULL);
+    EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live + 1) << "a deleted parked DC is counted out once";
+    kwt::gdi::DeleteSurfaceDC(next);
+
+    // Only a window DC is parked.
+    EXPECT_FALSE(kwt::gdi::ParkSurfaceDC(dc)) << "deleted";
+    EXPECT_FALSE(kwt::gdi::ParkSurfaceDC(nullptr));
+    HDC memory = CreateCompatibleDC(NULL);
+    EXPECT_FALSE(kwt::gdi::ParkSurfaceDC(memory));
+    DeleteDC(memory);
+    HDC screen = kwt::gdi::CreateScreenDC();
+    EXPECT_FALSE(kwt::gdi::ParkSurfaceDC(screen));
+    kwt::gdi::ReleaseScreenDC(screen);
+    EXPECT_EQ(kwt::gdi::GdiObjectsInUse(), live);
+}
+
 TEST(Surface, TheScreenDCIsAColourDCOfTheScreensSize)
 {
     HDC screen = kwt::gdi::CreateScreenDC();

@@ -246,6 +246,63 @@ TEST_F(Paint, WindowDCReachesTheScreenWhenReleased)
     EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
 }
 
+TEST_F(Paint, AReleasedWindowDCIsHandedOutAgainAndDrawsOnNothingMeanwhile)
+{
+    const int live = kwt::testing::GdiObjectsInUse();
+    FillChild(RECT{0, 0, 120, 90}, RGB(0, 0, 200));
+    HDC dc = GetDC(child);
+    ASSERT_TRUE(dc);
+    ReleaseDC(child, dc);
+    EXPECT_EQ(kwt::testing::GdiObjectsInUse(), live) << "a kept DC is the window system's, no object of the program";
+
+    // Drawn on after its release, the DC touches no pixel.
+    HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+    RECT all{0, 0, 120, 90};
+    FillRect(dc, &all, red);
+    Pump();
+    EXPECT_EQ(Shown(60, 45), 0x0000c8u);
+    EXPECT_EQ(kwt::testing::ReadWindowPixels(child).pixels.at(0), kwt::testing::DevicePixel(RGB(0, 0, 200)));
+
+    HDC again = GetDC(child);
+    EXPECT_EQ(again, dc) << "the released DC serves the next GetDC";
+    HDC second = GetDC(child);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, again) << "two DCs out at once are two DCs";
+    FillRect(second, &all, red);
+    ReleaseDC(child, second);
+    ReleaseDC(child, again);
+    Pump();
+    EXPECT_EQ(Shown(60, 45), 0xdc0000u);
+    DeleteObject(red);
+    EXPECT_EQ(kwt::testing::GdiObjectsInUse(), live);
+
+    // A window never drawn on gives its surface back as its DC is released;
+    // the kept DC draws on the one the next GetDC makes.
+    HWND fresh = MakeChild(frame, 2, WS_CHILD | WS_VISIBLE, 150, 10, 60, 40);
+    Pump();
+    HDC first = GetDC(fresh);
+    ASSERT_TRUE(first);
+    ReleaseDC(fresh, first);
+    HDC next = GetDC(fresh);
+    EXPECT_EQ(next, first);
+    RECT box;
+    EXPECT_EQ(GetClipBox(next, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, 60);
+    EXPECT_EQ(box.bottom, 40);
+    HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+    RECT inside{0, 0, 60, 40};
+    FillRect(next, &inside, green);
+    DeleteObject(green);
+    ReleaseDC(fresh, next);
+    Pump();
+    EXPECT_EQ(kwt::testing::ReadWindowPixels(fresh).pixels.at(0), kwt::testing::DevicePixel(RGB(0, 160, 0)));
+
+    // The kept DC goes with its window.
+    DestroyWindow(fresh);
+    EXPECT_EQ(GetObjectType(first), 0u);
+    EXPECT_EQ(kwt::testing::GdiObjectsInUse(), live);
+}
+
 TEST_F(Paint, EveryGetDCStartsAtTheDefaultsWhateverTheLastOneWasLeftWith)
 {
     HDC dc = GetDC(child);
