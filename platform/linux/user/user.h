@@ -121,6 +121,16 @@ struct Window {
     bool restoreToMaximized = false;
     QMargins placedMargins;          // the window manager's frame as the widgets were last placed
     QMargins normalFrame;            // the window manager's frame in the normal state; null until it said
+    // What the window manager's frame follows, as it was when normalFrame
+    // was asked for: a show asks again only when some of it has changed.
+    struct FrameInputs {
+        int flags = 0;   // the outer widget's Qt::WindowFlags
+        QSize minimum, maximum;
+        DWORD style = 0, exStyle = 0;
+        HWND owner = nullptr;
+        bool operator==(const FrameInputs&) const = default;
+    };
+    FrameInputs askedFrameFor, normalFrameFor;
     bool maximizeOnMap = false;      // leaving the minimized state for the maximized one
     bool iconicOnMap = false;        // shown minimized: the window manager has yet to minimize it
     bool iconicAskedAgain = false;   // and has been asked again since it was mapped
