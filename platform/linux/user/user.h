@@ -55,12 +55,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QMenuBar;
 class QKeyEvent;
 class QWidget;
+
+namespace kwt::gdi {
+class SurfaceOwner;
+}
 
 namespace kwt::user {
 
@@ -141,7 +146,12 @@ struct Window {
     // something is drawn on it the surface is all white and holds no pixels
     // (`pixels` is empty but for the DCs that are out): a window hidden
     // under its children, or resized before its first paint, costs nothing.
+    // A window that shows a bitmap (gdi.h, "Shown bitmaps") holds none of its
+    // own either: `shown` is the bitmap's rows, `shownStride` pixels apart.
     std::vector<uint32_t> pixels;
+    uint32_t* shown = nullptr;
+    int shownStride = 0;
+    std::shared_ptr<gdi::SurfaceOwner> surfaceOwner;   // made with the first DC
     bool surfaceDrawn = false;
     int surfaceWidth = 0;
     int surfaceHeight = 0;
