@@ -23,13 +23,14 @@ int main(int argc, char** argv)
     // What the first table needs and can be had while the program sets
     // itself up is set going first: fontconfig's configuration (on a thread,
     // while Qt connects to the display), the window manager's answer about
-    // frames, and the checks of the pictures at the screen's scale (on a
-    // thread, while the windows are made).
+    // frames, the checks of the pictures at the screen's scale and the
+    // session bus's connection (each on a thread, while the windows are made).
     kwt::gdi::StartReadingFontConfiguration();
     // Without its display the program says so in one line and ends (exit code 1).
     const auto application = kwt::user::StartApplication(argc, argv);
     kwt::user::AskFrameMetrics();
     kwt::user::CheckPicturesAhead(GetModuleHandleA(NULL));
+    kwt::user::ConnectSessionBusAhead();
     kwt::gdi::ChooseStyleForTheFonts();
     kwt::user::InstallSessionEnd();
     // The system's control classes exist before the program's first line, as on Win32.
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
         commandLine += argv[i];
     }
     int code = WinMain(GetModuleHandleA(NULL), NULL, commandLine.data(), SW_SHOWDEFAULT);
+    kwt::user::AwaitSessionBus();
     kwt::kernel::CommitProfileWrites();
     return code;
 }

@@ -703,6 +703,7 @@ void SetProgramScale(int scale)
     for (HGDIOBJ handle : AllBitmaps()) {
         BitmapData* bitmap = FindData<BitmapData>(handle);
         if (!bitmap->followsProgram || bitmap->scale == scale) continue;
+        EndShowing(*bitmap);   // its pixels are about to be replaced
         // Should any of these fail the bitmap stays at its old scale, which
         // blits resample: the program goes on drawing what it drew.
         switch (bitmap->origin) {

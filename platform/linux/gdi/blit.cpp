@@ -352,6 +352,8 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
         return TRUE;
     }
 
+    PrepareRead(*src);
+    if (src->surface.shown && !src->surface.pixels) return FALSE;   // no memory for the window's pixels
     SourceRows rows;
     rows.pixels = src->surface.pixels;
     rows.stride = src->surface.stride;
@@ -394,6 +396,13 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC source, in
     RECT readable{-rows.dx, -rows.dy, src->width - rows.dx, src->height - rows.dy};
     area = IntersectRects(area, readable);
     if (!RectHasArea(area)) return TRUE;
+
+    if (rop == SRCCOPY && rows.direct && rows.deviceDx == 0 && rows.deviceDy == 0 &&
+        rows.pixels == src->surface.pixels && ShowBitmapBlit(*dc, *src, area))
+        return TRUE;
+    // Any other drawing on a window that shows a bitmap takes the window's own
+    // pixels first, before the rows below are read.
+    if (dc->surface.shown && !TakeOwnSurface(*dc)) return TRUE;
 
     if (src->monochrome && !dc->monochrome) {
         rows.conversion = Conversion::MonoToColour;
@@ -496,6 +505,8 @@ COLORREF WINAPI GetPixel(HDC handle, int x, int y)
     if (!dc) return CLR_INVALID;
     int sx = x + dc->origin.x, sy = y + dc->origin.y;
     if (!ClipContains(*dc, sx, sy)) return CLR_INVALID;
+    PrepareRead(*dc);
+    if (dc->surface.shown && !dc->surface.pixels) return CLR_INVALID;
     int scale = dc->surface.scale;
     return ColourFromPixel(
         dc->surface.pixels[size_t(ToDevice(sy, scale)) * size_t(dc->surface.stride) + size_t(ToDevice(sx, scale))]);
@@ -509,7 +520,7 @@ COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF colour)
     if (!ClipContains(*dc, sx, sy)) return CLR_INVALID;
     uint32_t pixel = DevicePixel(*dc, colour);
     RECT logical{sx, sy, sx + 1, sy + 1};
-    NoteChange(*dc, logical);
+    if (!NoteChange(*dc, logical)) return CLR_INVALID;
     FillDevice(*dc, logical, pixel);
     return ColourFromPixel(pixel);
 }

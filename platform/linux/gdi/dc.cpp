@@ -92,6 +92,7 @@ void AttachBitmap(DeviceContext& dc, HGDIOBJ bitmap)
     SetDeviceSurface(dc, pixels ? Surface{pixels, data->deviceWidth, data->deviceHeight, data->deviceWidth, data->scale}
                                 : Surface{nullptr, 0, 0, 0, data->scale});
     dc.monochrome = data->monochrome;
+    dc.share = data->share.get();
     dc.systemClip = RectListOf(0, 0, data->width, data->height);
     dc.changed = RECT{0, 0, 0, 0};   // the first change marks the new bitmap drawn
     UpdateClip(dc);
@@ -185,9 +186,10 @@ uint32_t DevicePixel(const DeviceContext& dc, COLORREF colour)
 
 // --- The seam ---------------------------------------------------------------------------
 
-HDC CreateSurfaceDC(const Surface& surface, POINT origin, HRGN baseClip)
+HDC CreateSurfaceDC(const Surface& surface, POINT origin, HRGN baseClip, SurfaceOwner* owner)
 {
     auto dc = std::make_unique<DeviceContext>();
+    dc->owner = owner;
     SetDeviceSurface(*dc, surface);
     dc->origin = origin;
     SetSystemClip(*dc, baseClip);
@@ -211,6 +213,16 @@ BOOL SetSurfaceDCTarget(HDC handle, const Surface& surface, POINT origin, HRGN b
     return TRUE;
 }
 
+BOOL SetSurfaceDCPixels(HDC handle, const Surface& surface)
+{
+    DeviceContext* dc = FindSurfaceDC(handle);
+    if (!dc || surface.width != dc->surface.width || surface.height != dc->surface.height ||
+        surface.scale != dc->surface.scale)
+        return FALSE;
+    dc->surface = surface;
+    return TRUE;
+}
+
 BOOL ParkSurfaceDC(HDC handle)
 {
     DeviceContext* dc = FindSurfaceDC(handle);
@@ -220,7 +232,9 @@ BOOL ParkSurfaceDC(HDC handle)
     if (!stockSelected) ReleaseSelections(*dc, handle);
     // Everything back as a new DC has it; the clip lists keep their storage.
     RectList systemClip = std::move(dc->systemClip), clip = std::move(dc->clip);
+    SurfaceOwner* owner = dc->owner;   // the same window's DC still
     *dc = DeviceContext{};
+    dc->owner = owner;
     dc->systemClip = std::move(systemClip);
     dc->clip = std::move(clip);
     SetDeviceSurface(*dc, Surface{});

@@ -51,6 +51,24 @@
 // replaced with SetSurfaceDCTarget. Release such a DC with DeleteSurfaceDC (or
 // DeleteDC). Every drawing call on a DC grows its changed rectangle (logical
 // surface coordinates); TakeSurfaceDCChanges hands it out and starts afresh.
+//
+// Shown bitmaps. A window that composes off-screen and copies the bitmap onto
+// itself whole would hold the same pixels twice. So a SRCCOPY blit from a
+// memory DC onto a window DC that covers the whole window surface, one for
+// one with the bitmap's device pixels at the same coordinates (the bitmap at
+// least as large, of the same scale, colour on colour), makes the window show
+// the bitmap's pixels: the window system drops its own
+// (SurfaceOwner::ShowBitmapPixels) and its DCs get a view of the bitmap's rows
+// that nothing writes through. The window still behaves as if it held them:
+//  - Before the bitmap is drawn on where the window shows it, GDI sets the
+//    window's pixels there aside (ShownPieces); a later blit of that kind puts
+//    the bitmap's pixels back for what it covers. A frame drawn off-screen
+//    and copied to the window in one go sets aside about as many pixels as
+//    the copy itself used to move.
+//  - Drawing on the window in any other way, reading it while pieces are set
+//    aside, or the bitmap being deleted or made again at another scale, first
+//    has the window system take pixels of the window's own back
+//    (SurfaceOwner::TakeOwnPixels, with CopyShownPixels).
 #pragma once
 
 #include <windows.h>
@@ -125,6 +143,10 @@ struct Surface {
     int height = 0;
     int stride = 0;
     int scale = kScaleOne;
+    // The rows are a bitmap's that the window shows (see "Shown bitmaps"
+    // below), or none yet (`pixels` null): DCs never write through them, and
+    // ask the owner for pixels of the window's own first.
+    bool shown = false;
 };
 
 constexpr uint32_t kOpaque = 0xff000000u;
@@ -143,8 +165,29 @@ inline COLORREF ColourFromPixel(uint32_t p)
 
 // --- DCs on surfaces owned by the window system -------------------------------
 
-HDC CreateSurfaceDC(const Surface& surface, POINT origin, HRGN baseClip);
+// The window system's side of a window surface, for showing bitmaps.
+class SurfaceOwner {
+public:
+    // A blit made the window show a bitmap: drop the window's own pixels and
+    // point every DC on the window at `view` (the bitmap's rows, marked shown).
+    virtual void ShowBitmapPixels(const Surface& view) = 0;
+    // The window must hold pixels of its own (it shows a bitmap, or has none
+    // yet): take what it shows with CopyShownPixels (white when it has none),
+    // StopShowingBitmap, and point its DCs at them. On no memory,
+    // StopShowingBitmap all the same and leave the window to be painted anew.
+    virtual void TakeOwnPixels() = 0;
+
+protected:
+    ~SurfaceOwner() = default;
+};
+
+// Window DCs take their owner (NULL for none: no bitmap is ever shown).
+HDC CreateSurfaceDC(const Surface& surface, POINT origin, HRGN baseClip, SurfaceOwner* owner = nullptr);
 BOOL SetSurfaceDCTarget(HDC dc, const Surface& surface, POINT origin, HRGN baseClip);
+// Points the DC at other rows of a surface of the same size and scale (a
+// window taking its own pixels, or showing a bitmap's), keeping everything
+// else; safe while GDI is drawing on it. FALSE for another size.
+BOOL SetSurfaceDCPixels(HDC dc, const Surface& surface);
 BOOL DeleteSurfaceDC(HDC dc);
 // Keeps a released window DC for the next GetDC, as Win32 hands its common
 // DCs out again: it is set back as CreateSurfaceDC makes one (stock objects,
@@ -157,6 +200,20 @@ BOOL ParkSurfaceDC(HDC dc);
 // The changed rectangle since the last call, in surface coordinates; FALSE
 // (and an empty rectangle) when nothing was drawn.
 BOOL TakeSurfaceDCChanges(HDC dc, RECT* changed);
+
+// What the owner's window shows while it shows a bitmap: its device pixels,
+// `stride` apart, into `out` (the view's width and height); false when it
+// shows none.
+bool CopyShownPixels(const SurfaceOwner* owner, uint32_t* out, int stride);
+// The window's own pixels set aside, each over a device rectangle, drawn
+// over the bitmap's to show the window; empty when it shows no bitmap.
+struct ShownPiece {
+    RECT device;
+    const uint32_t* pixels;   // (right - left) per row
+};
+std::vector<ShownPiece> ShownPieces(const SurfaceOwner* owner);
+// The window no longer shows the bitmap (it took its pixels, or is going).
+void StopShowingBitmap(const SurfaceOwner* owner);
 
 // The screen DC behind GetDC(NULL): a DC in the screen's format on a surface
 // of the primary screen's size that GDI owns. Each call makes a new DC on the

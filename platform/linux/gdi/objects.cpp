@@ -299,6 +299,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ object)
     if (!target) return FALSE;
     if (target->stock) return TRUE;             // stock objects are never deleted
     if (target->selections > 0) return FALSE;   // still selected into a DC
+    if (BitmapData* bitmap = std::get_if<BitmapData>(&target->data)) EndShowing(*bitmap);
     RemoveObject(object);
     return TRUE;
 }

@@ -26,6 +26,22 @@ enum class BitmapOrigin {
     Pictures,   // from pictures and not drawn on since: chosen afresh
 };
 
+// A bitmap a window shows (gdi.h, "Shown bitmaps"): the window's device
+// pixels are the bitmap's from (0,0) over width x height, but where pieces
+// hold the window's own. `kept` is the union of the pieces' rectangles.
+struct BitmapShare {
+    SurfaceOwner* owner = nullptr;
+    HGDIOBJ bitmap = nullptr;
+    int width = 0;
+    int height = 0;
+    struct Piece {
+        RECT device;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<Piece> pieces;
+    std::vector<RECT> kept;
+};
+
 struct BitmapData {
     int width = 0;   // logical
     int height = 0;
@@ -50,6 +66,8 @@ struct BitmapData {
     // its own in `pixels` first (NoteBitmapDrawn).
     bool undecoded = false;
     std::shared_ptr<const std::vector<uint32_t>> picturePixels;
+    // The window that shows this bitmap's pixels, if one does.
+    std::shared_ptr<BitmapShare> share;
 };
 
 // The bitmap's device pixels, its picture decoded first if it has not been.
@@ -114,6 +132,8 @@ struct DeviceContext {
     POINT position{0, 0};
 
     RECT changed{0, 0, 0, 0};   // surface coordinates
+    SurfaceOwner* owner = nullptr;   // window DCs: the window system's side of the surface
+    BitmapShare* share = nullptr;    // memory DCs: set while a window shows the selected bitmap
     // The shared picture pixels the selected bitmap held before it was first
     // drawn on, kept until the next selection: a drawing call that began
     // reading them may go on doing so.
@@ -172,10 +192,43 @@ void ReleaseSelections(DeviceContext& dc, HDC handle);
 uint32_t DevicePixel(const DeviceContext& dc, COLORREF colour);
 uint32_t NearestMonoPixel(COLORREF colour);
 
-inline void NoteChange(DeviceContext& dc, const RECT& surfaceRect)
+// Shown bitmaps (share.cpp). Sets the window's pixels aside before a memory
+// DC draws on a bitmap the window shows, within `surfaceRect`.
+void KeepShownPixels(DeviceContext& dc, const RECT& surfaceRect);
+// A window DC on a shown bitmap's view: has the window take its own pixels;
+// false when it has none to draw on.
+bool TakeOwnSurface(DeviceContext& dc);
+// Before a window DC is read: a window with no pixels yet, or with pixels
+// set aside, takes its own first, so that its surface reads as what it shows.
+// The pixels may still be missing after it (no memory for them).
+void PrepareRead(DeviceContext& dc);
+// A SRCCOPY blit of a memory DC's bitmap, one for one at the same device
+// coordinates, onto a window DC over `area` (surface coordinates, within what
+// the source has): when it shows or keeps showing the bitmap it is done, and
+// true; false to blit as any other.
+bool ShowBitmapBlit(DeviceContext& dest, DeviceContext& source, const RECT& area);
+// A bitmap about to be deleted or made anew: the window showing it takes its
+// own pixels first.
+void EndShowing(BitmapData& bitmap);
+
+// Before a drawing call writes within `surfaceRect` (surface coordinates):
+// what the DC's surface needs first. False when there is nothing to draw on.
+inline bool PrepareWrite(DeviceContext& dc, const RECT& surfaceRect)
 {
-    if (dc.memory && !RectHasArea(dc.changed)) NoteBitmapDrawn(dc);
+    if (dc.memory) {
+        if (!RectHasArea(dc.changed)) NoteBitmapDrawn(dc);
+        if (dc.share) KeepShownPixels(dc, surfaceRect);
+        return true;
+    }
+    return !dc.surface.shown || TakeOwnSurface(dc);
+}
+
+// PrepareWrite, and the rectangle recorded as changed.
+inline bool NoteChange(DeviceContext& dc, const RECT& surfaceRect)
+{
+    if (!PrepareWrite(dc, surfaceRect)) return false;
     dc.changed = UniteRects(dc.changed, surfaceRect);
+    return true;
 }
 
 // Calls f(rect) for each part of `area` (logical surface coordinates) inside
@@ -193,7 +246,7 @@ void ForEachClipped(DeviceContext& dc, const RECT& area, F&& f)
         if (c.top >= limited.bottom) break;
         RECT part = IntersectRects(limited, c);
         if (!RectHasArea(part)) continue;
-        NoteChange(dc, part);
+        if (!NoteChange(dc, part)) return;
         f(part);
     }
 }

@@ -200,7 +200,11 @@ int WINAPI DrawTextA(HDC handle, LPCSTR text, int count, LPRECT rect, UINT forma
         // device pixels of the logical clip. Backgrounds and underlines are
         // GDI fills, so their edges fall where every other fill's do.
         const int scale = dc->surface.scale;
-        if (dc->memory) NoteBitmapDrawn(*dc);   // the painter writes before NoteChange hears of it
+        // The painter writes before NoteChange hears of it.
+        const QRect bounds = clip.boundingRect();
+        if (dc->memory) NoteBitmapDrawn(*dc);
+        if (!PrepareWrite(*dc, RECT{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1}))
+            return total;
         QImage image(reinterpret_cast<uchar*>(dc->surface.pixels), dc->surface.width, dc->surface.height,
                      qsizetype(dc->surface.stride) * 4, QImage::Format_RGB32);
         QPainter painter(&image);

@@ -246,6 +246,10 @@ Pixels ReadWindowPixels(HWND window)
         pixels.width = record->surfaceWidth;
         pixels.height = record->surfaceHeight;
         pixels.pixels = record->pixels;
+        if (record->shown) {
+            pixels.pixels.resize(size_t(record->deviceWidth) * size_t(record->deviceHeight));
+            gdi::CopyShownPixels(record->surfaceOwner.get(), pixels.pixels.data(), record->deviceWidth);
+        }
         // A surface nothing was drawn on holds no pixels: it is white.
         if (pixels.pixels.empty())
             pixels.pixels.assign(size_t(record->deviceWidth) * size_t(record->deviceHeight), 0xffffffffu);

@@ -2,11 +2,15 @@
 #include "user/display.h"
 
 #include <QByteArray>
+#include <QDBusConnection>
+#include <QGuiApplication>
 #include <QString>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -112,6 +116,35 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
         else fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(message.type, context, message.text)));
     }
     return application;
+}
+
+namespace {
+
+std::thread& SessionBusConnector()
+{
+    static std::thread* connector = new std::thread;
+    return *connector;
+}
+
+}   // namespace
+
+void ConnectSessionBusAhead()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) return;
+    std::thread& connector = SessionBusConnector();
+    if (connector.joinable()) return;
+    // Without a thread to spare Qt connects as the first window shows, as it would.
+    try {
+        connector = std::thread([] { QDBusConnection::sessionBus(); });
+    } catch (const std::system_error&) {
+    }
+}
+
+void AwaitSessionBus()
+{
+    std::thread& connector = SessionBusConnector();
+    if (connector.joinable()) connector.join();
 }
 
 }   // namespace kwt::user

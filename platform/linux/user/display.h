@@ -42,4 +42,14 @@ void ChooseDisplayBackend();
 // own messages of a start that works are passed on as Qt would print them.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
+// Qt's accessibility bridge connects to the session bus as the program's
+// first window shows, and where no bus runs it tries to have one started:
+// a wait of milliseconds before the first table can show.
+// ConnectSessionBusAhead makes that connection on a thread of its own while
+// the program makes its windows (on the displays where Qt has that bridge);
+// AwaitSessionBus waits for it, as the first window shows and before the
+// program ends, so that Qt finds the connection made.
+void ConnectSessionBusAhead();
+void AwaitSessionBus();
+
 }   // namespace kwt::user

@@ -63,10 +63,25 @@ void NoteDCs(const Window* window)
     KeepListed(Book().withDCs, window->handle, !window->dcs.empty());
 }
 
+int ScaleOf(const Window* window)
+{
+    return window->surfaceScale ? window->surfaceScale : gdi::kScaleOne;
+}
+
+// What the window's DCs draw on: its own pixels, the view of a bitmap it
+// shows, or, before anything was drawn, a surface of its size with no pixels
+// that GDI has the window make at the first drawing or reading (as it takes
+// a shown bitmap's pixels back).
 gdi::Surface SurfaceOf(Window* window)
 {
+    if (window->shown)
+        return gdi::Surface{window->shown, window->deviceWidth, window->deviceHeight, window->shownStride,
+                            ScaleOf(window), true};
+    if (window->pixels.empty())
+        return gdi::Surface{nullptr, window->deviceWidth, window->deviceHeight, window->deviceWidth, ScaleOf(window),
+                            true};
     return gdi::Surface{window->pixels.data(), window->deviceWidth, window->deviceHeight, window->deviceWidth,
-                        window->surfaceScale ? window->surfaceScale : gdi::kScaleOne};
+                        ScaleOf(window)};
 }
 
 // The scale the window's widget shows at; the program's before it has one.
@@ -119,17 +134,86 @@ bool AllocateSurfacePixels(int64_t deviceWidth, int64_t deviceHeight, std::vecto
     return true;
 }
 
+void Invalidate(Window* window, const QRegion& region, bool erase);
+
+// The window's DCs draw on the rows it holds now, of the same size: GDI may
+// be in the middle of drawing on one of them.
+void RetargetPixels(Window* window)
+{
+    for (auto& entry : window->dcs) gdi::SetSurfaceDCPixels(entry.dc, SurfaceOf(window));
+}
+
+void RetargetDCs(Window* window)
+{
+    for (auto& entry : window->dcs) {
+        HRGN base = entry.paint ? RegionHandle(entry.clip) : nullptr;
+        gdi::SetSurfaceDCTarget(entry.dc, SurfaceOf(window), POINT{0, 0}, base);
+        if (base) DeleteObject(base);
+    }
+}
+
+// The window holds its pixels again: what the bitmap it shows shows, or
+// white when nothing was drawn yet. Without the memory for them it holds
+// none, shows white and is painted anew.
+void HoldOwnPixels(Window* window)
+{
+    if (!window->pixels.empty() || window->deviceWidth <= 0 || window->deviceHeight <= 0) return;
+    std::vector<uint32_t> pixels;
+    bool had = AllocateSurfacePixels(window->deviceWidth, window->deviceHeight, pixels) &&
+               (!window->shown || gdi::CopyShownPixels(window->surfaceOwner.get(), pixels.data(), window->deviceWidth));
+    if (window->shown) gdi::StopShowingBitmap(window->surfaceOwner.get());
+    window->shown = nullptr;
+    if (had) {
+        window->pixels.swap(pixels);
+    } else {
+        Invalidate(window, ClientBounds(window), true);
+    }
+    RetargetPixels(window);
+}
+
+// A window that shows a bitmap holds its pixels again (before its surface
+// is made anew).
+void StopShowing(Window* window)
+{
+    if (window->shown) HoldOwnPixels(window);
+}
+
+class WindowSurfaceOwner final : public gdi::SurfaceOwner {
+public:
+    explicit WindowSurfaceOwner(HWND window) : window_(window) {}
+
+    void ShowBitmapPixels(const gdi::Surface& view) override
+    {
+        Window* window = FindWindowRecord(window_);
+        if (!window) return;
+        std::vector<uint32_t>().swap(window->pixels);
+        window->shown = view.pixels;
+        window->shownStride = view.stride;
+        window->surfaceDrawn = true;
+        RetargetPixels(window);
+    }
+
+    void TakeOwnPixels() override
+    {
+        if (Window* window = FindWindowRecord(window_)) HoldOwnPixels(window);
+    }
+
+private:
+    HWND window_;
+};
+
 // Makes the surface of logical size at a scale, keeping what the old one
 // shows where both have it (device pixel for device pixel at one scale, the
 // logical pixel's first device pixel across scales), and points the window's
 // DCs at it. False, the surface as it was, when the new one cannot be had.
 bool RebuildSurface(Window* window, int width, int height, int scale)
 {
+    StopShowing(window);
     int oldScale = window->surfaceScale ? window->surfaceScale : scale;
     const int64_t wantedWidth = int64_t(width) * scale / gdi::kScaleOne,
                   wantedHeight = int64_t(height) * scale / gdi::kScaleOne;
     int deviceWidth = gdi::ToDevice(width, scale), deviceHeight = gdi::ToDevice(height, scale);
-    if (window->pixels.empty() && window->dcs.empty()) {
+    if (window->pixels.empty()) {
         // Nothing drawn yet: the new surface is white too, made when a DC needs it.
         if (!SurfaceSizeAllowed(wantedWidth, wantedHeight)) return false;
         window->surfaceWidth = width;
@@ -137,6 +221,7 @@ bool RebuildSurface(Window* window, int width, int height, int scale)
         window->surfaceScale = scale;
         window->deviceWidth = deviceWidth;
         window->deviceHeight = deviceHeight;
+        RetargetDCs(window);
         return true;
     }
     std::vector<uint32_t> pixels;
@@ -161,11 +246,7 @@ bool RebuildSurface(Window* window, int width, int height, int scale)
     window->surfaceScale = scale;
     window->deviceWidth = deviceWidth;
     window->deviceHeight = deviceHeight;
-    for (auto& entry : window->dcs) {
-        HRGN base = entry.paint ? RegionHandle(entry.clip) : nullptr;
-        gdi::SetSurfaceDCTarget(entry.dc, SurfaceOf(window), POINT{0, 0}, base);
-        if (base) DeleteObject(base);
-    }
+    RetargetDCs(window);
     return true;
 }
 
@@ -239,14 +320,11 @@ bool CoveredByChildren(const Window* window, const QRegion& region)
 HDC MakeSurfaceDC(Window* window, bool paint, const QRegion& clip)
 {
     gdi::Surface surface = SurfaceOf(window);
-    if (window->pixels.empty() && paint && CoveredByChildren(window, clip)) {
-        // A paint that can touch nothing (a frame under the table that fills
-        // it) draws on no surface: none is made for it.
+    // A paint that can touch nothing (a frame under the table that fills it)
+    // draws on no surface.
+    if (window->pixels.empty() && !window->shown && paint && CoveredByChildren(window, clip))
         surface = gdi::Surface{nullptr, 0, 0, 0, surface.scale};
-    } else if (window->pixels.empty() && window->deviceWidth > 0 && window->deviceHeight > 0) {
-        if (!AllocateSurfacePixels(window->deviceWidth, window->deviceHeight, window->pixels)) return nullptr;
-        surface = SurfaceOf(window);
-    }
+    if (!window->surfaceOwner) window->surfaceOwner = std::make_shared<WindowSurfaceOwner>(window->handle);
     HDC dc = nullptr;
     if (!paint && window->keptDC) {
         // Gone if the program deleted it after releasing it.
@@ -255,7 +333,7 @@ HDC MakeSurfaceDC(Window* window, bool paint, const QRegion& clip)
     }
     if (!dc) {
         HRGN base = paint ? RegionHandle(clip) : nullptr;
-        dc = gdi::CreateSurfaceDC(surface, POINT{0, 0}, base);
+        dc = gdi::CreateSurfaceDC(surface, POINT{0, 0}, base, window->surfaceOwner.get());
         if (base) DeleteObject(base);
     }
     if (dc) {
@@ -374,6 +452,8 @@ void ForgetPaintOf(Window* window)
 {
     for (const auto& entry : window->dcs) gdi::DeleteSurfaceDC(entry.dc);
     window->dcs.clear();
+    gdi::StopShowingBitmap(window->surfaceOwner.get());
+    window->shown = nullptr;
     NoteDCs(window);
     if (window->keptDC) gdi::DeleteSurfaceDC(std::exchange(window->keptDC, nullptr));
     window->updateRegion = QRegion();
@@ -400,15 +480,28 @@ void ClientWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     Window* window = FindWindowRecord(window_);
     QRect surfaceRect;
-    if (window && window->pixels.empty() && window->surfaceWidth > 0) {
+    if (window && window->pixels.empty() && !window->shown && window->surfaceWidth > 0) {
         // Nothing drawn on the surface yet: it is white.
         surfaceRect = QRect(0, 0, window->surfaceWidth, window->surfaceHeight);
         for (const QRect& rect : event->region() & surfaceRect) painter.fillRect(rect, QColor::fromRgb(kFreshPixel));
-    } else if (window && !window->pixels.empty()) {
+    } else if (window && (!window->pixels.empty() || window->shown)) {
         // The surface's device pixels, shown at its scale: Qt draws them one
-        // for one when the widget's ratio is the surface's.
-        QImage image((const uchar*)window->pixels.data(), window->deviceWidth, window->deviceHeight,
-                     window->deviceWidth * (int)sizeof(uint32_t), QImage::Format_RGB32);
+        // for one when the widget's ratio is the surface's. A window showing
+        // a bitmap shows its rows, and over them the pieces it keeps aside.
+        const uint32_t* pixels = window->shown ? window->shown : window->pixels.data();
+        int stride = window->shown ? window->shownStride : window->deviceWidth;
+        std::vector<gdi::ShownPiece> pieces = gdi::ShownPieces(window->surfaceOwner.get());
+        std::vector<uint32_t> composed;
+        if (!pieces.empty() && gdi::ScaleFromRatio(devicePixelRatioF()) != window->surfaceScale) {
+            // Resampled below, which wants one image.
+            composed.resize(size_t(window->deviceWidth) * size_t(window->deviceHeight));
+            gdi::CopyShownPixels(window->surfaceOwner.get(), composed.data(), window->deviceWidth);
+            pixels = composed.data();
+            stride = window->deviceWidth;
+            pieces.clear();
+        }
+        QImage image((const uchar*)pixels, window->deviceWidth, window->deviceHeight, stride * (int)sizeof(uint32_t),
+                     QImage::Format_RGB32);
         double ratio = gdi::RatioOfScale(window->surfaceScale);
         surfaceRect = QRect(0, 0, window->surfaceWidth, window->surfaceHeight);
         if (gdi::ScaleFromRatio(devicePixelRatioF()) == window->surfaceScale) {
@@ -420,6 +513,12 @@ void ClientWidget::paintEvent(QPaintEvent* event)
             painter.setClipRegion(event->region() & surfaceRect, Qt::IntersectClip);
             painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
             painter.drawImage(QPointF(0, 0), image);
+            for (const gdi::ShownPiece& piece : pieces) {
+                const int width = piece.device.right - piece.device.left;
+                QImage part((const uchar*)piece.pixels, width, piece.device.bottom - piece.device.top,
+                            width * (int)sizeof(uint32_t), QImage::Format_RGB32);
+                painter.drawImage(QPointF(piece.device.left, piece.device.top), part);
+            }
             painter.restore();
         } else {
             image.setDevicePixelRatio(ratio);

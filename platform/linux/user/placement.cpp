@@ -8,6 +8,7 @@
 // its border, the window manager maximizes it or decorates it with a frame
 // of a size only known after it is shown), the pump reads the widgets back
 // into the record and sends the messages then.
+#include "user/display.h"
 #include "user/window_private.h"
 
 #include <QGuiApplication>
@@ -464,6 +465,7 @@ bool OwnerMinimizedOnTheDisplay(const Window* window)
 
 void ShowNatively(Window* window)
 {
+    AwaitSessionBus();   // Qt's accessibility bridge uses it as the widget shows
     HWND handle = window->handle;
     const bool top = IsTopLevel(window);
     if (top && window->state == ShowState::Minimized && WindowManagerCannotMinimize()) {
@@ -650,21 +652,36 @@ void SyncGeometryFromDisplay()
     }
 }
 
+namespace {
+
+Window::FrameInputs FrameInputsOf(const Window* window)
+{
+    return Window::FrameInputs{int(window->outer->windowFlags()), window->outer->minimumSize(),
+                               window->outer->maximumSize(), window->style, window->exStyle, window->owner};
+}
+
+}   // namespace
+
 void AskNormalFrame(Window* window)
 {
     if (IsFrameless(window) || window->outer->isVisible()) return;
     SetNativeWindowType(window);
+    window->askedFrameFor = FrameInputsOf(window);
     AskFrameExtents(window->outer);
 }
 
 void TakeNormalFrame(Window* window)
 {
     QMargins answer;
-    if (TakeFrameExtents(window->outer, &answer)) window->normalFrame = answer;
+    if (!TakeFrameExtents(window->outer, &answer)) return;
+    window->normalFrame = answer;
+    window->normalFrameFor = window->askedFrameFor;
 }
 
 void LearnNormalFrame(Window* window)
 {
+    // The window manager's answer stands while nothing it follows changed.
+    if (!window->normalFrame.isNull() && window->normalFrameFor == FrameInputsOf(window)) return;
     AskNormalFrame(window);
     TakeNormalFrame(window);
 }

@@ -55,12 +55,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QMenuBar;
 class QKeyEvent;
 class QWidget;
+
+namespace kwt::gdi {
+class SurfaceOwner;
+}
 
 namespace kwt::user {
 
@@ -121,6 +126,16 @@ struct Window {
     bool restoreToMaximized = false;
     QMargins placedMargins;          // the window manager's frame as the widgets were last placed
     QMargins normalFrame;            // the window manager's frame in the normal state; null until it said
+    // What the window manager's frame follows, as it was when normalFrame
+    // was asked for: a show asks again only when some of it has changed.
+    struct FrameInputs {
+        int flags = 0;   // the outer widget's Qt::WindowFlags
+        QSize minimum, maximum;
+        DWORD style = 0, exStyle = 0;
+        HWND owner = nullptr;
+        bool operator==(const FrameInputs&) const = default;
+    };
+    FrameInputs askedFrameFor, normalFrameFor;
     bool maximizeOnMap = false;      // leaving the minimized state for the maximized one
     bool iconicOnMap = false;        // shown minimized: the window manager has yet to minimize it
     bool iconicAskedAgain = false;   // and has been asked again since it was mapped
@@ -131,7 +146,12 @@ struct Window {
     // something is drawn on it the surface is all white and holds no pixels
     // (`pixels` is empty but for the DCs that are out): a window hidden
     // under its children, or resized before its first paint, costs nothing.
+    // A window that shows a bitmap (gdi.h, "Shown bitmaps") holds none of its
+    // own either: `shown` is the bitmap's rows, `shownStride` pixels apart.
     std::vector<uint32_t> pixels;
+    uint32_t* shown = nullptr;
+    int shownStride = 0;
+    std::shared_ptr<gdi::SurfaceOwner> surfaceOwner;   // made with the first DC
     bool surfaceDrawn = false;
     int surfaceWidth = 0;
     int surfaceHeight = 0;

@@ -5,6 +5,9 @@
 //    question of theirs, and the start does not wait for the bus to answer
 //    it. The bus's monitor sees no call about the global menu's registrar,
 //    from the start until the Game menu has been opened.
+//  - Qt's accessibility bridge still finds the bus: the program connects to
+//    it ahead of its first window, and the bridge asks on that connection
+//    whether the accessibility bus runs.
 //
 // Usage: startup_e2e BRAMBLES, under run-under-xvfb --wm xfwm4.
 #include "e2e/arguments.h"
@@ -31,7 +34,7 @@ std::string Contents(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(StartUp, TheMenuBarAsksTheSessionBusNothing)
+TEST(StartUp, TheMenuBarAsksTheSessionBusNothingAndAccessibilityFindsIt)
 {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     ASSERT_TRUE(bus && *bus) << "meant to run under run-under-xvfb --wm xfwm4, which starts a session bus";
@@ -57,9 +60,12 @@ TEST(StartUp, TheMenuBarAsksTheSessionBusNothing)
               "org.freedesktop.DBus.NameHasOwner string:kwt.test.marker");
     ASSERT_TRUE(WaitUntil("the monitor to see the test's call",
                           [&] { return Contents(log).find("kwt.test.marker") != std::string::npos; }));
-    EXPECT_EQ(Contents(log).find("com.canonical.AppMenu.Registrar"), std::string::npos)
+    const std::string seen = Contents(log);
+    EXPECT_EQ(seen.find("com.canonical.AppMenu.Registrar"), std::string::npos)
         << "the program asked the bus about a global menu:\n"
-        << Contents(log);
+        << seen;
+    const size_t asked = seen.find("member=NameHasOwner\n   string \"org.a11y.Bus\"");
+    EXPECT_NE(asked, std::string::npos) << "the accessibility bridge never asked for its bus:\n" << seen;
 }
 
 }   // namespace

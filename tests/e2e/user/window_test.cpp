@@ -238,6 +238,60 @@ QMargins FrameExtentsOf(HWND window)
     return QMargins(left, top, right, bottom);
 }
 
+// A window whose style changes between its creation and its first show is
+// typed and framed for its new style: an owned popup that loses its minimize
+// and maximize boxes is typed a toolbar under openbox, which offers no
+// minimize then. Its frame is asked for again as it shows, and the window
+// lies on the screen, frame and all, where its rectangle says; a show with
+// nothing changed keeps the frame asked for at the creation. Repeated, so
+// that a race with the window manager shows.
+TEST_F(WindowsInX, AStyleChangedBeforeTheShowGetsTheFrameOfTheNewStyle)
+{
+    for (int start = 0; start < 3; ++start) {
+        HWND owner = Make(WS_OVERLAPPEDWINDOW, 40, 40, 500, 400, nullptr, RGB(0, 128, 0));
+        ASSERT_TRUE(owner);
+        ShowWindow(owner, SW_SHOWNORMAL);
+        struct Case {
+            const char* what;
+            DWORD created, shown;
+        } cases[] = {
+            {"boxes taken away", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME},
+            {"nothing changed", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME},
+        };
+        for (const Case& c : cases) {
+            const RECT asked = {120, 100, 420, 320};
+            HWND popup = Make(c.created, asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top,
+                              owner, RGB(0, 0, 255));
+            ASSERT_TRUE(popup) << c.what;
+            SetWindowLongA(popup, GWL_STYLE, LONG(c.shown));
+            ShowWindow(popup, SW_SHOWNORMAL);
+            QMargins frame;
+            auto framedWhereItSays = [&] {
+                frame = FrameExtentsOf(popup);
+                const QRect client = kwt::support::NativeWindowOf(popup)->geometry();
+                return !frame.isNull() && client.marginsAdded(frame) == QRect(QPoint(asked.left, asked.top), QPoint(asked.right - 1, asked.bottom - 1));
+            };
+            EXPECT_TRUE(PumpUntil(framedWhereItSays, 30000))
+                << c.what << ", start " << start << ": frame " << frame.left() << " " << frame.top() << " "
+                << frame.right() << " " << frame.bottom() << ", client at " << kwt::support::NativeWindowOf(popup)->geometry().x() << ","
+                << kwt::support::NativeWindowOf(popup)->geometry().y() << " " << kwt::support::NativeWindowOf(popup)->geometry().width() << "x"
+                << kwt::support::NativeWindowOf(popup)->geometry().height();
+            RECT now;
+            GetWindowRect(popup, &now);
+            EXPECT_TRUE(EqualRect(&now, &asked)) << c.what << ", start " << start;
+            // Neither style asks for a minimize box: the window manager offers none.
+            EXPECT_TRUE(PumpUntil([&] { return !kwt::e2e::Property(popup, "_NET_WM_ALLOWED_ACTIONS").empty(); }, 30000));
+            EXPECT_EQ(kwt::e2e::Property(popup, "_NET_WM_ALLOWED_ACTIONS").find("_NET_WM_ACTION_MINIMIZE"),
+                      std::string::npos)
+                << c.what << ", start " << start << ": " << kwt::e2e::Property(popup, "_NET_WM_ALLOWED_ACTIONS");
+            DestroyWindow(popup);
+        }
+        DestroyWindow(owner);
+    }
+}
+
 // The window manager's process (openbox names it on the root window).
 pid_t WindowManagerProcess()
 {

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
 using Trail = std::vector<UINT>;
@@ -428,7 +430,9 @@ TEST_F(Paint, ASurfaceHoldsPixelsOnlyOnceSomethingIsDrawnOnIt)
     for (int width : {220, 180, 240}) MoveWindow(other, 0, 0, width, 120, TRUE);
     EXPECT_TRUE(record->pixels.empty());
     HDC dc = GetDC(other);
-    EXPECT_FALSE(record->pixels.empty()) << "a DC draws on pixels";
+    EXPECT_TRUE(record->pixels.empty()) << "a DC makes pixels only when it draws or reads";
+    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(255, 255, 255));
+    EXPECT_FALSE(record->pixels.empty()) << "read";
     ReleaseDC(other, dc);
     EXPECT_TRUE(record->pixels.empty()) << "released without drawing";
 
@@ -582,6 +586,266 @@ TEST_F(ScreenScale, AWindowMovedOntoAScreenOfTwiceTheRatioFollowsItAndBack)
     EXPECT_EQ(record->deviceWidth, 120);
     EXPECT_EQ(kwt::gdi::ProgramScale(), kwt::gdi::kScaleOne);
     EXPECT_FALSE(Entries(child, WM_PAINT).empty());
+}
+
+}   // namespace
+
+namespace {
+
+// A window that copies an off-screen bitmap onto itself whole shows the
+// bitmap's pixels and holds none of its own; it still behaves in every way
+// as a window with pixels of its own.
+class ShownBitmap : public Paint {
+protected:
+    void SetUp() override
+    {
+        Paint::SetUp();
+        record = kwt::user::FindWindowRecord(child);
+        HDC dc = GetDC(child);
+        memory = CreateCompatibleDC(dc);
+        bitmap = CreateCompatibleBitmap(dc, 200, 150);   // larger than the window, as a screen-sized one is
+        ReleaseDC(child, dc);
+        previous = SelectObject(memory, bitmap);
+        Fill(memory, RECT{0, 0, 200, 150}, kRed);
+    }
+
+    void TearDown() override
+    {
+        if (memory) {
+            SelectObject(memory, previous);
+            DeleteDC(memory);
+        }
+        if (bitmap) DeleteObject(bitmap);
+        kwt::gdi::SetProgramScale(savedScale);
+        Paint::TearDown();
+    }
+
+    static void Fill(HDC dc, const RECT& rect, COLORREF colour)
+    {
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &rect, brush);
+        DeleteObject(brush);
+    }
+
+    // The bitmap onto the window, whole, within `clip` (NULL: everywhere).
+    void CopyToWindow(HRGN clip = nullptr)
+    {
+        HDC dc = GetDC(child);
+        SelectClipRgn(dc, clip);
+        BitBlt(dc, 0, 0, 120, 90, memory, 0, 0, SRCCOPY);
+        ReleaseDC(child, dc);
+        Pump();
+    }
+
+    // The window's surface at logical (x, y), as the test seam reads it.
+    COLORREF WindowAt(int x, int y)
+    {
+        kwt::testing::Pixels pixels = kwt::testing::ReadWindowPixels(child);
+        return kwt::gdi::ColourFromPixel(pixels.pixels[size_t(y) * size_t(pixels.width) + size_t(x)]);
+    }
+
+    COLORREF BitmapAt(int x, int y)
+    {
+        kwt::testing::Pixels pixels = kwt::testing::BitmapPixels(bitmap);
+        const int times = pixels.width / 200;   // device pixels a logical one
+        return kwt::gdi::ColourFromPixel(pixels.pixels[size_t(y * times) * size_t(pixels.width) + size_t(x * times)]);
+    }
+
+    bool ShowsTheBitmap() const { return record->shown && record->pixels.empty(); }
+
+    // The bitmap drawn on at (10, 10)-(30, 30) and not copied yet: the window
+    // keeps its red there aside.
+    void DrawOffScreen() { Fill(memory, RECT{10, 10, 30, 30}, kBlue); }
+
+    static constexpr COLORREF kRed = RGB(200, 0, 0);
+    static constexpr COLORREF kBlue = RGB(0, 0, 200);
+    static constexpr COLORREF kGreen = RGB(0, 200, 0);
+    kwt::user::Window* record = nullptr;
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    int savedScale = kwt::gdi::ProgramScale();
+};
+
+TEST_F(ShownBitmap, AWholeCopyShowsTheBitmapAndLaterFramesKeepTheWindowsPixelsUntilCopied)
+{
+    CopyToWindow();
+    ASSERT_TRUE(ShowsTheBitmap()) << "the window holds a copy of the bitmap";
+    EXPECT_EQ(WindowAt(60, 45), kRed);
+    EXPECT_EQ(Shown(60, 45), QRgb(0xc80000));
+
+    // The next frame drawn off-screen is not on the window before it is copied.
+    DrawOffScreen();
+    EXPECT_EQ(WindowAt(15, 15), kRed);
+    kwt::testing::WidgetOf(child)->repaint();
+    EXPECT_EQ(Shown(15, 15), QRgb(0xc80000));
+    // Copied through a clip of what changed, as the table does: the window
+    // shows it there, and still the bitmap.
+    HRGN changed = CreateRectRgn(10, 10, 30, 30);
+    CopyToWindow(changed);
+    DeleteObject(changed);
+    EXPECT_TRUE(ShowsTheBitmap());
+    EXPECT_TRUE(kwt::gdi::ShownPieces(record->surfaceOwner.get()).empty());
+    EXPECT_EQ(WindowAt(15, 15), kBlue);
+    EXPECT_EQ(Shown(15, 15), QRgb(0x0000c8));
+    EXPECT_EQ(Shown(60, 45), QRgb(0xc80000));
+
+    // Drawn beyond what a copy then covers: the window keeps its own there.
+    Fill(memory, RECT{0, 0, 200, 150}, kGreen);
+    changed = CreateRectRgn(0, 0, 60, 90);
+    CopyToWindow(changed);
+    DeleteObject(changed);
+    EXPECT_EQ(WindowAt(30, 45), kGreen);
+    EXPECT_EQ(WindowAt(15, 15), kGreen);
+    EXPECT_EQ(WindowAt(90, 45), kRed);
+    kwt::testing::WidgetOf(child)->repaint();
+    EXPECT_EQ(Shown(30, 45), QRgb(0x00c800));
+    EXPECT_EQ(Shown(90, 45), QRgb(0xc80000));
+
+    // A window nothing was drawn on yet shows a bitmap from its first copy;
+    // a bitmap is shown by one window at a time.
+    HWND fresh = MakeChild(frame, 3, WS_CHILD, 0, 0, 120, 90);
+    HDC dc = GetDC(fresh);
+    BitBlt(dc, 0, 0, 120, 90, memory, 0, 0, SRCCOPY);
+    kwt::user::Window* freshRecord = kwt::user::FindWindowRecord(fresh);
+    EXPECT_FALSE(freshRecord->shown) << "shown by the other window already";
+    HDC other = CreateCompatibleDC(dc);
+    HBITMAP second = CreateCompatibleBitmap(dc, 120, 90);
+    HGDIOBJ old = SelectObject(other, second);
+    Fill(other, RECT{0, 0, 120, 90}, kBlue);
+    ReleaseDC(fresh, dc);
+    DestroyWindow(fresh);
+    fresh = MakeChild(frame, 3, WS_CHILD, 0, 0, 120, 90);
+    freshRecord = kwt::user::FindWindowRecord(fresh);
+    dc = GetDC(fresh);
+    BitBlt(dc, 0, 0, 120, 90, other, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(dc, 60, 45), kBlue);
+    ReleaseDC(fresh, dc);
+    EXPECT_TRUE(freshRecord->shown && freshRecord->pixels.empty());
+    SelectObject(other, old);
+    DeleteDC(other);
+    DeleteObject(second);
+}
+
+// Copies that do not make the window show the bitmap: it keeps its pixels.
+TEST_F(ShownBitmap, OnlyAWholeCopyAtTheSamePlaceShowsTheBitmap)
+{
+    struct Case {
+        const char* what;
+        RECT clip;    // of the window DC
+        POINT from;   // in the bitmap
+        DWORD rop;
+    };
+    const Case cases[] = {
+        {"a copy of part of the window", {0, 0, 60, 90}, {0, 0}, SRCCOPY},
+        {"a copy from elsewhere in the bitmap", {0, 0, 120, 90}, {5, 0}, SRCCOPY},
+        {"another raster operation", {0, 0, 120, 90}, {0, 0}, SRCPAINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillChild(RECT{0, 0, 120, 90}, kGreen);
+        HDC dc = GetDC(child);
+        HRGN clip = CreateRectRgnIndirect(&c.clip);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        BitBlt(dc, 0, 0, 120, 90, memory, c.from.x, c.from.y, c.rop);
+        ReleaseDC(child, dc);
+        EXPECT_FALSE(record->shown);
+        EXPECT_FALSE(record->pixels.empty());
+        EXPECT_EQ(WindowAt(90, 45) == kGreen, c.clip.right <= 90);
+    }
+}
+
+// Whatever else reads or changes the window, or the bitmap goes: the window
+// takes its own pixels back first, showing and reading what it showed, and
+// the bitmap keeps its own.
+TEST_F(ShownBitmap, TheWindowTakesItsPixelsBackWhenAnythingButTheCopyNeedsThem)
+{
+    struct Case {
+        const char* what;
+        bool drawnOffScreen;                 // the bitmap drawn on since the copy
+        std::function<void()> act;
+        bool stillShown;
+    };
+    const Case cases[] = {
+        {"drawing on the window", false,
+         [this] {
+             HDC dc = GetDC(child);
+             Fill(dc, RECT{100, 70, 110, 80}, kGreen);
+             ReleaseDC(child, dc);
+             EXPECT_EQ(WindowAt(105, 75), kGreen);
+             EXPECT_EQ(BitmapAt(105, 75), kRed);
+         },
+         false},
+        {"reading the window while pieces are set aside", true,
+         [this] {
+             HDC dc = GetDC(child);
+             EXPECT_EQ(GetPixel(dc, 15, 15), kRed);
+             HDC other = CreateCompatibleDC(dc);
+             HBITMAP copy = CreateCompatibleBitmap(dc, 120, 90);
+             HGDIOBJ old = SelectObject(other, copy);
+             BitBlt(other, 0, 0, 120, 90, dc, 0, 0, SRCCOPY);
+             EXPECT_EQ(GetPixel(other, 15, 15), kRed);
+             SelectObject(other, old);
+             DeleteObject(copy);
+             DeleteDC(other);
+             ReleaseDC(child, dc);
+         },
+         false},
+        {"reading the window with nothing set aside", false,
+         [this] {
+             Fill(memory, RECT{0, 0, 8, 8}, kGreen);
+             CopyToWindow();
+             HDC dc = GetDC(child);
+             EXPECT_EQ(GetPixel(dc, 2, 2), kGreen);
+             // Into the bitmap it shows, elsewhere: the window is read as it
+             // was, and keeps showing what it showed there.
+             BitBlt(memory, 50, 0, 8, 8, dc, 0, 0, SRCCOPY);
+             ReleaseDC(child, dc);
+             EXPECT_EQ(BitmapAt(52, 2), kGreen);
+             EXPECT_EQ(WindowAt(52, 2), kRed);
+         },
+         true},
+        {"the bitmap deleted", true,
+         [this] {
+             SelectObject(memory, previous);
+             EXPECT_TRUE(DeleteObject(bitmap));
+             bitmap = nullptr;
+         },
+         false},
+        {"the window resized", true, [this] { MoveWindow(child, 10, 10, 150, 90, TRUE); }, false},
+        {"the bitmap made again at another scale", true,
+         [] { kwt::gdi::SetProgramScale(2 * kwt::gdi::kScaleOne); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        CopyToWindow();
+        ASSERT_TRUE(ShowsTheBitmap());
+        if (c.drawnOffScreen) DrawOffScreen();
+        c.act();
+        EXPECT_EQ(ShowsTheBitmap(), c.stillShown);
+        EXPECT_EQ(WindowAt(15, 15), kRed) << "what the window showed";
+        EXPECT_EQ(WindowAt(60, 45), kRed);
+        if (bitmap && c.drawnOffScreen) {
+            EXPECT_EQ(BitmapAt(15, 15), kBlue);
+        }
+        kwt::testing::WidgetOf(child)->repaint();
+        EXPECT_EQ(Shown(15, 15), QRgb(0xc80000));
+    }
+}
+
+// A window destroyed while it shows a bitmap leaves the bitmap whole.
+TEST_F(ShownBitmap, ABitmapOutlivesTheWindowThatShowedIt)
+{
+    CopyToWindow();
+    ASSERT_TRUE(ShowsTheBitmap());
+    DestroyWindow(child);
+    child = nullptr;
+    DrawOffScreen();
+    EXPECT_EQ(BitmapAt(15, 15), kBlue);
+    EXPECT_EQ(BitmapAt(60, 45), kRed);
 }
 
 }   // namespace
