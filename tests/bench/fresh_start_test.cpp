@@ -122,15 +122,26 @@ long RolledUp(pid_t pid, const std::string& key)
     return -1;
 }
 
+// Whether the process sleeps: for `sleep`, in the one wait it makes once it
+// has loaded and started, after which its pages no longer change.
+bool Sleeping(pid_t pid)
+{
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name = stat.rfind(')');
+    return name != std::string::npos && name + 2 < stat.size() && stat[name + 2] == 'S';
+}
+
 TEST(MemoryOf, AddsUpTheProcesssMappingsAndItsProgramsPages)
 {
     const std::string sleep = fs::canonical("/bin/sleep").string();
     FreshStart start({sleep, "60"}, FreshStart::Home::Inherited);
-    // Once the program runs: before its exec the process is still the test's.
+    // Once the program waits: before its exec the process is still the
+    // test's, and until it sleeps the loader is still touching pages, so two
+    // readings could differ.
     const auto running = [&] {
         std::error_code error;
         const fs::path program = fs::read_symlink("/proc/" + std::to_string(start.Pid()) + "/exe", error);
-        return !error && program == sleep && RolledUp(start.Pid(), "Rss:") > 0;
+        return !error && program == sleep && Sleeping(start.Pid()) && RolledUp(start.Pid(), "Rss:") > 0;
     };
     ASSERT_TRUE(kwt::bench::WaitFor(running, std::chrono::seconds(60)));
     const kwt::bench::Memory memory = kwt::bench::MemoryOf(start.Pid(), sleep);
