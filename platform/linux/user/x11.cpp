@@ -442,7 +442,23 @@ bool AskNativeRestore(Window* window)
     // The inter-client conventions' way back from iconic to normal: the
     // client maps the window, and the window manager shows it in the states
     // it kept for it.
-    xcb.mapWindow(xcb.connection, (xcb_window_t)window->outer->winId());
+    const xcb_window_t native = (xcb_window_t)window->outer->winId();
+    xcb.mapWindow(xcb.connection, native);
+    // Some window managers (mutter) bring a minimized window back on a
+    // request about its states rather than on the map: it is asked to be
+    // maximized, which it is already, so that nothing else changes.
+    constexpr uint32_t kAdd = 1, kFromApplication = 1;
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = native;
+    event.type = Atom(xcb, "_NET_WM_STATE");
+    event.data.data32[0] = kAdd;
+    event.data.data32[1] = Atom(xcb, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    event.data.data32[2] = Atom(xcb, "_NET_WM_STATE_MAXIMIZED_VERT");
+    event.data.data32[3] = kFromApplication;
+    xcb.sendEvent(xcb.connection, 0, Root(xcb), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                  reinterpret_cast<const char*>(&event));
     xcb.flush(xcb.connection);
     return true;
 }
