@@ -223,6 +223,32 @@ void BM_FillAndCopySurface(benchmark::State& state)
 }
 BENCHMARK(BM_FillAndCopySurface)->Unit(benchmark::kMicrosecond);
 
+// The full repaint onto a window of the platform's, as the table paints
+// itself through a window DC: what the window's surface costs on top of the
+// repaint above.
+void BM_FullRepaintOntoAWindow(benchmark::State& state)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(NULL);
+    windowClass.lpszClassName = "RenderBenchTable";
+    RegisterClassA(&windowClass);
+    HWND tableWindow = CreateWindowExA(0, "RenderBenchTable", "", WS_POPUP, 0, 0, kWidth, kHeight, NULL, NULL,
+                                       windowClass.hInstance, NULL);
+    if (!tableWindow) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state) {
+        HDC dc = GetDC(tableWindow);
+        PaintTable(dc, NULL);
+        SelectClipRgn(table.drawDC, NULL);
+        ReleaseDC(tableWindow, dc);
+    }
+    DestroyWindow(tableWindow);
+}
+BENCHMARK(BM_FullRepaintOntoAWindow)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 // The software GDI draws text with Qt's font engine, so Qt runs (offscreen).

@@ -20,6 +20,10 @@ int main(int argc, char** argv)
     // the heap, freed but held; a fixed threshold hands each back to the
     // system when it is freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // The threads beside the interface thread (the start-up work below, Qt's
+    // display reader) allocate little; an arena of their own each would stay
+    // resident, a quarter of a megabyte in all, long after they are done.
+    mallopt(M_ARENA_MAX, 1);
     // What the first table needs and can be had while the program sets
     // itself up is set going first: fontconfig's configuration (on a thread,
     // while Qt connects to the display), the window manager's answer about

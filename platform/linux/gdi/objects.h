@@ -36,7 +36,7 @@ struct BitmapShare {
     int height = 0;
     struct Piece {
         RECT device;
-        std::vector<uint32_t> pixels;
+        std::unique_ptr<uint32_t[]> pixels;   // (right - left) per row; never filled before it is copied into
     };
     std::vector<Piece> pieces;
     std::vector<RECT> kept;

@@ -59,7 +59,7 @@ void RestoreShown(BitmapShare& share, const BitmapData& bitmap, const RECT& devi
         const int width = piece->device.right - piece->device.left;
         CopyRows(bitmap.pixels.data() + size_t(overlap.top) * size_t(bitmap.deviceWidth) + size_t(overlap.left),
                  size_t(bitmap.deviceWidth),
-                 piece->pixels.data() + size_t(overlap.top - piece->device.top) * size_t(width) +
+                 piece->pixels.get() + size_t(overlap.top - piece->device.top) * size_t(width) +
                      size_t(overlap.left - piece->device.left),
                  size_t(width), overlap.right - overlap.left, overlap.bottom - overlap.top);
         ++piece;
@@ -93,9 +93,9 @@ void KeepShownPixels(DeviceContext& dc, const RECT& surfaceRect)
     try {
         for (const RECT& rect : missing) {
             const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-            BitmapShare::Piece piece{rect, std::vector<uint32_t>(size_t(width) * size_t(height))};
+            BitmapShare::Piece piece{rect, std::unique_ptr<uint32_t[]>(new uint32_t[size_t(width) * size_t(height)])};
             CopyRows(dc.surface.pixels + size_t(rect.top) * size_t(dc.surface.stride) + size_t(rect.left),
-                     size_t(dc.surface.stride), piece.pixels.data(), size_t(width), width, height);
+                     size_t(dc.surface.stride), piece.pixels.get(), size_t(width), width, height);
             share.pieces.push_back(std::move(piece));
         }
         share.kept = CombineRectLists(share.kept, missing, RGN_OR);
@@ -181,7 +181,7 @@ bool CopyShownPixels(const SurfaceOwner* owner, uint32_t* out, int stride)
     CopyRows(bitmap->pixels.data(), size_t(bitmap->deviceWidth), out, size_t(stride), share->width, share->height);
     for (const auto& piece : share->pieces) {
         const int width = piece.device.right - piece.device.left;
-        CopyRows(piece.pixels.data(), size_t(width),
+        CopyRows(piece.pixels.get(), size_t(width),
                  out + size_t(piece.device.top) * size_t(stride) + size_t(piece.device.left), size_t(stride), width,
                  piece.device.bottom - piece.device.top);
     }
@@ -192,7 +192,7 @@ std::vector<ShownPiece> ShownPieces(const SurfaceOwner* owner)
 {
     std::vector<ShownPiece> pieces;
     if (const BitmapShare* share = ShareOf(owner))
-        for (const auto& piece : share->pieces) pieces.push_back(ShownPiece{piece.device, piece.pixels.data()});
+        for (const auto& piece : share->pieces) pieces.push_back(ShownPiece{piece.device, piece.pixels.get()});
     return pieces;
 }
 
