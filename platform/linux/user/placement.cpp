@@ -437,12 +437,21 @@ void ApplyGeometry(Window* window)
             const Qt::WindowStates hidden = states & ~Qt::WindowMinimized;
             if (hidden != Qt::WindowNoState) outer->setWindowState(hidden);
         }
-    } else if (outer->windowState() != states) {
+    } else if (outer->windowState() != states && !(window->restoreAsked && states == Qt::WindowMaximized)) {
         // Leaving the minimized state maps the window again; a window manager
         // may take a maximize asked of a window it has not mapped yet as
         // nothing, so it is asked again once the window is back.
-        window->maximizeOnMap = (outer->windowState() & Qt::WindowMinimized) && (states & Qt::WindowMaximized);
-        outer->setWindowState(states);
+        const Qt::WindowStates was = outer->windowState();
+        window->maximizeOnMap = (was & Qt::WindowMinimized) && (states & Qt::WindowMaximized);
+        // Qt takes a window from minimized and maximized to maximized by
+        // asking the window manager to unmaximize it and to maximize it
+        // again: the display shows it normal in between, and the pump, when
+        // it looks then, takes that for the window manager's restore. A map
+        // request alone brings it back maximized, and Qt's state follows
+        // what the window manager then says.
+        window->restoreAsked = (was & Qt::WindowMinimized) && (was & Qt::WindowMaximized) &&
+                               states == Qt::WindowMaximized && AskNativeRestore(window);
+        if (!window->restoreAsked) outer->setWindowState(states);
     }
     if (auto* top = dynamic_cast<TopLevelWidget*>(outer)) top->LayOutChildren();
 }
@@ -531,6 +540,7 @@ void ChangeShowState(Window* window, ShowState state)
     }
     if (state != ShowState::Minimized) window->restoreToMaximized = false;
     window->iconicOnMap = false;
+    window->restoreAsked = false;
     window->state = state;
     if (!SetRects(window, rect, true, true)) {
         // No surface for the new state's size: the window stays as it was.
@@ -587,6 +597,12 @@ void SyncGeometryFromDisplay()
             }
             if (shown != ShowState::Minimized) continue;   // Qt has yet to hear it
             window->iconicOnMap = false;
+        }
+        if (window->restoreAsked) {
+            // Mapped back by the layer's request: the minimized state Qt has
+            // is the one from before until the window manager tells it more.
+            if (shown == ShowState::Minimized) continue;
+            window->restoreAsked = false;
         }
         if (shown == ShowState::Minimized) {
             if (window->state != ShowState::Minimized) {

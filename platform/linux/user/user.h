@@ -137,6 +137,7 @@ struct Window {
     };
     FrameInputs askedFrameFor, normalFrameFor;
     bool maximizeOnMap = false;      // leaving the minimized state for the maximized one
+    bool restoreAsked = false;       // and the window manager asked to map it back maximized
     bool iconicOnMap = false;        // shown minimized: the window manager has yet to minimize it
     bool iconicAskedAgain = false;   // and has been asked again since it was mapped
 

@@ -265,6 +265,10 @@ bool WindowManagerSaysIconic(const Window* window);
 // state whatever its state says), or, without one, takes the window off the
 // screen until something maps it again. False on other displays.
 bool AskNativeIconic(Window* window);
+// Asks the window manager to bring a minimized window back in the states it
+// kept for it (maximized stays maximized), with nothing else asked of it;
+// false where no window manager runs, or on other displays.
+bool AskNativeRestore(Window* window);
 // SC_SIZE and SC_MOVE from the keyboard: asks the window manager to size (or
 // move) the top-level window with the keys; false where none takes the request.
 bool AskKeyboardMoveOrSize(Window* window, bool size);

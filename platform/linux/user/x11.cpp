@@ -85,6 +85,7 @@ using GetInputFocus = xcb_get_input_focus_cookie_t (*)(xcb_connection_t*);
 using SetInputFocusChecked = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_timestamp_t);
 using RequestCheck = xcb_generic_error_t* (*)(xcb_connection_t*, xcb_void_cookie_t);
 using UnmapWindow = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t);
+using MapWindow = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_window_t);
 using GetInputFocusReply = xcb_get_input_focus_reply_t* (*)(xcb_connection_t*, xcb_get_input_focus_cookie_t,
                                                             xcb_generic_error_t**);
 
@@ -106,6 +107,7 @@ struct Xcb {
     GetInputFocus getInputFocus = nullptr;
     GetInputFocusReply getInputFocusReply = nullptr;
     UnmapWindow unmapWindow = nullptr;
+    MapWindow mapWindow = nullptr;
     SetInputFocusChecked setInputFocusChecked = nullptr;
     RequestCheck requestCheck = nullptr;
 };
@@ -133,7 +135,7 @@ Xcb& TheXcb()
                  Find(xcb.rootsIterator, "xcb_setup_roots_iterator") && Find(xcb.sendEvent, "xcb_send_event") &&
                  Find(xcb.deleteProperty, "xcb_delete_property") && Find(xcb.getInputFocus, "xcb_get_input_focus") &&
                  Find(xcb.getInputFocusReply, "xcb_get_input_focus_reply") &&
-                 Find(xcb.unmapWindow, "xcb_unmap_window") &&
+                 Find(xcb.unmapWindow, "xcb_unmap_window") && Find(xcb.mapWindow, "xcb_map_window") &&
                  Find(xcb.setInputFocusChecked, "xcb_set_input_focus_checked") &&
                  Find(xcb.requestCheck, "xcb_request_check");
     if (found) xcb.connection = x11->connection();
@@ -427,6 +429,35 @@ bool AskNativeIconic(Window* window)
     event.type = Atom(xcb, "WM_CHANGE_STATE");
     event.data.data32[0] = kIconicState;
     xcb.sendEvent(xcb.connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                  reinterpret_cast<const char*>(&event));
+    xcb.flush(xcb.connection);
+    return true;
+}
+
+bool AskNativeRestore(Window* window)
+{
+    if (!IsTopLevel(window) || !window->outer->windowHandle() || !WindowManagerRunning()) return false;
+    Xcb& xcb = TheXcb();
+    if (!xcb.connection) return false;
+    // The inter-client conventions' way back from iconic to normal: the
+    // client maps the window, and the window manager shows it in the states
+    // it kept for it.
+    const xcb_window_t native = (xcb_window_t)window->outer->winId();
+    xcb.mapWindow(xcb.connection, native);
+    // Some window managers (mutter) bring a minimized window back on a
+    // request about its states rather than on the map: it is asked to be
+    // maximized, which it is already, so that nothing else changes.
+    constexpr uint32_t kAdd = 1, kFromApplication = 1;
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = native;
+    event.type = Atom(xcb, "_NET_WM_STATE");
+    event.data.data32[0] = kAdd;
+    event.data.data32[1] = Atom(xcb, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    event.data.data32[2] = Atom(xcb, "_NET_WM_STATE_MAXIMIZED_VERT");
+    event.data.data32[3] = kFromApplication;
+    xcb.sendEvent(xcb.connection, 0, Root(xcb), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                   reinterpret_cast<const char*>(&event));
     xcb.flush(xcb.connection);
     return true;

@@ -22,6 +22,7 @@
 #include "e2e/desk.h"
 #include "e2e/native_window.h"
 #include "e2e/wait.h"
+#include "e2e/xclient.h"
 #include "support/program.h"
 #include "support/scratch.h"
 #include "support/window_system.h"
@@ -159,13 +160,24 @@ TEST_F(Desktop, SavedMinimizedStateOpensMinimizedAndStaysSo)
         EXPECT_TRUE(kwt::e2e::Iconic(Frame())) << kwt::e2e::Property(Frame(), "WM_STATE");
 
         // The frame was made maximized (the shell's style) and then
-        // minimized: restoring it maximizes it, as on Win32; restoring that
-        // gives the saved rectangle.
+        // minimized: restoring it maximizes it, as on Win32, and it comes
+        // back at the maximized size alone (a window manager asked to
+        // unmaximize it on the way shows it normal for a moment, and the
+        // program, if it looks then, takes that for a restore); restoring
+        // that gives the saved rectangle.
+        kwt::e2e::XClient watcher;
+        ASSERT_TRUE(watcher.Connected());
+        const uint32_t native = uint32_t(std::stoul(kwt::support::NativeWindowId(Frame())));
+        watcher.WatchSizes(native);
         ShowWindow(Frame(), SW_RESTORE);
         ASSERT_TRUE(WaitFor([] { return !kwt::e2e::Iconic(Frame()) && kwt::e2e::Maximized(Frame()); },
                             "the frame restored to maximized on the screen"));
         ASSERT_TRUE(WindowManagerCaughtUp());
         kwt::testing::PumpUntilIdle();
+        const RECT client = OnTheScreen(Frame()).client;
+        const std::string maximized = std::to_string(native) + " " + std::to_string(client.right - client.left) +
+                                      "x" + std::to_string(client.bottom - client.top);
+        for (const std::string& size : watcher.SizesGiven()) EXPECT_EQ(maximized, size) << "on the way back";
         EXPECT_FALSE(IsIconic(Frame()));
         EXPECT_TRUE(IsZoomed(Frame()));
         EXPECT_EQ(Text(OnTheScreen(Frame()).frame), Text(WindowRect(Frame())));

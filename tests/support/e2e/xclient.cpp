@@ -77,4 +77,27 @@ void XClient::Sync()
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
+void XClient::WatchSizes(uint32_t window)
+{
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+    Sync();
+    SizesGiven();
+}
+
+std::vector<std::string> XClient::SizesGiven()
+{
+    Sync();
+    std::vector<std::string> sizes;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            sizes.push_back(std::to_string(configure->window) + " " + std::to_string(configure->width) + "x" +
+                            std::to_string(configure->height));
+        }
+        std::free(event);
+    }
+    return sizes;
+}
+
 }   // namespace kwt::e2e

@@ -31,6 +31,12 @@ public:
     void DeleteProperty(uint32_t window, const std::string& property);
     // Returns once the server has carried out every request so far.
     void Sync();
+    // From now on, records each size the server gives the window (another
+    // client's too), as its configure events tell it, whoever asked for it.
+    void WatchSizes(uint32_t window);
+    // The sizes given to the watched windows since the last call (or the
+    // watch), in order, each as "window WIDTHxHEIGHT".
+    std::vector<std::string> SizesGiven();
 
 private:
     uint32_t Atom(const std::string& name);
