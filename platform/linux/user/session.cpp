@@ -134,8 +134,24 @@ constexpr int kEndingWaitSeconds = 10;
     _exit(1);
 }
 
+void PassOnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (qtHandler) {
+        qtHandler(type, context, text);
+        return;
+    }
+    fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    if (type == QtFatalMsg) abort();
+}
+
 void WatchQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    // Qt still speaks while its libraries unload after the application has
+    // gone; by then there is no display to lose and no ending to run.
+    if (!qApp) {
+        PassOnQtMessage(type, context, text);
+        return;
+    }
     const bool onInterfaceThread = QThread::currentThread() == qApp->thread();
     if (!displayGone && TellsOfLostDisplay(type, text)) {
         displayGone = true;
@@ -154,12 +170,7 @@ void WatchQtMessages(QtMsgType type, const QMessageLogContext& context, const QS
         }
         WaitForTheEnding();
     }
-    if (qtHandler) {
-        qtHandler(type, context, text);
-        return;
-    }
-    fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-    if (type == QtFatalMsg) abort();
+    PassOnQtMessage(type, context, text);
 }
 
 }   // namespace

@@ -14,6 +14,8 @@
 //    managers, and after the window manager was replaced);
 //  - without a single usable font, menus and boxes show and nothing is said
 //    on standard error;
+//  - Qt's own messages, still said while its libraries unload after the
+//    program's end, reach standard error and the exit code stays 0;
 //  - a saved placement whose title bar lies above the screen opens where the
 //    title bar can be reached, and a window the screen shrinks away from
 //    comes back within reach.
@@ -511,6 +513,25 @@ TEST_F(EndingInX, WithoutAnyFontNothingIsSaidOnStandardError)
     ASSERT_TRUE(program.WaitForExit());
     EXPECT_EQ(0, program.ExitCode());
     EXPECT_EQ("", ReadAll(output));
+}
+
+// Qt's plugin loader, asked to tell what it does, speaks until its last
+// library has unloaded, after the application object has gone.
+TEST_F(EndingInX, QtMessagesAfterTheEndStillReachStandardError)
+{
+    Program program;
+    const std::string output = scratch + "/output";
+    Launch launch;
+    launch.environment = QuietEnvironment(runtime);
+    launch.environment.push_back("QT_DEBUG_PLUGINS=1");
+    launch.output = output;
+    ASSERT_TRUE(program.Start(programPath, launch));
+    std::string frame;
+    ASSERT_TRUE(program.WaitForWindowOfClass(&frame));
+    kwt::e2e::Run("xdotool windowactivate --sync " + frame + " key alt+F4");
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(0, program.ExitCode());
+    EXPECT_NE(std::string::npos, ReadAll(output).find("qt.core.plugin")) << "Qt said nothing of its plugins";
 }
 
 }   // namespace
