@@ -86,7 +86,9 @@ struct NativeGeometry {
 
 NativeGeometry OnTheScreen(HWND window)
 {
-    QWidget* top = kwt::testing::WidgetOf(window)->window();
+    // The native window's: a widget keeps the frame it last heard of with a
+    // move or a resize, and a window brought back as it was hears of none.
+    QWindow* top = kwt::testing::WidgetOf(window)->window()->windowHandle();
     const QRect frame = top->frameGeometry(), client = top->geometry();
     return NativeGeometry{RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()},
                           RECT{client.left(), client.top(), client.left() + client.width(),
