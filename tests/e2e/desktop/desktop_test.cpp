@@ -147,6 +147,13 @@ protected:
             "the frame on the screen or iconified"));
     }
 
+    static ::testing::AssertionResult FrameActiveWithTheKeyboard()
+    {
+        return WaitFor(
+            [] { return GetActiveWindow() == Frame() && QGuiApplication::focusWindow() == NativeWindowOf(Frame()); },
+            "the frame active with the keyboard");
+    }
+
     kwt::support::ScratchDirectory directory{"desktop"};
 };
 
@@ -350,9 +357,7 @@ TEST_F(Desktop, F10AndALoneAltHighlightTheFirstMenu)
     for (int start = 0; start < kStarts; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
         Start("0 1 -1 -1 -1 -1 40 30 640 480");
-        ASSERT_TRUE(WaitFor(
-            [] { return GetActiveWindow() == Frame() && QGuiApplication::focusWindow() == NativeWindowOf(Frame()); },
-            "the frame active with the keyboard"));
+        ASSERT_TRUE(FrameActiveWithTheKeyboard());
         QMenuBar* bar = MenuBarOf(Frame());
         ASSERT_TRUE(bar);
         ASSERT_GE(bar->actions().size(), 2);
@@ -410,9 +415,7 @@ TEST_F(Desktop, PostedScSizeAndScMoveTakeTheArrowKeys)
     for (int start = 0; start < kStarts; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
         Start("0 1 -1 -1 -1 -1 40 30 640 480");
-        ASSERT_TRUE(WaitFor(
-            [] { return GetActiveWindow() == Frame() && QGuiApplication::focusWindow() == NativeWindowOf(Frame()); },
-            "the frame active with the keyboard"));
+        ASSERT_TRUE(FrameActiveWithTheKeyboard());
         ASSERT_TRUE(WindowManagerCaughtUp());
         RECT before;
         GetWindowRect(Frame(), &before);
